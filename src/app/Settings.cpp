@@ -1,0 +1,90 @@
+#include "app/Settings.h"
+
+#include "app/Utilities.h"
+
+#include <cstring>
+#include <iostream>
+
+int winWidth = 800;
+int winHeight = 600;
+bool doSkyBox = true;
+double speedupFactor = 1.0;
+bool isPaused = false;
+bool doFullScreen = false;
+bool mouseCameraCtl = false;
+int mouseOldX = 0;
+int mouseOldY = 0;
+int mouseNewX = 0;
+int mouseNewY = 0;
+
+const std::string COURSE = "Tevrin";
+std::string obstFileName = "Resources/objects.txt";
+std::string textureSkyBoxName = "Resources/skybox-clouds";
+std::string windowTitle;
+
+void getArgs(int argc, char** argv) {
+    if (argc <= 1) {
+        return;
+    }
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (std::strcmp(arg, "-o") == 0) {
+            if (i + 1 >= argc) {
+                // Nothing follows: keep the default rather than read past the argument list.
+                error("Option -o needs a file name; keeping " + obstFileName, false);
+                break;
+            }
+            ++i;
+            obstFileName = argv[i];
+        } else if (std::strcmp(arg, "-v1") == 0) {
+            setVersion(1);
+        } else if (std::strcmp(arg, "-v2") == 0) {
+            setVersion(2);
+        } else if (std::strcmp(arg, "-v3") == 0) {
+            setVersion(3);
+        } else {
+            std::cerr << "Option: " << arg << "\n";
+            error("Illegal input option ignored", false);
+        }
+    }
+}
+
+void outputOptions(char** argv) {
+    const std::string rule(71, '-');
+    const char* versionLine = "Tevrin Nimbrel(v3)";
+    if (getVersion() == 1) {
+        versionLine = "Tevrin Nimbrel(v1)";
+    } else if (getVersion() == 2) {
+        versionLine = "Tevrin Nimbrel(v2)";
+    }
+    std::cout << "\n"
+              << rule << "\n"
+              << versionLine << "\n"
+              << "Usage:\n"
+              << "       " << argv[0] << " [-o <filename>] [-v1/-v2/-v3]\n"
+              << "Where:\n"
+              << "    -o <filename>\n"
+              << "           Read objects from the given filename\n"
+              << "           (Default: objects.txt)\n"
+              << "    -v1/-v2/-v3\n"
+              << "           Run version 1/2/3 mode\n"
+              << "Inputs:\n"
+              << "    \n"
+              << "  Camera:\n"
+              << "    Drag mouse to rotate camera\n"
+              << "    '1/2/3': switch to version 1/2/3\n"
+              << "    'o/i':zoom camera out/in\n"
+              << "    'u/y': move camera up/down (same as mouse drag up/down)\n"
+              << "    'f': toggle full screen\n"
+              << "  Balloon:\n"
+              << "    'd' or UP arrow: move goal direction forwards\n"
+              << "    'c' or DOWN arrow: move goal direction backwards\n"
+              << "    'x' or LEFT arrow: turn goal to the left\n"
+              << "    'v' or RIGHT arrow: turn goal to the right\n"
+              << "  Other:\n"
+              << "    '+'/'-': increase/decrease animation speed\n"
+              << "    'q' or 'ESC': quit\n"
+              << "\n"
+              << rule << "\n";
+    std::cout.flush();
+}

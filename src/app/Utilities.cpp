@@ -1,0 +1,107 @@
+#include "app/Utilities.h"
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+int version = 0;
+
+// Elapsed readings are formed modulo the clock's period, so a wrap between two readings still
+// gives the true (positive) difference.
+int wrapCorrected(int span) { return span < 0 ? span + MILLI_CLOCK_PERIOD : span; }
+
+const char* glErrorMessage(GLenum code) {
+    switch (code) {
+    case GL_INVALID_ENUM: return "Invalid enumerated type as argument.";
+    case GL_INVALID_VALUE: return "Argument out of range.";
+    case GL_INVALID_OPERATION: return "Invalid operation for current state.";
+    case GL_STACK_OVERFLOW: return "Stack overflow.";
+    case GL_STACK_UNDERFLOW: return "Stack underflow.";
+    case GL_OUT_OF_MEMORY: return "Out of memory.";
+    default: return nullptr;
+    }
+}
+} // namespace
+
+int getVersion() { return version; }
+
+void setVersion(int v) { version = v; }
+
+int getMilliCount() {
+    // A monotonic clock: the wall clock can jump when it is set, which would feed the simulation
+    // a huge or negative step. Only the low 20 bits of the seconds are kept so the count fits an int.
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    const long long seconds = ms / 1000;
+    return static_cast<int>((seconds & 0xFFFFF) * 1000 + ms % 1000);
+}
+
+int getMilliSpan(int start) { return wrapCorrected(getMilliCount() - start); }
+
+double FrameTimer::step(int reading) {
+    mtime[curr] = reading;
+    if (initializing != 0) {
+        if (curr == 0) {
+            curr = 1;
+            return 0.0;
+        }
+        const double dt = wrapCorrected(mtime[curr] - mtime[0]) / (curr * 1000.0);
+        ++curr;
+        if (curr == RING) {
+            initializing = 0;
+            prev = 1;
+            curr = 0;
+        }
+        return dt;
+    }
+    const double dt = wrapCorrected(mtime[curr] - mtime[prev]) / 99000.0;
+    curr = prev;
+    prev = (prev + 1) % RING;
+    return dt;
+}
+
+double getTimeStep() {
+    static FrameTimer timer;
+    return timer.step(getMilliCount());
+}
+
+void error(const std::string& message, bool fatal) {
+    if (fatal) {
+        std::cerr << "Error: " << message << std::endl;
+        std::exit(1);
+    }
+    std::cerr << "Warning: " << message << std::endl;
+}
+
+void checkGLerror(const std::string& checkpoint) {
+    GLenum code = glGetError();
+    if (code == GL_NO_ERROR) {
+        return;
+    }
+    std::cerr << "OpenGL error detected: At checkpoint " << checkpoint << std::endl;
+    // OpenGL keeps one flag per kind of error, so a handful of rounds drains them all; the bound
+    // only guards against a broken driver that never stops reporting.
+    for (int round = 0; code != GL_NO_ERROR && round < 64; ++round) {
+        const char* message = glErrorMessage(code);
+        if (message != nullptr) {
+            std::cerr << "    " << message << std::endl;
+        } else {
+            std::cerr << "    Unknown error code: " << static_cast<unsigned>(code) << std::endl;
+        }
+        code = glGetError();
+    }
+    std::cerr.flush();
+}
+
+double clamp(double value, double low, double high) {
+    if (high < 1e30 && value > high) {
+        return high;
+    }
+    if (value < low) {
+        return low;
+    }
+    return value;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// An RGB image in memory (rows bottom first, 3 bytes a pixel) with a 24-bit BMP reader and writer.
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+class RGBpixmap {
+public:
+    /// rows * columns * 3 bytes, row 0 first, each pixel red, green, blue; null when empty.
+    unsigned char* pixels = nullptr;
+    int rows = 0;
+    int columns = 0;
+    /// The file being read; null before the first read.
+    std::unique_ptr<std::ifstream> inStream;
+    /// The file being written; null before the first write.
+    std::unique_ptr<std::ofstream> outStream;
+
+    RGBpixmap() = default;
+    ~RGBpixmap();
+    RGBpixmap(const RGBpixmap&) = delete;
+    RGBpixmap& operator=(const RGBpixmap&) = delete;
+
+    /// Reads a 24-bit BMP file; with roundSize both sides grow to powers of two (the picture in
+    /// the first rows and columns, the rest black); with verbose a header report is written.
+    /// Returns false, with a message on standard error, for a file it cannot open or accept.
+    bool readBMPFile(const std::string& fileName, bool roundSize, bool verbose);
+    /// Writes the pixmap as a 24-bit BMP file; false if the file cannot be opened.
+    bool writeBMPFile(const std::string& fileName);
+
+    /// The smallest power of two not below n (1 for 1, 0 for 0).
+    static int round2Power2(unsigned long n);
+
+    /// Four little-endian bytes from inStream.
+    unsigned long getLong();
+    /// Two little-endian bytes from inStream.
+    unsigned short getShort();
+    /// Four little-endian bytes to outStream.
+    void putLong(unsigned long value) const;
+    /// Two little-endian bytes to outStream.
+    void putShort(unsigned short value) const;
+
+    /// "Warning: " or "Error: " and the message on standard error; a fatal report also closes
+    /// the streams. Never ends the process.
+    void RGBerror(const std::string& message, bool fatal) const;
+    /// Releases the pixels, sets rows and columns to 0 and closes the input stream.
+    void freeIt();
+};

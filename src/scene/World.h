@@ -1,0 +1,48 @@
+#pragma once
+// The fixed scenery: sky box, ground board of square tiles, the three lights and the planar
+// shadow projection.
+
+#include "image/Texture.h"
+#include "math/RGBAcolor.h"
+#include "math/Rect3d.h"
+#include "math/Vector3d.h"
+#include "scene/Skybox.h"
+
+#include <string>
+
+/// x and y shrink of the board's squares in version 3.
+extern const double BOX_SCALE;
+
+class World {
+public:
+    SkyBox box;
+    Rect3d ground;
+    int nSquaresX;
+    int nSquaresY;
+    /// Homogeneous position of light 1: a directional light from above the -x, -y side.
+    float light1Pos[4];
+
+    /// Sky box and ground the cube from (-1, -1, -1) to (1, 1, 1); 1 x 1 squares.
+    World();
+    World(const Rect3d& skyBounds, const Rect3d& ground_, int nSquaresX_, int nSquaresY_);
+
+    void initLight1();
+    /// One-time light set-up (needs a GL context).
+    void initializeLighting() const;
+    /// Places the lights under the current view matrix; light 2 hangs above the balloon's centre.
+    void setLightPositions(const Vector3d& balloonCenter) const;
+    /// The 16 floats (column-major) projecting from light 1 onto the plane z = 1.
+    void makeShadowMatrix(float* m) const;
+    /// (BOX_SCALE, BOX_SCALE, 1) from version 3, (1, 1, 1) before.
+    Vector3d getBoxScale() const;
+    Vector3d getGroundCenter() const;
+    /// Sky box, its mirror image through z = 0, then the board; leaves face culling on.
+    void render() const;
+    /// The present squares as lit solid boxes.
+    void renderGround() const;
+    /// The top faces of the present squares as flat quads at z = 0, no colour or material.
+    void drawSquares() const;
+    void skyBoxEnableSingle();
+    void skyBoxDisableSingle();
+    void loadTextures(const std::string& baseName, ImageType kind);
+};

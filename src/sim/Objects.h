@@ -1,0 +1,61 @@
+#pragma once
+// The fixed obstacles read from the objects file: only spheres can be built.
+
+#include "math/RGBAcolor.h"
+#include "math/Sphere.h"
+#include "math/Vector3d.h"
+
+#include <istream>
+#include <string>
+#include <vector>
+
+enum ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
+
+class Object {
+public:
+    ObjectShape shape;
+    Vector3d position;
+    double radius;
+    /// Twice the radius for CUBE and SPHERE, 0 for POINT; nothing reads it.
+    double height;
+    /// Turn about z in degrees, applied when drawing.
+    double heading;
+    RGBAcolor color;
+    Sphere enclosingSphere;
+
+    /// A white POINT at the origin with sizes 0; a default value only.
+    Object();
+    /// Stores the values, applies the size rule of the shape and sets the enclosing sphere;
+    /// fatal for every shape but SPHERE.
+    Object(ObjectShape shape_, const Vector3d& position_, double radius_, double height_, double heading_,
+           const RGBAcolor& color_);
+
+    /// The collision sphere: radius at position; fatal unless the shape is SPHERE.
+    void setEnclosingSphere();
+    /// True when s overlaps the enclosing sphere.
+    bool collidesWith(const Sphere& s) const;
+    /// The point of s's surface facing this obstacle's centre.
+    Vector3d getContactPt(const Sphere& s) const;
+    /// Geometry only, no material.
+    void draw() const;
+    /// Sets the obstacle's material, then draws.
+    void render() const;
+};
+
+class ObjectSet {
+public:
+    std::vector<Object> objects;
+
+    ObjectSet() = default;
+
+    /// Index of the first obstacle overlapping s, or -1.
+    int collidesWith(const Sphere& s) const;
+    void draw() const;
+    void render() const;
+    /// Appends the obstacles of the objects file; every failure is fatal.
+    void readObjects(const std::string& fileName);
+
+    int size() const { return static_cast<int>(objects.size()); }
+    Object& operator[](int i) { return objects[static_cast<size_t>(i)]; }
+    const Object& operator[](int i) const { return objects[static_cast<size_t>(i)]; }
+};
