@@ -1,0 +1,1 @@
+// placeholder: the shell's sources replace this file
