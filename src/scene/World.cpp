@@ -1,1 +1,185 @@
-// placeholder: implementation to come
+#include "scene/World.h"
+
+#include "app/Utilities.h"
+
+#include <GL/freeglut.h>
+
+const double BOX_SCALE = 0.9;
+
+namespace {
+
+const RGBAcolor GLOBAL_AMBIENT(0.1f, 0.1f, 0.1f, 1.0f);
+const RGBAcolor LIGHT1_DIFF(0.75f, 0.75f, 0.75f, 1.0f);
+const RGBAcolor LIGHT2_DIFF(30.0f, 30.0f, 30.0f, 1.0f);
+const RGBAcolor LIGHT3_DIFF(30.0f, 30.0f, 30.0f, 1.0f);
+const RGBAcolor LIGHT3_POS(300.0f, -1700.0f, 300.0f, 1.0f);
+const RGBAcolor GROUND_COLOR(0.4f, 0.4f, 0.4f, 1.0f);
+
+/// Lights 2 and 3 are far brighter than 1 and fade with the square of the distance.
+constexpr float LIGHT2_QUADRATIC = 0.001f;
+constexpr float LIGHT3_QUADRATIC = 0.0005f;
+/// Light 2 hangs this far above the balloon's centre, in world units.
+constexpr double LIGHT2_HEIGHT = 200.0;
+
+/// The plane z = 1 as (a, b, c, d): shadows lie one unit above the board so they do not fight it.
+constexpr float SHADOW_PLANE[4] = {0.0f, 0.0f, 1.0f, -1.0f};
+
+/// The squares of the board, the same for drawing, the stencil mask and collisions.
+struct BoardGrid {
+    double dx;
+    double dy;
+    Vector3d scale;
+    /// From version 3 only every other square is present.
+    bool checkerboard;
+
+    BoardGrid(const World& world)
+        : dx((world.ground.hi.x - world.ground.lo.x) / world.nSquaresX),
+          dy((world.ground.hi.y - world.ground.lo.y) / world.nSquaresY), scale(world.getBoxScale()),
+          checkerboard(getVersion() > 2) {}
+
+    bool present(int i, int j) const { return !checkerboard || (i + j) % 2 == 0; }
+    double centreX(const World& world, int i) const { return (i + 0.5) * dx + world.ground.lo.x; }
+    double centreY(const World& world, int j) const { return (j + 0.5) * dy + world.ground.lo.y; }
+};
+
+} // namespace
+
+World::World()
+    : World(Rect3d(Vector3d(-1, -1, -1), Vector3d(1, 1, 1)), Rect3d(Vector3d(-1, -1, -1), Vector3d(1, 1, 1)),
+            1, 1) {}
+
+World::World(const Rect3d& skyBounds, const Rect3d& ground_, int nSquaresX_, int nSquaresY_)
+    : box(skyBounds), ground(ground_), nSquaresX(nSquaresX_), nSquaresY(nSquaresY_), light1Pos{} {
+    initLight1();
+}
+
+void World::initLight1() {
+    light1Pos[0] = -5.0f;
+    light1Pos[1] = -5.0f;
+    light1Pos[2] = 10.0f;
+    light1Pos[3] = 0.0f;
+}
+
+void World::initializeLighting() const {
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, GLOBAL_AMBIENT);
+
+    glLightfv(GL_LIGHT1, GL_DIFFUSE, LIGHT1_DIFF);
+    glLightfv(GL_LIGHT1, GL_SPECULAR, LIGHT1_DIFF);
+    glEnable(GL_LIGHT1);
+
+    glLightfv(GL_LIGHT2, GL_DIFFUSE, LIGHT2_DIFF);
+    glLightfv(GL_LIGHT2, GL_SPECULAR, LIGHT2_DIFF);
+    glLightf(GL_LIGHT2, GL_CONSTANT_ATTENUATION, 0.0f);
+    glLightf(GL_LIGHT2, GL_LINEAR_ATTENUATION, 0.0f);
+    glLightf(GL_LIGHT2, GL_QUADRATIC_ATTENUATION, LIGHT2_QUADRATIC);
+    glEnable(GL_LIGHT2);
+
+    glLightfv(GL_LIGHT3, GL_DIFFUSE, LIGHT3_DIFF);
+    glLightfv(GL_LIGHT3, GL_SPECULAR, LIGHT3_DIFF);
+    glLightf(GL_LIGHT3, GL_CONSTANT_ATTENUATION, 0.0f);
+    glLightf(GL_LIGHT3, GL_LINEAR_ATTENUATION, 0.0f);
+    glLightf(GL_LIGHT3, GL_QUADRATIC_ATTENUATION, LIGHT3_QUADRATIC);
+    glEnable(GL_LIGHT3);
+
+    glEnable(GL_LIGHTING);
+}
+
+void World::setLightPositions(const Vector3d& balloonCenter) const {
+    glLightfv(GL_LIGHT1, GL_POSITION, light1Pos);
+    const float light2Pos[4] = {static_cast<float>(balloonCenter.x), static_cast<float>(balloonCenter.y),
+                                static_cast<float>(balloonCenter.z + LIGHT2_HEIGHT), 1.0f};
+    glLightfv(GL_LIGHT2, GL_POSITION, light2Pos);
+    glLightfv(GL_LIGHT3, GL_POSITION, LIGHT3_POS);
+}
+
+void World::makeShadowMatrix(float* m) const {
+    const float* l = light1Pos;
+    const float* p = SHADOW_PLANE;
+    const float dot = p[0] * l[0] + p[1] * l[1] + p[2] * l[2] + p[3] * l[3];
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            m[4 * i + j] = (i == j ? dot : 0.0f) - l[j] * p[i];
+        }
+    }
+}
+
+Vector3d World::getBoxScale() const {
+    if (getVersion() > 2) {
+        return Vector3d(BOX_SCALE, BOX_SCALE, 1.0);
+    }
+    return Vector3d(1.0, 1.0, 1.0);
+}
+
+Vector3d World::getGroundCenter() const { return 0.5 * (ground.lo + ground.hi); }
+
+void World::render() const {
+    // Both sky boxes are seen from inside and from below; none of their faces may be culled.
+    glDisable(GL_CULL_FACE);
+    box.render();
+    // The mirror image closes the space below the board.
+    glPushMatrix();
+    glScalef(1.0f, 1.0f, -1.0f);
+    box.render();
+    glPopMatrix();
+    renderGround();
+    glEnable(GL_CULL_FACE);
+}
+
+void World::renderGround() const {
+    if (nSquaresX <= 0 || nSquaresY <= 0) {
+        return;
+    }
+    const BoardGrid grid(*this);
+    const double sx = grid.dx * grid.scale.x;
+    const double sy = grid.dy * grid.scale.y;
+    const double sz = (ground.hi.z - ground.lo.z) * grid.scale.z;
+    const double cz = ground.lo.z + 0.5 * sz;
+
+    glColor3fv(GROUND_COLOR);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, GROUND_COLOR);
+    for (int i = 0; i < nSquaresX; ++i) {
+        for (int j = 0; j < nSquaresY; ++j) {
+            if (!grid.present(i, j)) {
+                continue;
+            }
+            glPushMatrix();
+            glTranslatef(static_cast<float>(grid.centreX(*this, i)),
+                         static_cast<float>(grid.centreY(*this, j)), static_cast<float>(cz));
+            glScalef(static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz));
+            glutSolidCube(1.0);
+            glPopMatrix();
+        }
+    }
+}
+
+void World::drawSquares() const {
+    if (nSquaresX <= 0 || nSquaresY <= 0) {
+        return;
+    }
+    const BoardGrid grid(*this);
+    const float hx = static_cast<float>(grid.dx * grid.scale.x / 2.0);
+    const float hy = static_cast<float>(grid.dy * grid.scale.y / 2.0);
+    for (int i = 0; i < nSquaresX; ++i) {
+        for (int j = 0; j < nSquaresY; ++j) {
+            if (!grid.present(i, j)) {
+                continue;
+            }
+            glPushMatrix();
+            glTranslatef(static_cast<float>(grid.centreX(*this, i)),
+                         static_cast<float>(grid.centreY(*this, j)), 0.0f);
+            glBegin(GL_QUADS);
+            glVertex3f(-hx, -hy, 0.0f);
+            glVertex3f(hx, -hy, 0.0f);
+            glVertex3f(hx, hy, 0.0f);
+            glVertex3f(-hx, hy, 0.0f);
+            glEnd();
+            glPopMatrix();
+        }
+    }
+}
+
+void World::skyBoxEnableSingle() { box.enableSingle(); }
+
+void World::skyBoxDisableSingle() { box.disableSingle(); }
+
+void World::loadTextures(const std::string& baseName, ImageType kind) { box.loadTextures(baseName, kind); }
