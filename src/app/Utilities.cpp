@@ -77,7 +77,11 @@ void error(const std::string& message, bool fatal) {
 }
 
 void checkGLerror(const std::string& checkpoint) {
-    GLenum code = glGetError();
+    reportGLerrors(checkpoint, [] { return static_cast<unsigned>(glGetError()); });
+}
+
+void reportGLerrors(const std::string& checkpoint, unsigned (*nextError)()) {
+    GLenum code = nextError();
     if (code == GL_NO_ERROR) {
         return;
     }
@@ -91,7 +95,7 @@ void checkGLerror(const std::string& checkpoint) {
         } else {
             std::cerr << "    Unknown error code: " << static_cast<unsigned>(code) << std::endl;
         }
-        code = glGetError();
+        code = nextError();
     }
     std::cerr.flush();
 }

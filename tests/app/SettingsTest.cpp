@@ -1,0 +1,184 @@
+#include "app/Settings.h"
+#include "app/Utilities.h"
+
+#include <GL/freeglut.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+// Runs getArgs on a fresh copy of the given words, from the default settings.
+struct ArgsResult {
+    int version;
+    std::string objects;
+    std::string err;
+};
+
+ArgsResult runArgs(std::vector<std::string> words) {
+    setVersion(3);
+    obstFileName = "Resources/objects.txt";
+    words.insert(words.begin(), "nimbrel");
+    std::vector<char*> argv;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    testing::internal::CaptureStderr();
+    getArgs(static_cast<int>(words.size()), argv.data());
+    return {getVersion(), obstFileName, testing::internal::GetCapturedStderr()};
+}
+
+std::string illegal(const std::string& arg) {
+    return "Option: " + arg + "\nWarning: Illegal input option ignored\n";
+}
+
+struct ArgsCase {
+    std::vector<std::string> words;
+    int version;
+    std::string objects;
+    std::string err;
+};
+
+class GetArgsTest : public ::testing::TestWithParam<ArgsCase> {};
+
+TEST_P(GetArgsTest, ReadsOptionsAndReportsTheRest) {
+    const ArgsCase& c = GetParam();
+    const ArgsResult r = runArgs(c.words);
+    EXPECT_EQ(r.version, c.version);
+    EXPECT_EQ(r.objects, c.objects);
+    EXPECT_EQ(r.err, c.err);
+}
+
+const std::string DEFAULT_OBJECTS = "Resources/objects.txt";
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, GetArgsTest,
+    ::testing::Values(ArgsCase{{}, 3, DEFAULT_OBJECTS, ""}, ArgsCase{{"-v1"}, 1, DEFAULT_OBJECTS, ""},
+                      ArgsCase{{"-v2"}, 2, DEFAULT_OBJECTS, ""}, ArgsCase{{"-v3"}, 3, DEFAULT_OBJECTS, ""},
+                      ArgsCase{{"-v1", "-v2"}, 2, DEFAULT_OBJECTS, ""}, // the last version option wins
+                      ArgsCase{{"-o", "scene.txt", "-v1"}, 1, "scene.txt", ""},
+                      ArgsCase{{"-o", "a.txt", "-o", "b.txt"}, 3, "b.txt", ""},    // the last -o wins
+                      ArgsCase{{"-o", "-v1"}, 3, "-v1", ""},                       // -v1 is the file name
+                      ArgsCase{{"-o", "../dir/x y.txt"}, 3, "../dir/x y.txt", ""}, // used unchanged
+                      ArgsCase{{"-v4"}, 3, DEFAULT_OBJECTS, illegal("-v4")},       // look-alikes
+                      ArgsCase{{"-V1"}, 3, DEFAULT_OBJECTS, illegal("-V1")},
+                      ArgsCase{{"-v"}, 3, DEFAULT_OBJECTS, illegal("-v")},
+                      ArgsCase{{"-o2"}, 3, DEFAULT_OBJECTS, illegal("-o2")},
+                      ArgsCase{{"-v2", "-x"}, 2, DEFAULT_OBJECTS, illegal("-x")},
+                      ArgsCase{{"v1", "-v1 ", "-v2"}, 2, DEFAULT_OBJECTS, illegal("v1") + illegal("-v1 ")},
+                      ArgsCase{{""}, 3, DEFAULT_OBJECTS, illegal("")},
+                      // "-o" with nothing after it keeps the default and never reads past the list.
+                      ArgsCase{{"-v1", "-o"},
+                               1,
+                               DEFAULT_OBJECTS,
+                               "Warning: Option -o needs a file name; keeping Resources/objects.txt\n"}));
+
+TEST(GetArgsTest, CountOfOneOrLessReadsNothing) {
+    setVersion(3);
+    char name[] = "nimbrel";
+    char v1[] = "-v1";
+    char* argv[] = {name, v1, nullptr};
+    getArgs(1, argv);
+    EXPECT_EQ(getVersion(), 3);
+    getArgs(0, argv);
+    EXPECT_EQ(getVersion(), 3);
+}
+
+std::string banner(const std::string& versionLine, const std::string& program) {
+    const std::string rule(71, '-');
+    return "\n" + rule + "\n" + versionLine + "\nUsage:\n       " + program +
+           " [-o <filename>] [-v1/-v2/-v3]\n"
+           "Where:\n"
+           "    -o <filename>\n"
+           "           Read objects from the given filename\n"
+           "           (Default: objects.txt)\n"
+           "    -v1/-v2/-v3\n"
+           "           Run version 1/2/3 mode\n"
+           "Inputs:\n"
+           "    \n"
+           "  Camera:\n"
+           "    Drag mouse to rotate camera\n"
+           "    '1/2/3': switch to version 1/2/3\n"
+           "    'o/i':zoom camera out/in\n"
+           "    'u/y': move camera up/down (same as mouse drag up/down)\n"
+           "    'f': toggle full screen\n"
+           "  Balloon:\n"
+           "    'd' or UP arrow: move goal direction forwards\n"
+           "    'c' or DOWN arrow: move goal direction backwards\n"
+           "    'x' or LEFT arrow: turn goal to the left\n"
+           "    'v' or RIGHT arrow: turn goal to the right\n"
+           "  Other:\n"
+           "    '+'/'-': increase/decrease animation speed\n"
+           "    'q' or 'ESC': quit\n"
+           "\n" +
+           rule + "\n";
+}
+
+TEST(OutputOptionsTest, BannerByteForByteForEachVersionAndProgramName) {
+    const struct {
+        int version;
+        const char* program;
+        const char* versionLine;
+    } cases[] = {{1, "./nimbrel", "Tevrin Nimbrel(v1)"},
+                 {2, "/usr/local/bin/nimbrel", "Tevrin Nimbrel(v2)"},
+                 {3, "build/nimbrel", "Tevrin Nimbrel(v3)"},
+                 {0, "x", "Tevrin Nimbrel(v3)"}};
+    for (const auto& c : cases) {
+        setVersion(c.version);
+        std::string program = c.program;
+        char* argv[] = {program.data(), nullptr};
+        testing::internal::CaptureStdout();
+        outputOptions(argv);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(out, banner(c.versionLine, c.program));
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 29);
+    }
+    setVersion(3);
+}
+
+TEST(SettingsTest, StartValues) {
+    EXPECT_EQ(winWidth, 800);
+    EXPECT_EQ(winHeight, 600);
+    EXPECT_TRUE(doSkyBox);
+    EXPECT_EQ(COURSE, "Tevrin");
+    EXPECT_EQ(textureSkyBoxName, "Resources/skybox-clouds");
+    EXPECT_EQ(speedupFactor, 1.0);
+    EXPECT_FALSE(isPaused);
+    EXPECT_FALSE(doFullScreen);
+    EXPECT_FALSE(mouseCameraCtl);
+    EXPECT_TRUE(windowTitle.empty());
+}
+
+// GLUT takes its own options out of the argument list before getArgs sees it. glutInit may run
+// once per process, so each check runs in a child process.
+TEST(GetArgsDeathTest, GlutOptionsNeverReachGetArgs) {
+    if (std::getenv("DISPLAY") == nullptr) {
+        GTEST_SKIP() << "needs an X display";
+    }
+    const auto child = [] {
+        std::string display = std::getenv("DISPLAY");
+        std::vector<std::string> words = {"nimbrel",  "-display", display,   "-geometry", "320x200+5+5",
+                                          "-gldebug", "-v2",      "-direct", "-iconic"};
+        std::vector<char*> argv;
+        for (std::string& w : words) {
+            argv.push_back(w.data());
+        }
+        argv.push_back(nullptr);
+        int argc = static_cast<int>(words.size());
+        glutInit(&argc, argv.data());
+        setVersion(3);
+        getArgs(argc, argv.data());
+        std::exit(argc == 2 && getVersion() == 2 ? 0 : 2);
+    };
+    EXPECT_EXIT(child(), testing::ExitedWithCode(0), Not(HasSubstr("Illegal")));
+}
+
+} // namespace
