@@ -27,5 +27,9 @@ run: build
 test: build build-asan
 	@bash scripts/run-tests.sh
 
+# Builds every fuzzer with clang (build-fuzz) and runs them all at once for FUZZ_SECONDS each.
+fuzz: deps
+	@bash scripts/run-fuzzers.sh $(or $(FUZZ_SECONDS),30)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench

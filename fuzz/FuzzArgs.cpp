@@ -1,0 +1,67 @@
+// Fuzzes the command-line reader: the input is split at NUL bytes into the arguments after the
+// program's name. Each argument is a separate allocation of exactly its length, and the vector
+// ends in the customary null pointer, so a read past either is caught.
+
+#include "FuzzSupport.h"
+
+#include "app/Settings.h"
+#include "app/Utilities.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr size_t MAX_ARGS = 256;
+const std::string DEFAULT_OBJECTS = "Resources/objects.txt";
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsupport::silenceStandardStreams();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::vector<std::string> words{"nimbrel"};
+    std::string word;
+    for (size_t i = 0; i < size && words.size() < MAX_ARGS; ++i) {
+        if (data[i] == 0) {
+            words.push_back(word);
+            word.clear();
+        } else {
+            word.push_back(static_cast<char>(data[i]));
+        }
+    }
+    if (size > 0 && words.size() < MAX_ARGS) {
+        words.push_back(word);
+    }
+
+    const int argc = static_cast<int>(words.size());
+    char** argv = new char*[words.size() + 1];
+    for (size_t i = 0; i < words.size(); ++i) {
+        argv[i] = new char[words[i].size() + 1];
+        std::memcpy(argv[i], words[i].c_str(), words[i].size() + 1);
+    }
+    argv[words.size()] = nullptr;
+
+    setVersion(3);
+    obstFileName = DEFAULT_OBJECTS;
+    getArgs(argc, argv);
+
+    // Only the three version options can change the mode, and only "-o" with a name after it
+    // can change the objects file.
+    const int version = getVersion();
+    fuzzsupport::require(version >= 1 && version <= 3, "version outside 1..3");
+    bool nameGiven = false;
+    for (int i = 1; i + 1 < argc; ++i) {
+        nameGiven = nameGiven || words[static_cast<size_t>(i)] == "-o";
+    }
+    fuzzsupport::require(nameGiven || obstFileName == DEFAULT_OBJECTS, "objects file changed without -o");
+
+    for (size_t i = 0; i < words.size(); ++i) {
+        delete[] argv[i];
+    }
+    delete[] argv;
+    return 0;
+}

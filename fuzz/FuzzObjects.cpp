@@ -1,0 +1,61 @@
+// Fuzzes the objects-file reader through its parse, which reports a failure instead of ending the
+// process. Every accepted obstacle must be a sphere built by the size rule; every refusal must
+// come with a message.
+
+#include "FuzzSupport.h"
+
+#include "sim/Objects.h"
+
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Equal, or both not a number: a NaN read from the file stays NaN through the size rule.
+bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+void checkObstacle(const Object& o) {
+    fuzzsupport::require(o.shape == SPHERE, "an obstacle that is not a sphere");
+    fuzzsupport::require(same(o.height, 2 * o.radius), "height is not twice the radius");
+    fuzzsupport::require(same(o.enclosingSphere.radius, o.radius), "enclosing sphere radius");
+    fuzzsupport::require(same(o.enclosingSphere.center.x, o.position.x) &&
+                             same(o.enclosingSphere.center.y, o.position.y) &&
+                             same(o.enclosingSphere.center.z, o.position.z),
+                         "enclosing sphere centre");
+    fuzzsupport::require(o.color.rgba[3] == 1.0f, "alpha is not 1");
+
+    // The collision queries the balloon makes must be safe on whatever the file held.
+    const Sphere probe(50.0, Vector3d(0.0, 0.0, 0.0));
+    volatile bool hit = o.collidesWith(probe);
+    volatile double x = o.getContactPt(probe).x;
+    (void)hit;
+    (void)x;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsupport::silenceStandardStreams();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
+    std::vector<Object> objects;
+    std::string leadLine;
+    std::string message;
+    const bool ok = ObjectSet::parseObjects(in, objects, leadLine, message);
+    fuzzsupport::require(ok == message.empty(), "a refusal without a message, or a message on success");
+    for (const Object& o : objects) {
+        checkObstacle(o);
+    }
+
+    ObjectSet set;
+    set.objects = objects;
+    const int first = set.collidesWith(Sphere(50.0, Vector3d(250.0, -1750.0, 500.0)));
+    fuzzsupport::require(first >= -1 && first < set.size(), "collision index out of range");
+    return 0;
+}

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzzers into fuzz/corpus/<target>/: a few valid inputs and the
+hostile cases known for each reader. Run it after changing a case; the files are kept in the
+repository, and regression inputs found by fuzzing are added beside them by hand."""
+
+import os
+import struct
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def put(target, name, data):
+    folder = os.path.join(HERE, "corpus", target)
+    os.makedirs(folder, exist_ok=True)
+    if isinstance(data, str):
+        data = data.encode()
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+# --- BMP -------------------------------------------------------------------------------------
+
+def bmp_header(width, height, bits=24, compression=0, info_size=40, magic=b"BM", data_len=None):
+    row = ((3 * (width & 0xFFFFFFFF) + 3) // 4) * 4 if bits == 24 else 0
+    image = row * (height & 0xFFFFFFFF) if data_len is None else data_len
+    return (magic + struct.pack("<IHHI", (54 + image) & 0xFFFFFFFF, 0, 0, 54)
+            + struct.pack("<IIIHHIIIIII", info_size, width & 0xFFFFFFFF, height & 0xFFFFFFFF, 1, bits,
+                          compression, image & 0xFFFFFFFF, 2925, 2925, 0, 0))
+
+
+def bmp_pixels(width, height):
+    pad = ((3 * width + 3) // 4) * 4 - 3 * width
+    out = bytearray()
+    for r in range(height):
+        for c in range(width):
+            out += bytes(((16 * c) & 0xFF, (16 * r) & 0xFF, (c * r + 7) & 0xFF))
+        out += bytes(pad)
+    return bytes(out)
+
+
+def bmp(width, height, **kw):
+    return bmp_header(width, height, **kw) + bmp_pixels(width, height)
+
+
+for w, h in [(1, 1), (2, 2), (3, 2), (4, 1), (5, 3), (17, 9), (8, 8)]:
+    put("bmp", f"valid-{w}x{h}.bmp", bmp(w, h))
+put("bmp", "valid-compression-set.bmp", bmp(3, 2, compression=1))
+put("bmp", "valid-info-header-124.bmp", bmp(3, 2, info_size=124))
+put("bmp", "bad-magic-MB.bmp", bmp(2, 2, magic=b"MB"))
+put("bmp", "bad-32-bits.bmp", bmp_header(2, 2, bits=32) + bytes(16))
+put("bmp", "bad-8-bits.bmp", bmp_header(2, 2, bits=8) + bytes(8))
+put("bmp", "empty.bmp", b"")
+put("bmp", "magic-only.bmp", b"BM")
+put("bmp", "truncated-header.bmp", bmp_header(2, 2)[:30])
+put("bmp", "truncated-pixels.bmp", bmp(5, 3)[:60])
+put("bmp", "header-only-4x4.bmp", bmp_header(4, 4))
+put("bmp", "zero-width.bmp", bmp_header(0, 4) + bytes(16))
+put("bmp", "zero-height.bmp", bmp_header(4, 0) + bytes(16))
+put("bmp", "zero-both.bmp", bmp_header(0, 0))
+put("bmp", "negative-height-top-down.bmp", bmp_header(2, -2) + bmp_pixels(2, 2))
+put("bmp", "negative-width.bmp", bmp_header(-2, 2) + bmp_pixels(2, 2))
+put("bmp", "huge-width.bmp", bmp_header(0x7FFFFFFF, 1) + bmp_pixels(4, 1))
+put("bmp", "huge-height.bmp", bmp_header(1, 0x7FFFFFFF) + bmp_pixels(1, 4))
+put("bmp", "huge-both.bmp", bmp_header(0x10000, 0x10000) + bmp_pixels(4, 1))
+put("bmp", "width-rounds-past-int.bmp", bmp_header(0x40000001, 1) + bmp_pixels(4, 1))
+put("bmp", "width-rounds-to-zero.bmp", bmp_header(0x80000001, 1) + bmp_pixels(4, 1))
+# 3 * W wraps a 32-bit row size to 2 bytes.
+put("bmp", "row-size-overflow.bmp", bmp_header(0x55555556, 1) + bmp_pixels(4, 1))
+put("bmp", "row-size-overflow-tall.bmp", bmp_header(0x55555556, 3) + bmp_pixels(4, 3))
+put("bmp", "rows-times-columns-overflow.bmp", bmp_header(46341, 46341) + bmp_pixels(4, 1))
+
+# --- PPM -------------------------------------------------------------------------------------
+
+put("ppm", "valid-red-green.ppm", "P3\n# two pixels\n2 1\n255\n255 0 0 0 255 0\n")
+put("ppm", "valid-3x2-spread.ppm", "P3\n#c\n3\n2 255\n1 2 3\n4 5 6 7 8 9\n10 11 12 13 14 15 16 17 18\n")
+put("ppm", "valid-samples-wrap.ppm", "P3\n# 256 and 300 keep their low bits\n1 1\n255\n256 300 -1\n")
+put("ppm", "valid-max-15.ppm", "P3\n# not scaled\n2 1\n15\n15 15 15 0 7 15\n")
+put("ppm", "valid-signs-and-junk.ppm", "P3\n#\n2 1\n255\n+12 -5 12abc abc 0x1F 9\n")
+put("ppm", "no-comment-line.ppm", "P3\n2 1\n255\n255 0 0 0 255 0\n")
+put("ppm", "long-magic-line.ppm", "P3" + "x" * 1000 + "\n#\n1 1\n255\n1 2 3\n")
+put("ppm", "long-comment-256.ppm", "P3\n#" + "c" * 255 + "\n1 1\n255\n1 2 3\n")
+put("ppm", "long-comment-300.ppm", "P3\n#" + "c" * 300 + "\n1 1\n255\n1 2 3\n")
+put("ppm", "long-sample-word.ppm", "P3\n#\n1 1\n255\n1234567890123 255 7\n")
+put("ppm", "very-long-sample-word.ppm", "P3\n#\n1 1\n255\n" + "9" * 200 + " " + "-" * 50 + " 3\n")
+put("ppm", "missing-width.ppm", "P3\n#\n")
+put("ppm", "unreadable-width.ppm", "P3\n#\nabc 2\n255\n1 2 3\n")
+put("ppm", "missing-max.ppm", "P3\n#\n2 1\n")
+put("ppm", "zero-width.ppm", "P3\n#\n0 5\n255\n")
+put("ppm", "zero-height.ppm", "P3\n#\n5 0\n255\n")
+put("ppm", "negative-width.ppm", "P3\n#\n-2 1\n255\n1 2 3 4 5 6\n")
+put("ppm", "negative-both.ppm", "P3\n#\n-2 -3\n255\n1 2 3 4 5 6\n")
+put("ppm", "huge-size.ppm", "P3\n#\n100000 100000\n255\n1 2 3\n")
+put("ppm", "size-product-wraps-to-zero.ppm", "P3\n#\n65536 65536\n255\n1 2 3\n")
+put("ppm", "size-product-overflows-int.ppm", "P3\n#\n46341 46341\n255\n1 2 3\n")
+put("ppm", "times-three-overflows-int.ppm", "P3\n#\n37838 37838\n255\n1 2 3\n")
+put("ppm", "width-past-int.ppm", "P3\n#\n99999999999 1\n255\n1 2 3\n")
+put("ppm", "fewer-samples.ppm", "P3\n#\n4 4\n255\n1 2 3 4 5\n")
+put("ppm", "empty.ppm", "")
+put("ppm", "magic-only.ppm", "P3")
+put("ppm", "binary-P6.ppm", b"P6\n#\n2 1\n255\n\xff\x00\x00\x00\xff\x00")
+
+# --- objects file ----------------------------------------------------------------------------
+
+put("objects", "valid-two-spheres.txt",
+    "2\nSPHERE 0 0 0 300 200 0 1 0 0\nSPHERE 45 -1000 1000 150 100 0 0 0.5 1\n")
+put("objects", "valid-one-line.txt", "3 SPHERE 0 1 2 3 4 5 0.1 0.2 0.3 SPHERE 10 -5 -5 60 40 1 1 1 1 "
+    "SPHERE 0 2500 2500 0 1e-3 0 0 0 0")
+put("objects", "count-zero.txt", "0\nSPHERE 0 0 0 0 1 1 1 1 1\n")
+put("objects", "count-negative.txt", "-3\n")
+put("objects", "extra-records-ignored.txt", "1\nSPHERE 0 0 0 0 1 1 1 1 1\nCONE 0 0 0 0 1 1 1 1 1\nbogus\n")
+put("objects", "fewer-records.txt", "3\nSPHERE 0 0 0 0 1 1 1 1 1\n")
+put("objects", "huge-count.txt", "2147483647\nSPHERE 0 0 0 0 1 1 1 1 1\n")
+put("objects", "count-past-int.txt", "99999999999\nSPHERE 0 0 0 0 1 1 1 1 1\n")
+put("objects", "count-unreadable.txt", "two\nSPHERE 0 0 0 0 1 1 1 1 1\n")
+put("objects", "empty.txt", "")
+put("objects", "lower-case-sphere.txt", "1\nsphere 0 0 0 0 1 1 1 1 1\n")
+put("objects", "cone.txt", "1\nCONE 0 0 0 0 1 1 1 1 1\n")
+put("objects", "cylinder.txt", "1\nCYLINDER 0 0 0 0 1 1 1 1 1\n")
+put("objects", "point.txt", "1\nPOINT 0 0 0 0 1 1 1 1 1\n")
+put("objects", "cube.txt", "1\nCUBE 0 0 0 0 1 1 1 1 1\n")
+put("objects", "missing-numbers.txt", "2\nSPHERE 0 0 x 0 1 1 1 1 1\nSPHERE 0 0 0 0 1 1 1 1 1\n")
+put("objects", "truncated-record.txt", "1\nSPHERE 0 0 0\n")
+put("objects", "nan-and-inf.txt", "2\nSPHERE nan 0 0 0 inf 1 1 1 1\nSPHERE 0 -inf 0 0 1 1 nan 1 1\n")
+put("objects", "out-of-range-numbers.txt", "1\nSPHERE 1e400 0 0 0 1e-400 1 1e40 1 1\n")
+put("objects", "negative-radius.txt", "1\nSPHERE 0 0 0 0 -50 1 1 1 1\n")
+put("objects", "long-shape-word.txt", "1\n" + "S" * 5000 + " 0 0 0 0 1 1 1 1 1\n")
+
+# --- command line (arguments separated by NUL bytes) -----------------------------------------
+
+put("args", "objects-then-version.args", b"-o\0my objects.txt\0-v1")
+put("args", "versions-last-wins.args", b"-v1\0-v2")
+put("args", "o-takes-option.args", b"-o\0-v1")
+put("args", "o-last.args", b"-v2\0-o")
+put("args", "o-alone.args", b"-o")
+put("args", "look-alikes.args", b"-v4\0-V1\0-v\0-o2\0--o\0-v3 ")
+put("args", "empty-arguments.args", b"\0\0")
+put("args", "long-argument.args", b"-o\0" + b"p" * 4096 + b"\0" + b"-" * 4096)
