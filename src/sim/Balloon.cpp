@@ -1,1 +1,249 @@
-// placeholder: implementation to come
+#include "sim/Balloon.h"
+
+#include "app/Utilities.h"
+#include "math/RGBAcolor.h"
+#include "math/Sphere.h"
+#include "scene/World.h"
+#include "sim/Objects.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+const RGBAcolor BALLOON_COLOR(1.0f, 0.0f, 1.0f, 0.4f);
+const RGBAcolor SPEC_COLOR(1.0f, 1.0f, 1.0f, 1.0f);
+const RGBAcolor SHADOW_COLOR(0.12f, 0.12f, 0.12f, 1.0f);
+
+/// Slices and stacks of the drawn sphere.
+constexpr int SPHERE_DIVISIONS = 25;
+/// Size of the faceted shell as a multiple of the radius.
+constexpr double SHELL_SCALE = 1.1;
+/// Height of the version-1 shadow disc above the board, world units.
+constexpr float SHADOW_HEIGHT = 2.0f;
+
+// Folds x onto its distance from zero and records the side it came from.
+void scalePositive(double& x, double& sign) {
+    if (x < 0) {
+        x = -x;
+        sign = -1.0;
+    }
+}
+
+// A centre strictly between the two faces of an axis is level with the box on that axis.
+void adjustContact(double& distance, double& halfSize, double& component) {
+    if (halfSize > distance) {
+        component = 0.0;
+    }
+}
+
+void doScale(Vector3d& v, const Vector3d& factors) {
+    v.x *= factors.x;
+    v.y *= factors.y;
+    v.z *= factors.z;
+}
+} // namespace
+
+Balloon::Balloon() : Balloon(1.0, Vector3d(0.0, 0.0, 0.0)) {}
+
+Balloon::Balloon(double radius_, const Vector3d& position_)
+    : radius(radius_), position(position_), velocity(0.0, 0.0, 0.0),
+      orientation(0.0, Vector3d(1.0, 0.0, 0.0)), angularVelocity(0.0, 0.0, 0.0) {}
+
+void Balloon::addBoost() { velocity.z += radius; }
+
+void Balloon::addImpulse(double forward, double sideways, const Vector3d& from) {
+    // Directions are horizontal: the push never lifts the balloon or drives it into the board.
+    Vector3d d = position - from;
+    d.z = 0.0;
+    d.normalize();
+    const Vector3d s = Vector3d::cross(Vector3d::zUnit(), d);
+    velocity += forward * d + sideways * s;
+}
+
+void Balloon::updateState(double dt) {
+    constexpr double SPEED_LIMIT_RADII = 10.0;
+    constexpr double SPEED_TOLERANCE = 1e-06;
+    constexpr double GROUND_TOLERANCE = 1e-06;
+    constexpr double DAMPING = 1.005;
+    constexpr double GRAVITY = -50.0;
+    constexpr double ORIENTATION_FACTOR = 0.5;
+    constexpr double SPIN_LIMIT = 10.0;
+
+    const double maxSpeed = SPEED_LIMIT_RADII * radius;
+
+    position += dt * velocity;
+
+    // The ground test is against the plane z = 0, not the tiles, so it also holds over the gaps
+    // of the version-3 board. On the ground the balloon rolls without slipping and friction
+    // slows it; in the air only its spin dies away. Both dampings act once per step.
+    if (position.z - radius <= GROUND_TOLERANCE) {
+        angularVelocity = Vector3d::cross(Vector3d::zUnit(), velocity) / radius;
+        velocity /= DAMPING;
+    } else {
+        angularVelocity /= DAMPING;
+    }
+
+    // Explicit first-order step of the orientation, renormalised to stay a rotation.
+    const Quaternion qDot = Quaternion::derivative(angularVelocity, orientation);
+    orientation += (qDot * dt) * ORIENTATION_FACTOR;
+    orientation.normalize();
+
+    velocity.z += GRAVITY * dt;
+
+    const double speed = velocity.length();
+    if (speed > maxSpeed + SPEED_TOLERANCE) {
+        velocity *= maxSpeed / speed;
+    }
+
+    const double spin = angularVelocity.length();
+    if (spin > SPIN_LIMIT) {
+        angularVelocity *= SPIN_LIMIT / spin;
+    }
+}
+
+void Balloon::draw() const {
+    glPushMatrix();
+    glTranslatef(static_cast<float>(position.x), static_cast<float>(position.y),
+                 static_cast<float>(position.z));
+    if (getVersion() > 2) {
+        // Renormalising can leave the scalar part an ulp beyond 1, where the arc cosine of the
+        // angle is undefined; the rotation it stands for is then the identity.
+        Quaternion turn = orientation;
+        turn.s = std::clamp(turn.s, -1.0, 1.0);
+        const Vector3d axis = turn.getAxis();
+        glRotatef(static_cast<float>(turn.getAngle()), static_cast<float>(axis.x), static_cast<float>(axis.y),
+                  static_cast<float>(axis.z));
+    }
+    glutSolidSphere(radius, SPHERE_DIVISIONS, SPHERE_DIVISIONS);
+    if (getVersion() > 2) {
+        // The faceted shell turns with the body and makes the spin visible.
+        const float k = static_cast<float>(SHELL_SCALE * radius);
+        glPushMatrix();
+        glScalef(k, k, k);
+        glutSolidIcosahedron();
+        glPopMatrix();
+    }
+    glPopMatrix();
+
+    if (getVersion() <= 1) {
+        // Without the stencil shadows the balloon casts a flat disc of its own straight below,
+        // just above the board whatever its height.
+        glPushMatrix();
+        glDisable(GL_LIGHTING);
+        glColor4fv(SHADOW_COLOR);
+        glTranslatef(static_cast<float>(position.x), static_cast<float>(position.y), SHADOW_HEIGHT);
+        glScalef(1.0f, 1.0f, 0.0f);
+        glutSolidSphere(radius, SPHERE_DIVISIONS, SPHERE_DIVISIONS);
+        glEnable(GL_LIGHTING);
+        glPopMatrix();
+    }
+}
+
+void Balloon::render() const {
+    constexpr float SHININESS = 50.0f;
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, BALLOON_COLOR);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, SPEC_COLOR);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, SHININESS);
+    draw();
+}
+
+void Balloon::processCollision(const World& world, ObjectSet& objects) {
+    processBoardCollision(world);
+    if (getVersion() <= 1) {
+        return;
+    }
+    processObjCollision(objects);
+}
+
+void Balloon::processBoardCollision(const World& world) {
+    const Vector3d& lo = world.ground.lo;
+    const Vector3d& hi = world.ground.hi;
+    const int nx = world.nSquaresX;
+    const int ny = world.nSquaresY;
+    // With no squares along either axis there is no board to meet (and no cell size to divide out).
+    if (nx <= 0 || ny <= 0) {
+        return;
+    }
+    const double dx = (hi.x - lo.x) / nx;
+    const double dy = (hi.y - lo.y) / ny;
+
+    // Each response takes effect at once, so a later square sees the velocity an earlier one left:
+    // across a seam only the first square reverses the approach.
+    for (int i = 0; i < nx; ++i) {
+        const float x0 = static_cast<float>(i * dx + lo.x);
+        const float x1 = static_cast<float>(x0 + dx);
+        for (int j = 0; j < ny; ++j) {
+            if (getVersion() > 2 && (i + j) % 2 != 0) {
+                continue;
+            }
+            const float y0 = static_cast<float>(j * dy + lo.y);
+            const float y1 = static_cast<float>(y0 + dy);
+            Rect3d box(Vector3d(x0, y0, lo.z), Vector3d(x1, y1, hi.z));
+            box.scale(world.getBoxScale());
+            processRectCollision(box);
+        }
+    }
+}
+
+void Balloon::processRectCollision(const Rect3d& box) {
+    constexpr double INSIDE_TOLERANCE = 1e-06;
+
+    const Vector3d c = box.center();
+    Vector3d half = box.hi - c;
+    Vector3d d = position - c;
+
+    // Work in the positive octant of the box and remember on which side the balloon lies.
+    Vector3d sign(1.0, 1.0, 1.0);
+    scalePositive(d.x, sign.x);
+    scalePositive(d.y, sign.y);
+    scalePositive(d.z, sign.z);
+
+    // From the centre to the nearest point of the box: zero on the axes where the centre lies
+    // between the faces, so faces, edges and corners need no cases of their own.
+    Vector3d p = half - d;
+    adjustContact(d.x, half.x, p.x);
+    adjustContact(d.y, half.y, p.y);
+    adjustContact(d.z, half.z, p.z);
+    doScale(p, sign);
+
+    const double distance = p.length();
+    if (!(radius > distance)) {
+        return;
+    }
+    // A centre inside the box (or on its surface) is pushed out away from the box's centre.
+    const Vector3d v = distance < INSIDE_TOLERANCE ? position - c : p;
+    const Vector3d contact = position + radius * Vector3d::normalize(v);
+    collisionResponse(contact);
+}
+
+void Balloon::processObjCollision(ObjectSet& objects) {
+    const Sphere s(radius, position);
+    const int k = objects.collidesWith(s);
+    if (k >= 0) {
+        collisionResponse(objects[k].getContactPt(s));
+    }
+}
+
+void Balloon::collisionResponse(const Vector3d& contact) {
+    const Vector3d r = contact - position;
+    // A contact on the centre itself (the centre exactly at a box's or an obstacle's centre) has
+    // no direction to bounce along, and dividing by its squared length would fill the velocity
+    // with NaNs; the balloon carries on untouched. Squared lengths below the smallest normal
+    // double count as zero, since their reciprocal already overflows.
+    const double lengthSquared = Vector3d::dot(r, r);
+    if (!(lengthSquared >= std::numeric_limits<double>::min())) {
+        return;
+    }
+    if (Vector3d::dot(r, velocity) < 0) {
+        return;
+    }
+    const Vector3d vPar = Vector3d::parProject(velocity, r);
+    const Vector3d vOrth = Vector3d::orthProject(velocity, r);
+    const Vector3d n = Vector3d::normalize(r);
+    // The spin is replaced by the rolling spin along the contact; half the approach bounces back.
+    constexpr double RESTITUTION = 0.5;
+    angularVelocity = Vector3d::cross(vOrth, n) * (1.0 / radius);
+    velocity = vOrth - RESTITUTION * vPar;
+}

@@ -52,8 +52,18 @@ public:
     int collidesWith(const Sphere& s) const;
     void draw() const;
     void render() const;
-    /// Appends the obstacles of the objects file; every failure is fatal.
+    /// Appends the obstacles of the objects file; every failure is fatal: the lead line (if any)
+    /// goes to standard error, then the message through error.
     void readObjects(const std::string& fileName);
+
+    /// The whole parsing path of readObjects without ending the process (a seam for fuzzing and
+    /// tests): reads the record count and the records from in, checks every token, the shape
+    /// keywords and the rule that only spheres can be built (without building any other shape),
+    /// and appends the obstacles to out. On the first failure it stops and returns false with the
+    /// line readObjects writes before the fatal report in leadLine (empty when there is none, no
+    /// line end) and the report's text in message; out then holds only the records before it.
+    static bool parseObjects(std::istream& in, std::vector<Object>& out, std::string& leadLine,
+                             std::string& message);
 
     int size() const { return static_cast<int>(objects.size()); }
     Object& operator[](int i) { return objects[static_cast<size_t>(i)]; }

@@ -1,0 +1,66 @@
+#include "sim/DrawProbe.h"
+
+#include "support/GlContext.h"
+
+#include <gtest/gtest.h>
+
+namespace simtest {
+
+namespace {
+constexpr int VIEW_WIDTH = 800;
+constexpr int VIEW_HEIGHT = 600;
+constexpr double HALF_X = 200;
+constexpr double HALF_Y = 150;
+constexpr double DEPTH = 1000;
+} // namespace
+
+void loadProbeView() {
+    glViewport(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(-HALF_X, HALF_X, -HALF_Y, HALF_Y, -DEPTH, DEPTH);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_CULL_FACE);
+}
+
+std::vector<Polygon> emittedPolygons(const std::function<void()>& draw) {
+    const std::vector<GLfloat> buf = testsupport::feedbackBuffer(draw);
+    std::vector<Polygon> polygons;
+    size_t i = 0;
+    while (i < buf.size()) {
+        const auto token = static_cast<GLint>(buf[i++]);
+        if (token != GL_POLYGON_TOKEN) {
+            ADD_FAILURE() << "unexpected feedback token " << token;
+            break;
+        }
+        const auto n = static_cast<size_t>(buf[i++]);
+        Polygon p;
+        for (size_t k = 0; k < n; ++k, i += 3) {
+            // Undo the viewport and the orthographic projection (depth = 0.5 - z / 2000).
+            const double x = buf[i] * (2 * HALF_X / VIEW_WIDTH) - HALF_X;
+            const double y = buf[i + 1] * (2 * HALF_Y / VIEW_HEIGHT) - HALF_Y;
+            const double z = (0.5 - buf[i + 2]) * 2 * DEPTH;
+            p.push_back(Vector3d(x, y, z));
+        }
+        polygons.push_back(p);
+    }
+    return polygons;
+}
+
+std::vector<Vector3d> vertices(const std::vector<Polygon>& polygons) {
+    std::vector<Vector3d> all;
+    for (const Polygon& p : polygons) {
+        all.insert(all.end(), p.begin(), p.end());
+    }
+    return all;
+}
+
+MaterialState material(GLenum pname) {
+    MaterialState m = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+    glGetMaterialfv(GL_FRONT, pname, m.front);
+    glGetMaterialfv(GL_BACK, pname, m.back);
+    return m;
+}
+
+} // namespace simtest

@@ -1,0 +1,35 @@
+#pragma once
+// Feedback capture for the sim drawing tests: a fixed orthographic view in which feedback window
+// coordinates map back to world coordinates, so emitted vertices can be checked in world units.
+
+#include "math/Vector3d.h"
+
+#include <GL/gl.h>
+
+#include <functional>
+#include <vector>
+
+namespace simtest {
+
+/// One emitted polygon's vertices in world coordinates.
+using Polygon = std::vector<Vector3d>;
+
+/// Loads the view: an 800 x 600 viewport onto x in [-200, 200], y in [-150, 150] (2 pixels per
+/// unit on both axes) looking down z, with z in [-1000, 1000]; identity model-view, no culling.
+void loadProbeView();
+
+/// What draw emits, as polygons in world coordinates (assumes loadProbeView and an identity
+/// model-view at the call).
+std::vector<Polygon> emittedPolygons(const std::function<void()>& draw);
+
+/// Every vertex of the polygons in order.
+std::vector<Vector3d> vertices(const std::vector<Polygon>& polygons);
+
+/// The four components of a material parameter of the front and of the back faces.
+struct MaterialState {
+    GLfloat front[4];
+    GLfloat back[4];
+};
+MaterialState material(GLenum pname);
+
+} // namespace simtest

@@ -1,0 +1,374 @@
+// Obstacles: their construction rules, overlap tests, and the objects file with every way it can
+// be wrong (each a whole-process test of the fatal report).
+
+#include "sim/Objects.h"
+
+#include "support/GlContext.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using testsupport::expectNear;
+
+void expectColor(const RGBAcolor& actual, float r, float g, float b, float a) {
+    EXPECT_FLOAT_EQ(actual.rgba[0], r);
+    EXPECT_FLOAT_EQ(actual.rgba[1], g);
+    EXPECT_FLOAT_EQ(actual.rgba[2], b);
+    EXPECT_FLOAT_EQ(actual.rgba[3], a);
+}
+
+// The whole of a death test's standard error, matched exactly.
+std::string exactly(const std::string& text) {
+    std::string pattern = "^";
+    for (char ch : text) {
+        if (std::string(".[]{}()\\*+?|^$").find(ch) != std::string::npos) {
+            pattern += '\\';
+        }
+        pattern += ch;
+    }
+    return pattern + "$";
+}
+
+// A private directory for the test's files, removed with everything in it at the end.
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/nimbrel-objects-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        EXPECT_NE(made, nullptr);
+        path_ = made != nullptr ? made : "/tmp";
+    }
+    ~TempDir() {
+        for (const std::string& f : files_) {
+            std::remove(f.c_str());
+        }
+        rmdir(path_.c_str());
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    std::string write(const std::string& name, const std::string& contents) {
+        const std::string file = path_ + "/" + name;
+        std::ofstream(file) << contents;
+        files_.push_back(file);
+        return file;
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    std::vector<std::string> files_;
+};
+
+const char* const TWO_SPHERES = "2\n"
+                                "SPHERE 0 0 0 300 200 0 1 0 0\n"
+                                "SPHERE 45 -1000 1000 150 100 7 0 0.5 1\n";
+
+// ---------------------------------------------------------------------------------------------
+// Object and ObjectSet in memory.
+
+TEST(ObjectTest, DefaultIsWhitePointWithZeroSizes) {
+    const Object o;
+    EXPECT_EQ(o.shape, POINT);
+    expectNear(o.position, Vector3d(0, 0, 0), 0.0);
+    EXPECT_EQ(o.radius, 0.0);
+    EXPECT_EQ(o.height, 0.0);
+    EXPECT_EQ(o.heading, 0.0);
+    expectColor(o.color, 1, 1, 1, 1);
+    EXPECT_EQ(o.enclosingSphere.radius, 1.0);
+    expectNear(o.enclosingSphere.center, Vector3d(0, 0, 0), 0.0);
+}
+
+TEST(ObjectTest, SphereHeightIsTwiceRadiusAndEnclosingSphereIsItself) {
+    const Object o(SPHERE, Vector3d(1, 2, 3), 40, 7, 30, RGBAcolor(0.1f, 0.2f, 0.3f, 0.5f));
+    EXPECT_EQ(o.shape, SPHERE);
+    expectNear(o.position, Vector3d(1, 2, 3), 0.0);
+    EXPECT_EQ(o.radius, 40.0);
+    EXPECT_EQ(o.height, 80.0);
+    EXPECT_EQ(o.heading, 30.0);
+    expectColor(o.color, 0.1f, 0.2f, 0.3f, 0.5f);
+    EXPECT_EQ(o.enclosingSphere.radius, 40.0);
+    expectNear(o.enclosingSphere.center, Vector3d(1, 2, 3), 0.0);
+}
+
+struct OverlapCase {
+    const char* name;
+    Sphere probe;
+    bool collides;
+};
+
+class ObjectOverlapTest : public ::testing::TestWithParam<OverlapCase> {};
+
+// The obstacle: radius 200 at (0, 0, 300); probes of radius 50.
+const OverlapCase OVERLAP_CASES[] = {
+    {"TouchingAtSumOfRadiiIsNoOverlap", Sphere(50, Vector3d(0, 0, 550)), false},
+    {"JustInsideSumOfRadiiOverlaps", Sphere(50, Vector3d(0, 0, 549.999)), true},
+    {"FarAwayIsNoOverlap", Sphere(50, Vector3d(1000, 0, 300)), false},
+    {"SameCentreOverlaps", Sphere(50, Vector3d(0, 0, 300)), true},
+};
+
+TEST_P(ObjectOverlapTest, EnclosingSphereTest) {
+    const Object o(SPHERE, Vector3d(0, 0, 300), 200, 0, 0, RGBAcolor());
+    EXPECT_EQ(o.collidesWith(GetParam().probe), GetParam().collides);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ObjectOverlapTest, ::testing::ValuesIn(OVERLAP_CASES),
+                         [](const ::testing::TestParamInfo<OverlapCase>& info) { return info.param.name; });
+
+TEST(ObjectTest, ContactPointFacesTheObstacleCentre) {
+    const Object o(SPHERE, Vector3d(0, 0, 300), 200, 0, 0, RGBAcolor());
+    expectNear(o.getContactPt(Sphere(50, Vector3d(0, 0, 0))), Vector3d(0, 0, 50));
+    expectNear(o.getContactPt(Sphere(50, Vector3d(-300, -400, 300))), Vector3d(-270, -360, 300));
+}
+
+TEST(ObjectSetTest, CollidesWithReportsFirstOverlapInOrderOrMinusOne) {
+    ObjectSet set;
+    const Sphere probe(50, Vector3d(0, 0, 0));
+    EXPECT_EQ(set.collidesWith(probe), -1);
+    set.objects.push_back(Object(SPHERE, Vector3d(1000, 0, 0), 100, 0, 0, RGBAcolor()));
+    EXPECT_EQ(set.collidesWith(probe), -1);
+    set.objects.push_back(Object(SPHERE, Vector3d(60, 0, 0), 20, 0, 0, RGBAcolor()));
+    set.objects.push_back(Object(SPHERE, Vector3d(60, 0, 0), 20, 0, 0, RGBAcolor()));
+    EXPECT_EQ(set.collidesWith(probe), 1);
+    EXPECT_EQ(set.size(), 3);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shapes that cannot be built or used are fatal.
+
+struct GuardCase {
+    const char* name;
+    void (*run)();
+    const char* message;
+};
+
+class ObjectGuardTest : public ::testing::TestWithParam<GuardCase> {};
+
+const GuardCase GUARD_CASES[] = {
+    {"ConeConstructor", [] { Object(CONE, Vector3d(), 1, 1, 0, RGBAcolor()); },
+     "Constructor for this type not implemented"},
+    {"CylinderConstructor", [] { Object(CYLINDER, Vector3d(), 1, 1, 0, RGBAcolor()); },
+     "Constructor for this type not implemented"},
+    {"PointConstructor", [] { Object(POINT, Vector3d(), 1, 1, 0, RGBAcolor()); },
+     "Internal error -- Only spheres implemented"},
+    {"CubeConstructor", [] { Object(CUBE, Vector3d(), 1, 1, 0, RGBAcolor()); },
+     "Internal error -- Only spheres implemented"},
+    {"PointCollidesWith", [] { Object().collidesWith(Sphere()); }, "Internal error in collidesWith"},
+    {"PointDraw", [] { Object().draw(); }, "Internal error -- Can only draw spheres"},
+    {"PointEnclosingSphere", [] { Object().setEnclosingSphere(); },
+     "Internal error -- Only spheres implemented"},
+};
+
+TEST_P(ObjectGuardTest, IsFatal) {
+    EXPECT_EXIT(GetParam().run(), ::testing::ExitedWithCode(1),
+                exactly(std::string("Error: ") + GetParam().message + "\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ObjectGuardTest, ::testing::ValuesIn(GUARD_CASES),
+                         [](const ::testing::TestParamInfo<GuardCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Reading good objects files.
+
+TEST(ReadObjectsTest, ReadsRecordsInFileOrder) {
+    TempDir dir;
+    ObjectSet set;
+    testing::internal::CaptureStderr();
+    set.readObjects(dir.write("two.txt", TWO_SPHERES));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    ASSERT_EQ(set.size(), 2);
+    EXPECT_EQ(set[0].shape, SPHERE);
+    expectNear(set[0].position, Vector3d(0, 0, 300), 0.0);
+    EXPECT_EQ(set[0].radius, 200.0);
+    EXPECT_EQ(set[0].height, 400.0);
+    EXPECT_EQ(set[0].heading, 0.0);
+    expectColor(set[0].color, 1, 0, 0, 1);
+    EXPECT_EQ(set[0].enclosingSphere.radius, 200.0);
+    expectNear(set[0].enclosingSphere.center, Vector3d(0, 0, 300), 0.0);
+
+    EXPECT_EQ(set[1].shape, SPHERE);
+    expectNear(set[1].position, Vector3d(-1000, 1000, 150), 0.0);
+    EXPECT_EQ(set[1].radius, 100.0);
+    EXPECT_EQ(set[1].height, 200.0); // the file's 7 gives way to twice the radius
+    EXPECT_EQ(set[1].heading, 45.0);
+    expectColor(set[1].color, 0, 0.5f, 1, 1);
+}
+
+TEST(ReadObjectsTest, AppendsToWhatTheSetHolds) {
+    TempDir dir;
+    ObjectSet set;
+    const std::string file = dir.write("two.txt", TWO_SPHERES);
+    set.readObjects(file);
+    set.readObjects(file);
+    ASSERT_EQ(set.size(), 4);
+    EXPECT_EQ(set[2].radius, 200.0);
+    EXPECT_EQ(set[3].radius, 100.0);
+}
+
+struct GoodFileCase {
+    const char* name;
+    const char* contents;
+    int count;
+};
+
+class ReadGoodFileTest : public ::testing::TestWithParam<GoodFileCase> {};
+
+const GoodFileCase GOOD_FILE_CASES[] = {
+    {"ZeroCountIsEmpty", "0\n", 0},
+    {"NegativeCountIsEmpty", "-3\nSPHERE 0 0 0 0 1 1 1 1 1\n", 0},
+    {"RecordsAfterTheCountAreIgnored", "1 SPHERE 0 0 0 0 1 1 1 1 1 GARBAGE 1e999 CONE", 1},
+    {"LineBreaksCarryNoMeaning", "1\nSPHERE\n0\n0 0\n0 1 1 1\t1\n1", 1},
+    {"PlusSignsAndExponents", "1 SPHERE +0 1e2 -2.5E1 .5 10 0 1 1 1", 1},
+};
+
+TEST_P(ReadGoodFileTest, GivesCountObjectsSilently) {
+    TempDir dir;
+    ObjectSet set;
+    testing::internal::CaptureStderr();
+    set.readObjects(dir.write("good.txt", GetParam().contents));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(set.size(), GetParam().count);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadGoodFileTest, ::testing::ValuesIn(GOOD_FILE_CASES),
+                         [](const ::testing::TestParamInfo<GoodFileCase>& info) { return info.param.name; });
+
+TEST(ParseObjectsTest, NumbersGoToTheirFields) {
+    std::istringstream in("1 SPHERE 12.5 1e2 -25 0.5 10 3 0.25 0.5 0.75");
+    std::vector<Object> out;
+    std::string lead = "x";
+    std::string message = "x";
+    ASSERT_TRUE(ObjectSet::parseObjects(in, out, lead, message));
+    EXPECT_EQ(lead, "");
+    EXPECT_EQ(message, "");
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].heading, 12.5);
+    expectNear(out[0].position, Vector3d(100, -25, 0.5), 0.0);
+    EXPECT_EQ(out[0].radius, 10.0);
+    EXPECT_EQ(out[0].height, 20.0);
+    expectColor(out[0].color, 0.25f, 0.5f, 0.75f, 1.0f);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bad objects files: each ends the process with status 1 after its lead line, if any, and one
+// "Error: " line. The parse step reports the same without ending the process.
+
+struct BadFileCase {
+    const char* name;
+    const char* contents;
+    const char* leadLine; // written before the error line; "" for none
+    const char* message;
+};
+
+const char* const SPHERE_RECORD = "SPHERE 0 0 0 300 200 0 1 0 0\n";
+
+const BadFileCase BAD_FILE_CASES[] = {
+    {"LowerCaseShape", "1\nsphere 0 0 0 300 200 0 1 0 0\n", "Shape name: sphere",
+     "Invalid shape in object file (must be SPHERE or CONE)"},
+    {"UnknownShapeInSecondRecord", "2\nSPHERE 0 0 0 300 200 0 1 0 0\nTORUS 0 0 0 1 1 1 1 1 1\n",
+     "Shape name: TORUS", "Invalid shape in object file (must be SPHERE or CONE)"},
+    {"FewerRecordsThanCount", "3\nSPHERE 0 0 0 300 200 0 1 0 0\n",
+     "Shape name: ", "Invalid shape in object file (must be SPHERE or CONE)"},
+    {"ConeRecord", "1\nCONE 0 0 0 300 200 100 1 0 0\n", "", "Constructor for this type not implemented"},
+    {"CylinderRecord", "1\nCYLINDER 0 0 0 300 200 100 1 0 0\n", "",
+     "Constructor for this type not implemented"},
+    {"PointRecord", "1\nPOINT 0 0 0 300 200 100 1 0 0\n", "", "Internal error -- Only spheres implemented"},
+    {"CubeRecord", "1\nCUBE 0 0 0 300 200 100 1 0 0\n", "", "Internal error -- Only spheres implemented"},
+    {"EmptyFile", "", "", "Missing record count in object file: the file is empty"},
+    {"BlankFile", " \n\t\n", "", "Missing record count in object file: the file is empty"},
+    {"WordForCount", "two\nSPHERE 0 0 0 300 200 0 1 0 0\n", "",
+     "Bad record count in object file: \"two\" is not a whole number"},
+    {"FractionForCount", "1.5\nSPHERE 0 0 0 300 200 0 1 0 0\n", "",
+     "Bad record count in object file: \"1.5\" is not a whole number"},
+    {"ShapeForCount", "SPHERE 0 0 0 300 200 0 1 0 0\n", "",
+     "Bad record count in object file: \"SPHERE\" is not a whole number"},
+    {"HugeCount", "99999999999\nSPHERE 0 0 0 300 200 0 1 0 0\n", "",
+     "Bad record count in object file: \"99999999999\" is out of range"},
+    {"WordForRadius", "2\nSPHERE 0 0 0 300 200 0 1 0 0\nSPHERE 0 0 0 300 big 0 1 0 0\n", "",
+     "Bad number in record 2 of object file: radius is \"big\", not a number"},
+    {"TrailingLettersInY", "1\nSPHERE 0 0 12abc 300 200 0 1 0 0\n", "",
+     "Bad number in record 1 of object file: y is \"12abc\", not a number"},
+    {"NanHeading", "1\nSPHERE nan 0 0 300 200 0 1 0 0\n", "",
+     "Bad number in record 1 of object file: heading is \"nan\", not a number"},
+    {"InfiniteX", "1\nSPHERE 0 inf 0 300 200 0 1 0 0\n", "",
+     "Bad number in record 1 of object file: x is \"inf\", out of range (more than 1e30 in size)"},
+    {"HugeZ", "1\nSPHERE 0 0 0 -1e31 200 0 1 0 0\n", "",
+     "Bad number in record 1 of object file: z is \"-1e31\", out of range (more than 1e30 in size)"},
+    {"OverflowingHeight", "1\nSPHERE 0 0 0 300 200 1e999 1 0 0\n", "",
+     "Bad number in record 1 of object file: height is \"1e999\", out of range (more than 1e30 in size)"},
+    {"ColourBeyondFloat", "1\nSPHERE 0 0 0 300 200 0 1 1e39 0\n", "",
+     "Bad number in record 1 of object file: green is \"1e39\", out of range (more than 1e30 in size)"},
+    // A short record names itself instead of letting the next record fail at its shape word.
+    {"ShortRecordBeforeAnother", "2\nSPHERE 0 0 0 300 200 0 1 0\nSPHERE 0 0 0 300 200 0 1 0 0\n", "",
+     "Bad number in record 1 of object file: blue is \"SPHERE\", not a number"},
+    {"ShortRecordAtEndOfFile", "2\nSPHERE 0 0 0 300 200 0 1 0 0\nSPHERE 0 0 0 300 200 0 1\n", "",
+     "Bad number in record 2 of object file: green is missing"},
+    {"ShapeWordAloneAtEndOfFile", "1 SPHERE", "",
+     "Bad number in record 1 of object file: heading is missing"},
+    // The numbers are read before the shape is built, so a cone's bad number is reported first.
+    {"ConeWithBadNumber", "1\nCONE 0 0 0 300 x 0 1 0 0\n", "",
+     "Bad number in record 1 of object file: radius is \"x\", not a number"},
+};
+
+class BadObjectsFileTest : public ::testing::TestWithParam<BadFileCase> {};
+
+std::string expectedStderr(const BadFileCase& c) {
+    const std::string lead = c.leadLine;
+    return (lead.empty() ? "" : lead + "\n") + "Error: " + c.message + "\n";
+}
+
+TEST_P(BadObjectsFileTest, EndsTheProcessWithItsReport) {
+    TempDir dir;
+    const std::string file = dir.write("bad.txt", GetParam().contents);
+    ObjectSet set;
+    EXPECT_EXIT(set.readObjects(file), ::testing::ExitedWithCode(1), exactly(expectedStderr(GetParam())));
+}
+
+TEST_P(BadObjectsFileTest, ParseStepReportsWithoutExiting) {
+    std::istringstream in(GetParam().contents);
+    std::vector<Object> out;
+    std::string lead;
+    std::string message;
+    EXPECT_FALSE(ObjectSet::parseObjects(in, out, lead, message));
+    EXPECT_EQ(lead, GetParam().leadLine);
+    EXPECT_EQ(message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BadObjectsFileTest, ::testing::ValuesIn(BAD_FILE_CASES),
+                         [](const ::testing::TestParamInfo<BadFileCase>& info) { return info.param.name; });
+
+TEST(BadObjectsFileTest, MissingFileNamesThePath) {
+    TempDir dir;
+    const std::string file = dir.path() + "/no-such-file.txt";
+    ObjectSet set;
+    EXPECT_EXIT(set.readObjects(file), ::testing::ExitedWithCode(1),
+                exactly("File: " + file + "\nError: Cannot open object file\n"));
+}
+
+TEST(BadObjectsFileTest, DirectoryCannotBeOpenedAsTheFile) {
+    TempDir dir;
+    ObjectSet set;
+    EXPECT_EXIT(set.readObjects(dir.path()), ::testing::ExitedWithCode(1),
+                exactly("File: " + dir.path() + "\nError: Cannot open object file\n"));
+}
+
+TEST(ParseObjectsTest, KeepsTheRecordsBeforeTheFailure) {
+    // The parse step keeps the records before the failure, so a caller can see how far it got.
+    std::istringstream in(std::string("2\n") + SPHERE_RECORD + "CONE 0 0 0 1 1 1 1 1 1");
+    std::vector<Object> out;
+    std::string lead;
+    std::string message;
+    EXPECT_FALSE(ObjectSet::parseObjects(in, out, lead, message));
+    EXPECT_EQ(out.size(), 1u);
+}
+
+} // namespace
