@@ -7,7 +7,11 @@
 
 class RGBpixmap {
 public:
+    /// Largest width or height the reader accepts, in pixels.
+    static constexpr unsigned long MAX_SIDE = 16384;
+
     /// rows * columns * 3 bytes, row 0 first, each pixel red, green, blue; null when empty.
+    /// Allocated with std::malloc or std::calloc and released with std::free.
     unsigned char* pixels = nullptr;
     int rows = 0;
     int columns = 0;
@@ -45,4 +49,10 @@ public:
     void RGBerror(const std::string& message, bool fatal) const;
     /// Releases the pixels, sets rows and columns to 0 and closes the input stream.
     void freeIt();
+
+private:
+    /// Reads the pixel rows that follow the header into the freshly allocated array.
+    bool readPixelRows(unsigned long width, unsigned long height);
+    /// Reports a rejected file as fatal and leaves the pixmap empty.
+    bool reject(const std::string& message);
 };

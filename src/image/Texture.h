@@ -14,6 +14,9 @@ enum ImageType { NO_IMAGE = 0, PPM = 1, BMP = 2 };
 
 class Texture {
 public:
+    /// Largest width or height of a PPM image, in pixels.
+    static constexpr int MAX_PPM_SIDE = 16384;
+
     /// The OpenGL texture name; 0 until setupTexture.
     unsigned int texId = 0;
     ImageType type;
@@ -43,4 +46,10 @@ public:
     void freeAll();
     /// Replaces an owned data array by width * height * depth uninitialised bytes.
     void acquireImgMemory(const Size3d& newSize);
+
+private:
+    /// Releases whatever image the texture owns (its own array and the pixmap) and clears size.
+    void releaseImage();
+    /// Ends the progress line, reports why a PPM file was refused and leaves no image.
+    bool rejectPPM(const std::string& message);
 };

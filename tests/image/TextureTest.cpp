@@ -1,0 +1,393 @@
+#include "image/Texture.h"
+
+#include "image/ImageFiles.h"
+#include "image/RGBpixmap.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+using imagetest::BmpFields;
+using imagetest::Pixels;
+
+namespace {
+
+/// A value within the enumeration's range that names no kind of image.
+const ImageType UNKNOWN_KIND = static_cast<ImageType>(3);
+
+Pixels dataOf(const Texture& texture) {
+    const size_t count = static_cast<size_t>(texture.size.width) * static_cast<size_t>(texture.size.height) *
+                         static_cast<size_t>(texture.size.depth);
+    return texture.data == nullptr ? Pixels() : Pixels(texture.data, texture.data + count);
+}
+
+/// A plain PPM text with a comment line and w x h pixels all of the sample values r g b.
+std::string uniformPpm(int w, int h, const std::string& rgb) {
+    std::string text = "P3\n# uniform\n" + std::to_string(w) + " " + std::to_string(h) + "\n255\n";
+    for (int p = 0; p < w * h; ++p) {
+        text += rgb + "\n";
+    }
+    return text;
+}
+
+Pixels repeated(int count, const Pixels& pixel) {
+    Pixels pixels;
+    for (int i = 0; i < count; ++i) {
+        pixels.insert(pixels.end(), pixel.begin(), pixel.end());
+    }
+    return pixels;
+}
+
+struct GoodPpm {
+    const char* name;
+    std::string text;
+    int width;
+    int height;
+    int maxValue;
+    Pixels data;
+    /// Standard output after "Loading image: " and the name: the size report and the dots.
+    std::string out;
+};
+
+void PrintTo(const GoodPpm& c, std::ostream* os) { *os << c.name; }
+
+class PpmRead : public ::testing::TestWithParam<GoodPpm> {};
+
+TEST_P(PpmRead, StoresTheSamplesAsWritten) {
+    const GoodPpm& c = GetParam();
+    Texture texture(PPM);
+    std::istringstream in(c.text);
+    bool ok = false;
+    const imagetest::Output output = imagetest::capture([&] { ok = texture.loadPPM(in); });
+    ASSERT_TRUE(ok) << output.err;
+    EXPECT_EQ(texture.size.width, c.width);
+    EXPECT_EQ(texture.size.height, c.height);
+    EXPECT_EQ(texture.size.depth, 3);
+    EXPECT_EQ(texture.maxValue, c.maxValue);
+    EXPECT_EQ(dataOf(texture), c.data);
+    EXPECT_EQ(output.out, c.out);
+    EXPECT_EQ(output.err, "");
+}
+
+const std::string LONGEST_LINE(255, 'c');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PpmRead,
+    ::testing::Values(GoodPpm{"redAndGreen",
+                              "P3\n# made by hand\n2 1\n255\n255 0 0 0 255 0\n",
+                              2,
+                              1,
+                              255,
+                              {255, 0, 0, 0, 255, 0},
+                              " [Size:(2,1); Max:255]."},
+                      // Samples keep their lowest 8 bits; the maximum does not scale them; a word without
+                      // leading digits is 0.
+                      GoodPpm{"wrappedAndUnscaled",
+                              "P3\n#\n3 1 15\n256 300 -1 +7 12abc abc 15 0 8\n",
+                              3,
+                              1,
+                              15,
+                              {0, 44, 255, 7, 12, 0, 15, 0, 8},
+                              " [Size:(3,1); Max:15]."},
+                      GoodPpm{"spreadOverLines",
+                              "P3\n#\n1\n1\n\n255\n1\n 2\t\n3",
+                              1,
+                              1,
+                              255,
+                              {1, 2, 3},
+                              " [Size:(1,1); Max:255]."},
+                      GoodPpm{"crlfLineEnds",
+                              "P3\r\n# dos\r\n1 1\r\n255\r\n4 5 6\r\n",
+                              1,
+                              1,
+                              255,
+                              {4, 5, 6},
+                              " [Size:(1,1); Max:255]."},
+                      GoodPpm{"longestLinesAndWord",
+                              LONGEST_LINE + "\n" + LONGEST_LINE + "\n1 1 255\n000000255 -00000001 2\n",
+                              1,
+                              1,
+                              255,
+                              {255, 255, 2},
+                              " [Size:(1,1); Max:255]."},
+                      // Without a comment line the size line is dropped in its place: the maximum 2 becomes
+                      // the width and the first sample the height.
+                      GoodPpm{"noCommentLineIsMisread",
+                              "P3\n9 9\n2\n1 7 10 20 30 40 50 60\n",
+                              2,
+                              1,
+                              7,
+                              {10, 20, 30, 40, 50, 60},
+                              " [Size:(2,1); Max:7]."},
+                      GoodPpm{"300by200KeepsItsSize", uniformPpm(300, 200, "1 2 3"), 300, 200, 255,
+                              repeated(300 * 200, {1, 2, 3}), " [Size:(300,200); Max:255]..."},
+                      GoodPpm{"512by512PrintsElevenDots", uniformPpm(512, 512, "0 0 0"), 512, 512, 255,
+                              repeated(512 * 512, {0, 0, 0}), " [Size:(512,512); Max:255]..........."}),
+    [](const ::testing::TestParamInfo<GoodPpm>& info) { return std::string(info.param.name); });
+
+struct BadPpm {
+    const char* name;
+    std::string text;
+    /// What reaches standard output before the progress line is ended.
+    std::string out;
+    std::string message;
+};
+
+void PrintTo(const BadPpm& c, std::ostream* os) { *os << c.name; }
+
+class PpmHostile : public ::testing::TestWithParam<BadPpm> {};
+
+TEST_P(PpmHostile, IsRefusedAndLeavesNoImage) {
+    const BadPpm& c = GetParam();
+    Texture texture(PPM);
+    std::istringstream in(c.text);
+    bool ok = true;
+    const imagetest::Output output = imagetest::capture([&] { ok = texture.loadPPM(in); });
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(output.out, c.out + "failed\n");
+    EXPECT_EQ(output.err, "Warning: " + c.message + "\n");
+    EXPECT_EQ(texture.data, nullptr);
+    EXPECT_EQ(texture.size.width, 0);
+    EXPECT_EQ(texture.size.height, 0);
+    EXPECT_EQ(texture.size.depth, 0);
+}
+
+const char* const NO_WIDTH = "PPM header has no readable width";
+const char* const CUT_HEADER = "PPM file ends inside its header";
+const char* const LONG_LINE = "PPM header line is 256 characters or longer";
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PpmHostile,
+    ::testing::Values(
+        BadPpm{"empty", "", "", CUT_HEADER}, BadPpm{"magicOnly", "P3\n", "", CUT_HEADER},
+        BadPpm{"magicLine256", std::string(256, 'P') + "\n#\n1 1\n255\n1 2 3\n", "", LONG_LINE},
+        BadPpm{"commentLine300", "P3\n#" + std::string(299, 'c') + "\n1 1\n255\n1 2 3\n", "", LONG_LINE},
+        BadPpm{"noWidth", "P3\n#\n", "", NO_WIDTH},
+        BadPpm{"wordForWidth", "P3\n#\nabc 1 255\n", "", NO_WIDTH},
+        BadPpm{"widthOverflowsInt", "P3\n#\n99999999999 1 255\n", "", NO_WIDTH},
+        BadPpm{"noHeight", "P3\n#\n2\n", "", "PPM header has no readable height"},
+        BadPpm{"noMaximum", "P3\n#\n2 1\n", "", "PPM header has no readable maximum value"},
+        BadPpm{"wordForMaximum", "P3\n#\n2 1 x\n", "", "PPM header has no readable maximum value"},
+        BadPpm{"zeroWidth", "P3\n#\n0 1 255\n", "", "PPM size 0 x 1 is not positive"},
+        BadPpm{"negativeHeight", "P3\n#\n2 -1 255\n1 2 3\n", "", "PPM size 2 x -1 is not positive"},
+        BadPpm{"widthAboveLimit", "P3\n#\n16385 1 255\n", "",
+               "PPM size 16385 x 1 is above 16384 pixels a side"},
+        BadPpm{"heightAboveLimit", "P3\n#\n1 16385 255\n", "",
+               "PPM size 1 x 16385 is above 16384 pixels a side"},
+        BadPpm{"fewerSamples", "P3\n#\n2 1 255\n1 2 3 4 5\n", " [Size:(2,1); Max:255].",
+               "PPM file ends after 5 of the 6 samples its size announces"},
+        BadPpm{"hugeClaimInSmallFile", "P3\n#\n16384 16384 255\n1 2 3\n", " [Size:(16384,16384); Max:255].",
+               "PPM file ends after 3 of the 805306368 samples its size announces"},
+        BadPpm{"sampleWordOfTenCharacters", "P3\n#\n1 1 255\n1 0000000002 3\n", " [Size:(1,1); Max:255]",
+               "PPM sample 2 is a word longer than 9 characters"}),
+    [](const ::testing::TestParamInfo<BadPpm>& info) { return std::string(info.param.name); });
+
+TEST(TexturePpm, FailedLoadDropsTheEarlierImage) {
+    Texture texture(PPM);
+    std::istringstream good("P3\n#\n1 1 255\n1 2 3\n");
+    std::istringstream bad("P3\n#\n1 1 255\n1 2\n");
+    imagetest::capture([&] {
+        ASSERT_TRUE(texture.loadPPM(good));
+        EXPECT_FALSE(texture.loadPPM(bad));
+    });
+    EXPECT_EQ(texture.data, nullptr);
+    EXPECT_EQ(texture.size.width, 0);
+}
+
+TEST(TextureLoad, PpmFileWritesOneProgressLine) {
+    imagetest::ScratchDir dir;
+    const std::string file = dir.write("rg.ppm", "P3\n# red, green\n2 1\n255\n255 0 0 0 255 0\n");
+    Texture texture(PPM);
+    const imagetest::Output output = imagetest::capture([&] { texture.loadImage(file); });
+    EXPECT_EQ(output.out, "Loading image: " + file + " [Size:(2,1); Max:255].done\n");
+    EXPECT_EQ(output.err, "");
+    EXPECT_EQ(dataOf(texture), (Pixels{255, 0, 0, 0, 255, 0}));
+}
+
+TEST(TextureLoad, MalformedPpmFileIsNamedAndLeavesNoImage) {
+    imagetest::ScratchDir dir;
+    const std::string file = dir.write("short.ppm", "P3\n#\n2 1\n255\n1 2 3 4 5\n");
+    Texture texture(PPM);
+    const imagetest::Output output = imagetest::capture([&] { texture.loadImage(file); });
+    EXPECT_EQ(output.out, "Loading image: " + file + " [Size:(2,1); Max:255].failed\n");
+    EXPECT_EQ(output.err, "Warning: PPM file ends after 5 of the 6 samples its size announces\n"
+                          "There was a problem loading the file: " +
+                              file + "\n");
+    EXPECT_EQ(texture.data, nullptr);
+}
+
+TEST(TextureLoad, UnopenablePpmFileLeavesNoImage) {
+    Texture texture(PPM);
+    const imagetest::Output output = imagetest::capture([&] { texture.loadImage("/nonexistent/sky.ppm"); });
+    EXPECT_EQ(output.out, "");
+    EXPECT_EQ(output.err, "There was a problem loading the file: /nonexistent/sky.ppm\n");
+    EXPECT_EQ(texture.data, nullptr);
+    EXPECT_EQ(texture.size.width, 0);
+}
+
+TEST(TextureLoad, BmpFileIsRoundedToPowersOfTwoThroughThePixmap) {
+    imagetest::ScratchDir dir;
+    const std::string file =
+        dir.write("sky.bmp", imagetest::bmpFile(BmpFields{"BM", 300, 200}, imagetest::pattern(300, 200)));
+    Texture texture(BMP);
+    const imagetest::Output output = imagetest::capture([&] { texture.loadImage(file); });
+    ASSERT_NE(texture.pixmap, nullptr);
+    EXPECT_EQ(texture.data, texture.pixmap->pixels);
+    EXPECT_EQ(texture.size.width, 512);
+    EXPECT_EQ(texture.size.height, 256);
+    EXPECT_EQ(texture.size.depth, 3);
+    EXPECT_NE(output.err.find("  Rounding size to 256 x 512\n"), std::string::npos) << output.err;
+    EXPECT_EQ(output.out, "");
+}
+
+class TextureWithoutLoader : public ::testing::TestWithParam<ImageType> {};
+
+TEST_P(TextureWithoutLoader, LoadWarnsAndLoadsNothing) {
+    imagetest::ScratchDir dir;
+    const std::string file = dir.write("any.ppm", "P3\n#\n1 1 255\n1 2 3\n");
+    Texture texture(GetParam());
+    const imagetest::Output output = imagetest::capture([&] { texture.loadImage(file); });
+    EXPECT_EQ(output.err, "Warning: Internal error: Invalid image type\n");
+    EXPECT_EQ(output.out, "");
+    EXPECT_EQ(texture.data, nullptr);
+    EXPECT_EQ(texture.pixmap, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TextureWithoutLoader, ::testing::Values(NO_IMAGE, UNKNOWN_KIND));
+
+TEST(TextureFree, LoadedBmpIsReleasedAndTheNameCleared) {
+    imagetest::ScratchDir dir;
+    const std::string file =
+        dir.write("a.bmp", imagetest::bmpFile(BmpFields{"BM", 2, 2}, imagetest::pattern(2, 2)));
+    Texture texture(BMP);
+    imagetest::capture([&] { texture.loadImage(file); });
+    texture.texId = 5;
+    texture.freeAll();
+    EXPECT_EQ(texture.pixmap, nullptr);
+    EXPECT_EQ(texture.data, nullptr);
+    EXPECT_EQ(texture.size.width, 0);
+    EXPECT_EQ(texture.size.height, 0);
+    EXPECT_EQ(texture.size.depth, 0);
+    EXPECT_EQ(texture.texId, 0u);
+    EXPECT_EQ(texture.type, BMP);
+}
+
+TEST(TextureFree, NoImageTextureWritesNothing) {
+    Texture texture(NO_IMAGE);
+    const imagetest::Output output = imagetest::capture([&] { texture.freeAll(); });
+    EXPECT_EQ(output.err, "");
+    EXPECT_EQ(texture.size.width, 0);
+    EXPECT_EQ(texture.texId, 0u);
+}
+
+TEST(TextureFree, InvalidKindWarns) {
+    Texture texture(UNKNOWN_KIND);
+    const imagetest::Output output = imagetest::capture([&] { texture.freeAll(); });
+    EXPECT_EQ(output.err, "Warning: Internal error: Invalid image type\n");
+    texture.type = NO_IMAGE; // keeps the destructor quiet
+}
+
+TEST(TextureType, FreshTextureTakesANewKind) {
+    Texture texture(NO_IMAGE);
+    texture.setType(PPM);
+    EXPECT_EQ(texture.type, PPM);
+}
+
+TEST(TextureMemory, AcquireReplacesTheOwnedArrayAndKeepsTheKind) {
+    Texture texture(PPM);
+    std::istringstream in("P3\n#\n1 1 255\n1 2 3\n");
+    imagetest::capture([&] { ASSERT_TRUE(texture.loadPPM(in)); });
+    texture.acquireImgMemory(Size3d(4, 2, 3));
+    ASSERT_NE(texture.data, nullptr);
+    EXPECT_EQ(texture.size.width, 4);
+    EXPECT_EQ(texture.size.height, 2);
+    EXPECT_EQ(texture.size.depth, 3);
+    EXPECT_EQ(texture.type, PPM);
+    texture.data[4 * 2 * 3 - 1] = 9; // the whole array is there
+}
+
+TEST(TextureMemory, ArrayAcquiredForNoImageTextureIsReleased) {
+    Texture texture(NO_IMAGE);
+    texture.acquireImgMemory(Size3d(2, 2, 3));
+    ASSERT_NE(texture.data, nullptr);
+    texture.freeAll();
+    EXPECT_EQ(texture.data, nullptr);
+}
+
+TEST(TextureMemory, NegativeSizeIsRefused) {
+    Texture texture(PPM);
+    const imagetest::Output output = imagetest::capture([&] { texture.acquireImgMemory(Size3d(-1, 2, 3)); });
+    EXPECT_EQ(output.err, "Warning: Cannot allocate storage for image array\n");
+    EXPECT_EQ(texture.data, nullptr);
+    EXPECT_EQ(texture.size.width, 0);
+}
+
+// The fatal outcomes end the whole process, so they run in a child process each.
+struct LoadedKind {
+    ImageType type;
+    const char* file;
+    std::string bytes;
+};
+
+void PrintTo(const LoadedKind& c, std::ostream* os) { *os << c.file; }
+
+class TextureTypeDeathTest : public ::testing::TestWithParam<LoadedKind> {};
+
+TEST_P(TextureTypeDeathTest, CannotChangeOnceAnImageIsHeld) {
+    const LoadedKind& c = GetParam();
+    imagetest::ScratchDir dir;
+    const std::string file = dir.write(c.file, c.bytes);
+    Texture texture(c.type);
+    imagetest::capture([&] { texture.loadImage(file); });
+    ASSERT_TRUE(texture.data != nullptr);
+    EXPECT_EXIT(texture.setType(NO_IMAGE), ::testing::ExitedWithCode(1),
+                ::testing::Eq(std::string("Error: Cannot alter image type after image is allocated\n")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, TextureTypeDeathTest,
+    ::testing::Values(LoadedKind{PPM, "a.ppm", "P3\n#\n1 1 255\n1 2 3\n"},
+                      LoadedKind{BMP, "a.bmp", imagetest::bmpFile(BmpFields{}, imagetest::pattern(1, 1))}));
+
+struct UnreadableBmp {
+    const char* name;
+    std::string bytes;
+    /// What the reader writes before the loader's own line, with NAME for the file's name.
+    std::string lines;
+};
+
+void PrintTo(const UnreadableBmp& c, std::ostream* os) { *os << c.name; }
+
+class TextureBmpDeathTest : public ::testing::TestWithParam<UnreadableBmp> {};
+
+TEST_P(TextureBmpDeathTest, EndsTheProcessNamingTheFile) {
+    const UnreadableBmp& c = GetParam();
+    imagetest::ScratchDir dir;
+    const std::string file = c.bytes.empty() ? dir.path("missing.bmp") : dir.write("bad.bmp", c.bytes);
+    std::string expected = c.lines + "File NAME cannot be read or illegal format\n";
+    for (size_t at = expected.find("NAME"); at != std::string::npos; at = expected.find("NAME")) {
+        expected.replace(at, 4, file);
+    }
+    Texture texture(BMP);
+    EXPECT_EXIT(texture.loadImage(file), ::testing::ExitedWithCode(1), ::testing::Eq(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TextureBmpDeathTest,
+    ::testing::Values(
+        UnreadableBmp{"missing", "", "File: NAME\nError: Cannot open file\n"},
+        UnreadableBmp{"badMagic", imagetest::bmpHeader(BmpFields{"MB"}),
+                      "Opening bmp file NAME\nError: Illegal magic number.  May not be a .bmp file\n"},
+        UnreadableBmp{"shortFile", imagetest::bmpHeader(BmpFields{"BM", 3, 2}),
+                      "Opening bmp file NAME\n"
+                      "BMP file information: \n"
+                      "  file-name: NAME\n"
+                      "  file-size: 78\n"
+                      "  columns: 3\n"
+                      "  rows: 2\n"
+                      "  bits/pixel: 24\n"
+                      "  Rounding size to 2 x 4\n"
+                      "Error: File is shorter than its header announces: pixel rows are missing\n"}),
+    [](const ::testing::TestParamInfo<UnreadableBmp>& info) { return std::string(info.param.name); });
+
+} // namespace
