@@ -21,10 +21,11 @@ constexpr float LIGHT3_QUADRATIC = 0.0005f;
 /// Light 2 hangs this far above the balloon's centre, in world units.
 constexpr double LIGHT2_HEIGHT = 200.0;
 
-/// The plane z = 1 as (a, b, c, d): shadows lie one unit above the board so they do not fight it.
+/// The plane z = 1 as (a, b, c, d): shadows lie one unit above the board so that
+/// they do not z-fight with its top.
 constexpr float SHADOW_PLANE[4] = {0.0f, 0.0f, 1.0f, -1.0f};
 
-/// The squares of the board, the same for drawing, the stencil mask and collisions.
+/// The squares of the board, shared by the solid boxes and the stencil mask.
 struct BoardGrid {
     double dx;
     double dy;
@@ -32,7 +33,7 @@ struct BoardGrid {
     /// From version 3 only every other square is present.
     bool checkerboard;
 
-    BoardGrid(const World& world)
+    explicit BoardGrid(const World& world)
         : dx((world.ground.hi.x - world.ground.lo.x) / world.nSquaresX),
           dy((world.ground.hi.y - world.ground.lo.y) / world.nSquaresY), scale(world.getBoxScale()),
           checkerboard(getVersion() > 2) {}
@@ -113,7 +114,8 @@ Vector3d World::getBoxScale() const {
 Vector3d World::getGroundCenter() const { return 0.5 * (ground.lo + ground.hi); }
 
 void World::render() const {
-    // Both sky boxes are seen from inside and from below; none of their faces may be culled.
+    // The sky is seen from inside and its mirror image has the opposite winding: no face of
+    // either may be culled.
     glDisable(GL_CULL_FACE);
     box.render();
     // The mirror image closes the space below the board.

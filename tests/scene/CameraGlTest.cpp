@@ -70,6 +70,8 @@ TEST_F(CameraGlTest, GlSetupLoadsTheViewAndThePerspective) {
     setVersion(1);
     for (const auto& c : cases) {
         Camera cam(c.center, c.azimuthDeg, c.elevationDeg, c.distance, c.fovy, c.aspect, c.zNear, c.zFar);
+        // The view looks at the orbit centre, not at the target.
+        cam.setTarget(c.center + Vector3d(300, -200, 100), c.center);
         cam.updateEye(0.02);
         // Whatever was loaded before is replaced.
         glMatrixMode(GL_PROJECTION);
