@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -26,7 +27,8 @@ void writeBmp(const std::string& path, int width, int height, const std::functio
     RGBpixmap pixmap;
     pixmap.columns = width;
     pixmap.rows = height;
-    pixmap.pixels = new unsigned char[static_cast<size_t>(width) * height * 3];
+    // The pixmap releases its pixels with free.
+    pixmap.pixels = static_cast<unsigned char*>(std::malloc(static_cast<size_t>(width) * height * 3));
     for (int r = 0; r < height; ++r) {
         for (int c = 0; c < width; ++c) {
             const Rgb rgb = colourAt(c, r);
@@ -155,7 +157,7 @@ TEST_F(SkyBoxTest, SixImageModeReadsTheNumberedFilesInOrder) {
 }
 
 TEST_F(SkyBoxTest, WrongImageTypeWarnsAndLoadsNothing) {
-    for (ImageType kind : {NO_IMAGE, static_cast<ImageType>(7)}) {
+    for (ImageType kind : {NO_IMAGE, static_cast<ImageType>(3)}) {
         for (bool single : {false, true}) {
             SkyBox box(UNIT_BOUNDS);
             if (single) {
@@ -428,7 +430,7 @@ TEST_F(SkyBoxDeathTest, FatalImageStates) {
         {"single image of an unknown type",
          [this](SkyBox& box) {
              box.enableSingle();
-             box.loadTextures(base(), static_cast<ImageType>(7));
+             box.loadTextures(base(), static_cast<ImageType>(3));
          },
          wrongLoad + invalid},
     };
