@@ -19,11 +19,11 @@ constexpr unsigned short BMP_MAGIC = 0x4D42;
 constexpr unsigned short BITS_PER_PIXEL = 24;
 /// Pixel rows are read in blocks of about this many bytes.
 constexpr std::size_t READ_BLOCK_BYTES = 64 * 1024;
-/// Resolution written into both resolution fields, in pixels per metre (72 dots per inch).
+/// Resolution written into both resolution fields, in pixels per metre.
 constexpr unsigned long PIXELS_PER_METRE = 2925;
 
-// A rounded side never exceeds the largest accepted side (it is a power of two), so every byte
-// count of an accepted image fits an int, and so in the int fields rows and columns.
+// The largest accepted side is a power of two, so rounding never takes a side past it; every byte
+// count of an accepted image then fits an int, and so do rows and columns.
 static_assert(RGBpixmap::MAX_SIDE * RGBpixmap::MAX_SIDE * 3 <= static_cast<unsigned long>(INT_MAX),
               "the largest image must fit an int byte count");
 

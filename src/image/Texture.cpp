@@ -176,7 +176,7 @@ bool Texture::loadPPM(std::istream& in) {
 
 bool Texture::rejectPPM(const std::string& message) {
     // The progress line on standard output is ended first so the reason reads on its own line.
-    std::cout << "failed" << std::endl;
+    std::cout << " failed" << std::endl;
     error(message, false);
     releaseImage();
     return false;

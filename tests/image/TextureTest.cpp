@@ -144,7 +144,7 @@ TEST_P(PpmHostile, IsRefusedAndLeavesNoImage) {
     bool ok = true;
     const imagetest::Output output = imagetest::capture([&] { ok = texture.loadPPM(in); });
     EXPECT_FALSE(ok);
-    EXPECT_EQ(output.out, c.out + "failed\n");
+    EXPECT_EQ(output.out, c.out + " failed\n");
     EXPECT_EQ(output.err, "Warning: " + c.message + "\n");
     EXPECT_EQ(texture.data, nullptr);
     EXPECT_EQ(texture.size.width, 0);
@@ -209,7 +209,7 @@ TEST(TextureLoad, MalformedPpmFileIsNamedAndLeavesNoImage) {
     const std::string file = dir.write("short.ppm", "P3\n#\n2 1\n255\n1 2 3 4 5\n");
     Texture texture(PPM);
     const imagetest::Output output = imagetest::capture([&] { texture.loadImage(file); });
-    EXPECT_EQ(output.out, "Loading image: " + file + " [Size:(2,1); Max:255].failed\n");
+    EXPECT_EQ(output.out, "Loading image: " + file + " [Size:(2,1); Max:255]. failed\n");
     EXPECT_EQ(output.err, "Warning: PPM file ends after 5 of the 6 samples its size announces\n"
                           "There was a problem loading the file: " +
                               file + "\n");
