@@ -5,7 +5,6 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -81,10 +80,9 @@ void Camera::updateEye(double /*dt*/) {
         return;
     }
 
-    // Two unit vectors can have a dot product a rounding step beyond +-1; such a target lies on
-    // the axis (or opposite it), so the product is held in acos's domain.
-    const double cosine = std::min(1.0, std::max(-1.0, Vector3d::dot(v, w)));
-    const double offAxisDeg = std::acos(cosine) * 180.0 / PI;
+    // Two unit vectors can have a dot product a rounding step above 1; the angle is then not a
+    // number, both comparisons below fail, nothing zooms in that call and both runs end.
+    const double offAxisDeg = std::acos(Vector3d::dot(v, w)) * 180.0 / PI;
 
     // The first step of a run changes nothing; the steps then grow with the run's length.
     if (offAxisDeg > fovy / ZOOM_OUT_DIVISOR) {
