@@ -1,0 +1,247 @@
+# Shared helpers of the whole-program tests, sourced by each test script.
+#
+# Every test runs the real program on an X server of its own (a private Xvfb), so tests running
+# side by side never share a screen, a window stack or the keyboard focus, and each test finds
+# the one program window on its server. Every test also works in a scratch folder of its own,
+# holding a Resources/ folder, which is where the program writes its screenshots.
+#
+# The test registration passes in:
+#   NIMBREL            the program
+#   NIMBREL_RESOURCES  the build's Resources/ folder (objects file and sky image)
+#   E2E_PROBE          the picture checker (probe.cpp)
+#   E2E_WM_DELETE      the window-close helper (send_wm_delete.cpp)
+#   E2E_ARTIFACTS      where a failing test leaves its screenshots and outputs
+
+set -euo pipefail
+
+: "${NIMBREL:?NIMBREL must name the program}"
+: "${NIMBREL_RESOURCES:?NIMBREL_RESOURCES must name the Resources folder}"
+
+E2E_NAME=$(basename "$0" .sh)${E2E_CASE:+-$E2E_CASE}
+E2E_TMP=$(mktemp -d "${TMPDIR:-/tmp}/nimbrel-e2e.XXXXXX")
+E2E_PIDS=()
+E2E_FAILED=0
+# How long to wait for the program to do something before giving up, in tenths of a second.
+E2E_PATIENCE=${E2E_PATIENCE:-300}
+
+e2e_cleanup() {
+    local status=$?
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${E2E_PIDS[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    if [ "$status" -ne 0 ] || [ "$E2E_FAILED" -ne 0 ]; then
+        if [ -n "${E2E_ARTIFACTS:-}" ]; then
+            local keep="$E2E_ARTIFACTS/$E2E_NAME"
+            rm -rf "$keep"
+            mkdir -p "$keep"
+            cp -r "$E2E_TMP"/. "$keep"/ 2>/dev/null || true
+            echo "Outputs and screenshots of the failed test kept in $keep" >&2
+        fi
+    fi
+    rm -rf "$E2E_TMP"
+    exit "$status"
+}
+trap e2e_cleanup EXIT
+trap 'exit 143' TERM INT HUP
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Compares a file with the expected text; on a difference shows both and fails.
+# expect_file NAME FILE EXPECTED-TEXT
+expect_file() {
+    local name=$1 file=$2 expected=$3
+    if ! diff -u <(printf '%s' "$expected") "$file" >"$E2E_TMP/diff.txt"; then
+        echo "--- $name differs (expected, then actual):" >&2
+        cat "$E2E_TMP/diff.txt" >&2
+        fail "$name"
+    fi
+    echo "ok   $name"
+}
+
+# Starts a private X server and points DISPLAY at it. The server picks a free display number
+# itself and reports it; -noreset keeps it from resetting (and briefly refusing clients) each
+# time its last client leaves, as the program and the xdotool calls come and go.
+start_display() {
+    local fd_file="$E2E_TMP/display-number" i
+    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
+    E2E_PIDS+=("$!")
+    for ((i = 0; i < E2E_PATIENCE; ++i)); do
+        # The server writes its number and a line end once it listens for clients.
+        if grep -q '^[0-9][0-9]*$' "$fd_file" 2>/dev/null; then
+            export DISPLAY=":$(head -n 1 "$fd_file")"
+            if xdotool getdisplaygeometry >/dev/null 2>&1; then
+                return 0
+            fi
+        fi
+        sleep 0.1
+    done
+    cat "$E2E_TMP/xvfb.log" >&2
+    fail "the X server did not start"
+}
+
+# Makes a working folder with a Resources/ folder. By default Resources/ holds links to the
+# build's objects file and sky image; NO_OBJECTS=1 or NO_SKY=1 leave one out, and
+# OBJECTS=<file> or SKY=<file> put a file of the test's own in its place.
+# make_workdir NAME  -> prints the folder
+make_workdir() {
+    local dir="$E2E_TMP/$1"
+    mkdir -p "$dir/Resources"
+    if [ -n "${OBJECTS:-}" ]; then
+        cp "$OBJECTS" "$dir/Resources/objects.txt"
+    elif [ -z "${NO_OBJECTS:-}" ]; then
+        ln -s "$NIMBREL_RESOURCES/objects.txt" "$dir/Resources/objects.txt"
+    fi
+    if [ -n "${SKY:-}" ]; then
+        cp "$SKY" "$dir/Resources/skybox-clouds.bmp"
+    elif [ -z "${NO_SKY:-}" ]; then
+        ln -s "$NIMBREL_RESOURCES/skybox-clouds.bmp" "$dir/Resources/skybox-clouds.bmp"
+    fi
+    printf '%s' "$dir"
+}
+
+# Starts the program in the background in the given folder; its standard output and error go
+# to stdout.txt and stderr.txt there. Sets NIMBREL_PID and RUN_DIR.
+# start_program DIR ARGS...
+start_program() {
+    RUN_DIR=$1
+    shift
+    (cd "$RUN_DIR" && exec "$NIMBREL" "$@" >"$RUN_DIR/stdout.txt" 2>"$RUN_DIR/stderr.txt") &
+    NIMBREL_PID=$!
+    E2E_PIDS+=("$NIMBREL_PID")
+}
+
+# True while the program runs (a process that has ended but is not yet reaped does not count).
+program_running() {
+    local state
+    state=$(ps -o stat= -p "$NIMBREL_PID" 2>/dev/null) || return 1
+    [[ "$state" != Z* ]]
+}
+
+# Waits for the program's window (the only top-level window with a Nimbrel title on this
+# server) and sets WID. The first idle call of the program gives it that title.
+find_window() {
+    local i
+    for ((i = 0; i < E2E_PATIENCE; ++i)); do
+        WID=$(xdotool search --name '^Tevrin - Nimbrel' 2>/dev/null | head -n 1 || true)
+        if [ -n "$WID" ]; then
+            return 0
+        fi
+        if ! program_running; then
+            cat "$RUN_DIR/stderr.txt" >&2
+            fail "the program ended before its window got a title"
+        fi
+        sleep 0.1
+    done
+    fail "no program window appeared"
+}
+
+window_title() { xdotool getwindowname "$WID" 2>/dev/null; }
+
+# Waits until the window title matches the extended regular expression.
+# wait_title REGEX
+wait_title() {
+    local i title=""
+    for ((i = 0; i < E2E_PATIENCE; ++i)); do
+        title=$(window_title || true)
+        if [[ "$title" =~ $1 ]]; then
+            echo "ok   title \"$title\" matches $1"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the window title \"$title\" does not match $1"
+}
+
+# Sends keys (X key names) to the program's window. freeglut takes events sent straight to
+# its window, so no focus is needed. xdotool complains about the focus of a screen without a
+# window manager and may then return a failure although the keys were sent: its word is not
+# taken, the tests check what the keys do instead.
+send_keys() { xdotool key --window "$WID" "$@" 2>/dev/null || true; }
+
+# Waits for the program to end and sets EXIT_STATUS.
+# wait_exit [TENTHS]
+wait_exit() {
+    local limit=${1:-$E2E_PATIENCE} i
+    for ((i = 0; i < limit; ++i)); do
+        if ! program_running; then
+            EXIT_STATUS=0
+            wait "$NIMBREL_PID" || EXIT_STATUS=$?
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the program did not end"
+}
+
+# Runs the program to its end in the foreground (for start-ups that fail); sets EXIT_STATUS.
+# run_program DIR ARGS...
+run_program() {
+    start_program "$@"
+    wait_exit
+}
+
+# Saves the frame with F12 and moves the picture to the given path once the program has
+# reported it saved ("Saved nimbrel-NNNN.bmp" on standard output).
+# screenshot PATH
+screenshot() {
+    local target=$1 before i name
+    before=$(grep -c '^Saved nimbrel-' "$RUN_DIR/stdout.txt" || true)
+    send_keys F12
+    for ((i = 0; i < E2E_PATIENCE; ++i)); do
+        if [ "$(grep -c '^Saved nimbrel-' "$RUN_DIR/stdout.txt" || true)" -gt "$before" ]; then
+            name=$(grep '^Saved nimbrel-' "$RUN_DIR/stdout.txt" | tail -n 1 | sed 's/^Saved //')
+            mv "$RUN_DIR/$name" "$target"
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "no screenshot was saved"
+}
+
+# Takes a screenshot every second until the picture has stayed the same for two seconds (the
+# balloon has come to rest and the camera has stopped zooming) and leaves the last one at PATH.
+# "The same" is fewer than LIMIT pixels changed against each of the two pictures before; two
+# seconds, because at the top of a bounce the balloon hangs almost still for a moment.
+# screenshot_when_still PATH LIMIT [SECONDS]
+screenshot_when_still() {
+    local target=$1 limit=$2 seconds=${3:-40} i changed=0 changed_before=0
+    local older="$E2E_TMP/still-older.bmp" previous="$E2E_TMP/still-previous.bmp"
+    local current="$E2E_TMP/still-current.bmp"
+    screenshot "$older"
+    sleep 1
+    screenshot "$previous"
+    for ((i = 2; i <= seconds; ++i)); do
+        sleep 1
+        screenshot "$current"
+        changed=$("$E2E_PROBE" diff "$previous" "$current" 8)
+        changed_before=$("$E2E_PROBE" diff "$older" "$current" 8)
+        if [ "$changed" -lt "$limit" ] && [ "$changed_before" -lt "$limit" ]; then
+            mv "$current" "$target"
+            rm -f "$older" "$previous"
+            echo "ok   the picture is still after $i s ($changed and $changed_before pixels changed in one and two seconds)"
+            return 0
+        fi
+        mv "$previous" "$older"
+        mv "$current" "$previous"
+    done
+    mv "$previous" "$target"
+    fail "the picture did not come to rest within $seconds s ($changed and $changed_before pixels changed in one and two seconds)"
+}
+
+# Checks the regions of a picture against a table (see probe.cpp); the table comes on stdin.
+# check_picture PATH NAME
+check_picture() {
+    local table="$E2E_TMP/$2.regions"
+    cat >"$table"
+    if ! "$E2E_PROBE" check "$1" "$table"; then
+        E2E_FAILED=1
+        fail "the picture $2 does not show what it should"
+    fi
+}
