@@ -23,6 +23,9 @@ E2E_PIDS=()
 E2E_FAILED=0
 # How long to wait for the program to do something before giving up, in tenths of a second.
 E2E_PATIENCE=${E2E_PATIENCE:-300}
+# The longest that a program or X server started here may live, in seconds, even if this script
+# is killed before it can clean up.
+E2E_LIFETIME=${E2E_LIFETIME:-180}
 
 e2e_cleanup() {
     local status=$?
@@ -70,7 +73,8 @@ expect_file() {
 # time its last client leaves, as the program and the xdotool calls come and go.
 start_display() {
     local fd_file="$E2E_TMP/display-number" i
-    Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
+    timeout -k 5 "$E2E_LIFETIME" Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+        3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
     E2E_PIDS+=("$!")
     for ((i = 0; i < E2E_PATIENCE; ++i)); do
         # The server writes its number and a line end once it listens for clients.
@@ -112,7 +116,7 @@ make_workdir() {
 start_program() {
     RUN_DIR=$1
     shift
-    (cd "$RUN_DIR" && exec "$NIMBREL" "$@" >"$RUN_DIR/stdout.txt" 2>"$RUN_DIR/stderr.txt") &
+    (cd "$RUN_DIR" && exec timeout -k 5 "$E2E_LIFETIME" "$NIMBREL" "$@" >"$RUN_DIR/stdout.txt" 2>"$RUN_DIR/stderr.txt") &
     NIMBREL_PID=$!
     E2E_PIDS+=("$NIMBREL_PID")
 }
@@ -187,22 +191,27 @@ run_program() {
     wait_exit
 }
 
-# Saves the frame with F12 and moves the picture to the given path once the program has
-# reported it saved ("Saved nimbrel-NNNN.bmp" on standard output).
+# Saves the frame with F12 and moves the picture to the given path once it is complete. The
+# program names it nimbrel-NNNN.bmp in its working folder, with the first number not yet taken;
+# a whole frame of the 800 by 600 window is a 54-byte header and 600 rows of 2400 bytes.
 # screenshot PATH
 screenshot() {
-    local target=$1 before i name
-    before=$(grep -c '^Saved nimbrel-' "$RUN_DIR/stdout.txt" || true)
+    local target=$1 i name="" size=$((54 + 600 * 2400)) file
+    for file in "$RUN_DIR"/nimbrel-*.bmp; do
+        [ -e "$file" ] && fail "a screenshot was left in $RUN_DIR"
+    done
     send_keys F12
     for ((i = 0; i < E2E_PATIENCE; ++i)); do
-        if [ "$(grep -c '^Saved nimbrel-' "$RUN_DIR/stdout.txt" || true)" -gt "$before" ]; then
-            name=$(grep '^Saved nimbrel-' "$RUN_DIR/stdout.txt" | tail -n 1 | sed 's/^Saved //')
-            mv "$RUN_DIR/$name" "$target"
+        for file in "$RUN_DIR"/nimbrel-*.bmp; do
+            [ -e "$file" ] && name=$file
+        done
+        if [ -n "$name" ] && [ "$(stat -c %s "$name")" -eq "$size" ]; then
+            mv "$name" "$target"
             return 0
         fi
         sleep 0.1
     done
-    fail "no screenshot was saved"
+    fail "no screenshot of $size bytes was saved (${name:-no file})"
 }
 
 # Takes a screenshot every second until the picture has stayed the same for two seconds (the
@@ -236,12 +245,14 @@ screenshot_when_still() {
 }
 
 # Checks the regions of a picture against a table (see probe.cpp); the table comes on stdin.
+# A picture that fails is reported and marked (E2E_FAILED=1), and the test goes on, so that
+# one run reports every picture; the script fails at its end.
 # check_picture PATH NAME
 check_picture() {
     local table="$E2E_TMP/$2.regions"
     cat >"$table"
     if ! "$E2E_PROBE" check "$1" "$table"; then
         E2E_FAILED=1
-        fail "the picture $2 does not show what it should"
+        echo "FAIL: the picture $2 does not show what it should" >&2
     fi
 }

@@ -71,7 +71,8 @@ const ColorClass CLASSES[] = {
          return blue || cloud;
      }},
     {"red", [](const Pixel& p) { return p.r >= 80 && p.r >= p.g + 50 && p.r >= p.b + 50; }},
-    {"blue", [](const Pixel& p) { return p.b >= 60 && p.b >= p.r + 40 && p.b >= p.g + 25; }},
+    // A lit blue obstacle: darker than any sky.
+    {"blue", [](const Pixel& p) { return p.b >= 60 && p.b < 140 && p.b >= p.r + 40 && p.b >= p.g + 25; }},
     {"yellow", [](const Pixel& p) { return p.r >= 120 && p.g >= 100 && p.b + 60 <= std::min(p.r, p.g); }},
     {"black",
      [](const Pixel& p) {

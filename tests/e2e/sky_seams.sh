@@ -46,3 +46,4 @@ TABLE
 send_keys q
 wait_exit
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+[ "$E2E_FAILED" -eq 0 ] || fail "the sky shows a seam"
