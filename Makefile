@@ -31,5 +31,9 @@ test: build build-asan
 fuzz: deps
 	@bash scripts/run-fuzzers.sh $(or $(FUZZ_SECONDS),30)
 
+# Builds the benchmarks in build-bench and prints one table of figures beside their peers and limits.
+bench: deps
+	@bash bench/scripts/run-bench.sh
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench

@@ -1,0 +1,167 @@
+// How many layers of fill one of the program's frames costs: sets the scene up as the program
+// does and runs it as the frame-rate measurement does (a few hundred frames in version 3, in
+// which the camera zooms in and the balloon comes to rest, then a while in each version), then
+// draws one frame with the program's own drawScene inside a fragment-invocation query and
+// divides the count by the window's pixels. Fragments that fail the depth test are counted too:
+// llvmpipe tests depth in the fragment program, so they cost nearly as much. A full-window quad
+// is measured the same way first, as the scale (it should read 1).
+// With --dump it also writes each version's frame as PREFIX-v<N>.bmp: the run is deterministic
+// (fixed steps of 1/60 s, no clock), so two builds can be compared pixel for pixel. With --time N
+// it then draws and shows N frames per version and reports the wall time and the CPU time of the
+// program's own thread per frame (the second holds up on a busy machine, where the first does not).
+//
+// Usage: nimbrel_frame_probe [--size WxH] [--dump PREFIX] [--time N]   (run in the build folder)
+// Prints one line per version: "v<N> layers <fragments per pixel> passed <depth-passed per pixel>",
+// and with --time "v<N> wall_ms <per frame> thread_cpu_ms <per frame>".
+
+#include "app/Display.h"
+#include "app/FrameLoop.h"
+#include "app/Scene.h"
+#include "app/Settings.h"
+#include "app/Utilities.h"
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+/// GL_ARB_pipeline_statistics_query's count of fragment shader runs.
+constexpr GLenum FRAGMENT_SHADER_INVOCATIONS = 0x82F4;
+/// Frames run in version 3 before anything is counted, at 60 frames per second.
+constexpr int WARMUP_FRAMES = 400;
+/// Frames run in each version before its frame is counted.
+constexpr int SETTLE_FRAMES = 120;
+
+using GenQueries = void (*)(GLsizei, GLuint*);
+using BeginQuery = void (*)(GLenum, GLuint);
+using EndQuery = void (*)(GLenum);
+using GetQueryResult = void (*)(GLuint, GLenum, GLuint64*);
+
+GenQueries genQueries;
+BeginQuery beginQuery;
+EndQuery endQuery;
+GetQueryResult getQueryResult;
+
+double seconds(clockid_t clock) {
+    timespec ts;
+    clock_gettime(clock, &ts);
+    return ts.tv_sec + ts.tv_nsec * 1e-9;
+}
+
+template <typename F> F lookUp(const char* name) {
+    return reinterpret_cast<F>(glXGetProcAddress(reinterpret_cast<const GLubyte*>(name)));
+}
+
+struct Counts {
+    double fragments;
+    double passed;
+};
+
+/// Fragments shaded and fragments that passed the depth test while draw ran, per window pixel.
+template <typename Draw> Counts countPerPixel(Draw draw) {
+    GLuint queries[2];
+    genQueries(2, queries);
+    beginQuery(FRAGMENT_SHADER_INVOCATIONS, queries[0]);
+    beginQuery(GL_SAMPLES_PASSED, queries[1]);
+    draw();
+    endQuery(GL_SAMPLES_PASSED);
+    endQuery(FRAGMENT_SHADER_INVOCATIONS);
+    GLuint64 fragments = 0, passed = 0;
+    getQueryResult(queries[0], GL_QUERY_RESULT, &fragments);
+    getQueryResult(queries[1], GL_QUERY_RESULT, &passed);
+    const double pixels = static_cast<double>(winWidth) * winHeight;
+    return {fragments / pixels, passed / pixels};
+}
+
+void fullWindowQuad() {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glDisable(GL_LIGHTING);
+    glBegin(GL_QUADS);
+    glVertex2f(-1, -1);
+    glVertex2f(1, -1);
+    glVertex2f(1, 1);
+    glVertex2f(-1, 1);
+    glEnd();
+    glEnable(GL_LIGHTING);
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    glutInit(&argc, argv);
+    std::string dumpPrefix;
+    int timedFrames = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
+            std::sscanf(argv[i + 1], "%dx%d", &winWidth, &winHeight) == 2 && winWidth > 0 && winHeight > 0) {
+            ++i;
+        } else if (std::strcmp(argv[i], "--dump") == 0 && i + 1 < argc) {
+            dumpPrefix = argv[++i];
+        } else if (std::strcmp(argv[i], "--time") == 0 && i + 1 < argc) {
+            timedFrames = std::atoi(argv[++i]);
+        } else {
+            std::fprintf(stderr, "Usage: %s [--size WxH] [--dump PREFIX] [--time N]\n", argv[0]);
+            return 1;
+        }
+    }
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+    glutInitWindowPosition(0, 0);
+    glutInitWindowSize(winWidth, winHeight);
+    glutCreateWindow("Nimbrel overdraw probe");
+    genQueries = lookUp<GenQueries>("glGenQueries");
+    beginQuery = lookUp<BeginQuery>("glBeginQuery");
+    endQuery = lookUp<EndQuery>("glEndQuery");
+    getQueryResult = lookUp<GetQueryResult>("glGetQueryObjectui64v");
+    if (!genQueries || !beginQuery || !endQuery || !getQueryResult) {
+        std::fprintf(stderr, "Error: no query functions in this OpenGL\n");
+        return 1;
+    }
+    setVersion(3);
+    init();
+    glViewport(0, 0, winWidth, winHeight);
+
+    const Counts scale = countPerPixel(fullWindowQuad);
+    std::printf("scale layers %.3f passed %.3f\n", scale.fragments, scale.passed);
+    for (int i = 0; i < WARMUP_FRAMES; ++i)
+        advanceFrame(1.0 / 60.0);
+    for (int version = 1; version <= 3; ++version) {
+        setVersion(version);
+        for (int i = 0; i < SETTLE_FRAMES; ++i)
+            advanceFrame(1.0 / 60.0);
+        const Counts frame = countPerPixel(drawScene);
+        std::printf("v%d layers %.3f passed %.3f\n", version, frame.fragments / scale.fragments,
+                    frame.passed / scale.passed);
+        if (!dumpPrefix.empty() && !writeFrameBuffer(dumpPrefix + "-v" + std::to_string(version) + ".bmp"))
+            return 1;
+    }
+    for (int version = 1; version <= 3 && timedFrames > 0; ++version) {
+        setVersion(version);
+        const double wallStart = seconds(CLOCK_MONOTONIC);
+        const double cpuStart = seconds(CLOCK_THREAD_CPUTIME_ID);
+        for (int i = 0; i < timedFrames; ++i) {
+            advanceFrame(1.0 / 60.0);
+            displayFn();
+        }
+        glFinish();
+        std::printf("v%d wall_ms %.3f thread_cpu_ms %.3f\n", version,
+                    1000.0 * (seconds(CLOCK_MONOTONIC) - wallStart) / timedFrames,
+                    1000.0 * (seconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart) / timedFrames);
+    }
+    return 0;
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# `make bench`: builds the benchmarks and probes in build-bench (RelWithDebInfo, as `make build`),
+# runs the CPU benchmarks, then the measurements of the running program under Xvfb, and prints
+# one Markdown table. Raw results and logs are kept in build-bench/bench-results/.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+build=${BENCH_BUILD:-build-bench}
+out="$build/bench-results"
+jobs=$(nproc)
+
+echo "Building the benchmarks in $build ..." >&2
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBREL_BUILD_BENCH=ON -DNIMBREL_BUILD_TESTS=OFF \
+    >"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
+cmake --build "$build" -j "$jobs" >"$build.build.log" 2>&1 || { tail -50 "$build.build.log" >&2; exit 1; }
+mkdir -p "$out"
+rm -f "$out"/*.log "$out"/*.md "$out"/*.txt
+
+echo "Running the CPU benchmarks (about a minute) ..." >&2
+"$build/bench/nimbrel_bench" "$@" >"$out/cpu-rows.md" 2>"$out/cpu.log" ||
+    { tail -20 "$out/cpu.log" >&2; exit 1; }
+
+echo "Measuring the program under Xvfb (about a minute and a half) ..." >&2
+xvfb-run -a -s "-screen 0 1920x1080x24" bash bench/scripts/gl-bench.sh "$build" "$out" \
+    >"$out/gl-rows.md" 2>"$out/gl.log" || { tail -20 "$out/gl.log" >&2; exit 1; }
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
+{
+    echo "Machine: $(nproc) CPUs, ${cpu:-unknown CPU}; $(paste -sd ';' "$out/renderer.txt" | sed 's/;/; /g')"
+    echo "Ratios are times, ours over the peer or limit: below 1.00 we are faster."
+    echo
+    echo "| Measurement | Ours | Peer or limit | Ratio | Aim | Met |"
+    echo "|---|---|---|---|---|---|"
+    cat "$out/cpu-rows.md" "$out/gl-rows.md"
+} | tee "$out/table.md"
