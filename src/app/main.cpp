@@ -1,27 +1,27 @@
 // Nimbrel: set up the window, read the options, initialise the scene and run the main loop.
 
+#include "app/FrameLoop.h"
+#include "app/Scene.h"
 #include "app/Settings.h"
 #include "app/Utilities.h"
 
 #include <GL/freeglut.h>
 
-namespace {
-void displayFn() {
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glutSwapBuffers();
-}
-} // namespace
-
 int main(int argc, char** argv) {
     setVersion(3);
+    // GLUT takes the options it knows out of argc and argv before getArgs reads the rest.
     glutInit(&argc, argv);
+    // The stencil buffer carries the shadow pass.
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowPosition(100, 100);
     glutInitWindowSize(winWidth, winHeight);
+    // The first idle call replaces this blank title.
     glutCreateWindow(" ");
     getArgs(argc, argv);
     outputOptions(argv);
-    glutDisplayFunc(displayFn);
+    init();
+
+    registerCallbacks();
     glutMainLoop();
     return 0;
 }

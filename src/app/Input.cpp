@@ -1,0 +1,123 @@
+#include "app/Input.h"
+
+#include "app/Display.h"
+#include "app/Scene.h"
+#include "app/Settings.h"
+#include "app/Utilities.h"
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+
+namespace {
+constexpr unsigned char KEY_ESCAPE = 27;
+
+// Start placement of the window, to which leaving full screen returns (pixels).
+constexpr int START_WINDOW_X = 100;
+constexpr int START_WINDOW_Y = 100;
+constexpr int START_WINDOW_WIDTH = 800;
+constexpr int START_WINDOW_HEIGHT = 600;
+
+// Set when leaving full screen: the start size is asked for again at the reshape that follows.
+bool restoreStartWindow = false;
+
+void requestStartWindow() {
+    glutPositionWindow(START_WINDOW_X, START_WINDOW_Y);
+    glutReshapeWindow(START_WINDOW_WIDTH, START_WINDOW_HEIGHT);
+}
+
+// Pushes are taken relative to the view: forward is away from the camera's eye.
+void steer(double forward, double sideways) { balloon.addImpulse(forward, sideways, camera.eye); }
+} // namespace
+
+void keyboardFn(unsigned char key, int, int) {
+    switch (key) {
+    case KEY_ESCAPE:
+    case 'q': std::exit(0);
+    case ' ': isPaused = !isPaused; break;
+    case '+': speedupFactor *= 1.1; break;
+    case '-': speedupFactor *= 0.9; break;
+    case '1': setVersion(1); break;
+    case '2': setVersion(2); break;
+    case '3': setVersion(3); break;
+    case 'd': steer(STEER_IMPULSE, 0.0); break;
+    case 'c': steer(-STEER_IMPULSE, 0.0); break;
+    case 'x': steer(0.0, STEER_IMPULSE); break;
+    case 'v': steer(0.0, -STEER_IMPULSE); break;
+    case 'o': camera.zoomOut(1.01); break;
+    case 'i': camera.zoomOut(0.99); break;
+    case 'u': camera.elevate(1.0); break;
+    case 'y': camera.elevate(-1.0); break;
+    case 'f': toggleFullScreen(); break;
+    default: break;
+    }
+    glutPostRedisplay();
+}
+
+void keyboardSpecialFn(int key, int, int) {
+    switch (key) {
+    case GLUT_KEY_UP: steer(STEER_IMPULSE, 0.0); break;
+    case GLUT_KEY_DOWN: steer(-STEER_IMPULSE, 0.0); break;
+    case GLUT_KEY_LEFT: steer(0.0, STEER_IMPULSE); break;
+    case GLUT_KEY_RIGHT: steer(0.0, -STEER_IMPULSE); break;
+    case GLUT_KEY_F12: saveScreenshot(); break;
+    default: break;
+    }
+}
+
+void mouseFn(int button, int state, int x, int y) {
+    if (button == GLUT_LEFT_BUTTON) {
+        if (state == GLUT_DOWN) {
+            mouseNewX = x;
+            mouseNewY = y;
+            mouseCameraCtl = true;
+        } else {
+            mouseCameraCtl = false;
+        }
+    } else if (button == GLUT_RIGHT_BUTTON && state == GLUT_DOWN) {
+        balloon.addBoost();
+    }
+}
+
+void mouseMotionFn(int x, int y) {
+    if (!mouseCameraCtl) {
+        return;
+    }
+    mouseOldX = mouseNewX;
+    mouseOldY = mouseNewY;
+    mouseNewX = x;
+    mouseNewY = y;
+    // Window y grows downwards, so dragging down raises the camera, as "u" does.
+    camera.rotate((mouseNewX - mouseOldX) / DRAG_PIXELS_PER_DEGREE);
+    camera.elevate((mouseNewY - mouseOldY) / DRAG_PIXELS_PER_DEGREE);
+    glutPostRedisplay();
+}
+
+void reshapeWindow(int width, int height) {
+    // A reshape still reported in full screen belongs to entering it, not to leaving.
+    if (restoreStartWindow && glutGet(GLUT_FULL_SCREEN) == 0) {
+        restoreStartWindow = false;
+        requestStartWindow();
+    }
+    winWidth = width;
+    winHeight = height;
+    glViewport(0, 0, width, height);
+    // A window of no height (minimised on some systems) has no aspect ratio: keep the last one.
+    if (height > 0) {
+        camera.aspect = static_cast<float>(width) / static_cast<float>(height);
+    }
+}
+
+void toggleFullScreen() {
+    if (doFullScreen) {
+        // Leaving full screen, GLUT gives the window back the size it had before and drops a
+        // size asked for in the same breath; so the start size is asked for once more at the
+        // reshape that the leaving causes.
+        requestStartWindow();
+        restoreStartWindow = true;
+    } else {
+        restoreStartWindow = false;
+        glutFullScreen();
+    }
+    doFullScreen = !doFullScreen;
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The keyboard, mouse and window-reshape callbacks: steering, camera control, version switch,
+// speed and pause, full screen, frame saving and quitting.
+
+/// Impulse of one steering key, in units per second.
+constexpr double STEER_IMPULSE = 20.0;
+/// Pixels of mouse drag per degree of camera turn or elevation.
+constexpr double DRAG_PIXELS_PER_DEGREE = 3.0;
+
+/// Letter, digit and symbol keys; the pointer position is not used.
+void keyboardFn(unsigned char key, int x, int y);
+/// Arrow keys steer like d, c, x and v; F12 saves the frame.
+void keyboardSpecialFn(int key, int x, int y);
+/// Left button: camera drag; right button press: one boost.
+void mouseFn(int button, int state, int x, int y);
+/// While the left button is held: turns and raises the camera by the movement.
+void mouseMotionFn(int x, int y);
+/// Keeps the viewport and the camera's aspect ratio in step with the window.
+void reshapeWindow(int width, int height);
+/// Switches between full screen and the start window (800 by 600 at 100, 100).
+void toggleFullScreen();

@@ -1,1 +1,0 @@
-// placeholder: the shell's sources replace this file

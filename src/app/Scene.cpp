@@ -1,0 +1,39 @@
+#include "app/Scene.h"
+
+#include "app/Settings.h"
+
+#include <GL/gl.h>
+
+// Every construction value below is a literal: these objects are built before main, in another
+// translation unit than the settings, so they must not read them here.
+const Vector3d BALLOON_START(250.0, -1750.0, 500.0);
+
+World world(Rect3d(Vector3d(-10000.0, -10000.0, -10000.0), Vector3d(10000.0, 10000.0, 10000.0)),
+            Rect3d(Vector3d(-2500.0, -2500.0, -200.0), Vector3d(2500.0, 2500.0, 0.0)), 10, 10);
+Balloon balloon(50.0, BALLOON_START);
+ObjectSet objects;
+Camera camera;
+
+void init() {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable(GL_NORMALIZE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glShadeModel(GL_SMOOTH);
+    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+
+    // The obstacles are read in every version, so a missing file stops every version alike.
+    objects.readObjects(obstFileName);
+    world.initializeLighting();
+
+    // The view starts four times farther out than its base distance; from version 2 the
+    // automatic zoom then closes in on the balloon.
+    const float aspect = static_cast<float>(winWidth) / static_cast<float>(winHeight);
+    camera = Camera(balloon.position, 315.0, 35.0, 2000.0, 30.0f, aspect, 50.0f, 100000.0f);
+    camera.setTrueDistance(4.0 * camera.baseDistance);
+
+    if (doSkyBox) {
+        world.skyBoxEnableSingle();
+        world.loadTextures(textureSkyBoxName, BMP);
+    }
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The scene the program animates: the world, the balloon, the obstacles and the camera, and the
+// one-time OpenGL and scene set-up.
+
+#include "math/Vector3d.h"
+#include "scene/Camera.h"
+#include "scene/World.h"
+#include "sim/Balloon.h"
+#include "sim/Objects.h"
+
+/// Where the balloon starts: over the board, its centre 500 units above the top.
+extern const Vector3d BALLOON_START;
+
+/// Sky box of 20000 units a side, a board of 5000 by 5000 in 10 by 10 squares, top at z = 0.
+extern World world;
+/// Radius 50 at BALLOON_START.
+extern Balloon balloon;
+/// The obstacles; empty until init reads the objects file.
+extern ObjectSet objects;
+/// A default camera until init replaces it by one built around the balloon.
+extern Camera camera;
+
+/// One-time set-up once the window exists: OpenGL state, obstacles, lights, camera, sky texture.
+void init();

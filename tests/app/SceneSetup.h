@@ -1,0 +1,43 @@
+#pragma once
+// Test helpers for the shell: the scene initialised once per process from a small temporary
+// Resources folder, and the scene objects and settings put back to their start values.
+
+#include "math/Vector3d.h"
+
+#include <string>
+
+namespace apptest {
+
+/// Window size of the test window, in pixels.
+constexpr int WINDOW_WIDTH = 800;
+constexpr int WINDOW_HEIGHT = 600;
+
+/// Obstacles of the test objects file: centres and radius. Each sits 200 units above the board
+/// so that its shadow disc (the projection of its equator) is centred 100 units further along
+/// +x and +y, at z = 1.
+extern const Vector3d OBSTACLE_ON_SQUARE;   ///< shadow on square (4, 4), present in every version
+extern const Vector3d OBSTACLE_OVER_GAP;    ///< shadow on square (4, 5), absent in version 3
+extern const Vector3d OBSTACLE_BEYOND_EDGE; ///< shadow wholly beyond the board's +x edge
+constexpr double OBSTACLE_RADIUS = 150.0;
+
+/// Where a point's shadow lands: its projection from the world's first light onto z = 1.
+Vector3d shadowPoint(const Vector3d& p);
+
+/// A fresh folder under /tmp, removed with its contents when the process exits (also through
+/// exit or a fatal error); empty if it cannot be made.
+std::string makeTempFolder();
+
+/// Writes Resources/objects.txt (the three obstacles) and Resources/skybox-clouds.bmp (16 by 16,
+/// plain sky blue) below folder, each only if asked for.
+void writeResources(const std::string& folder, bool objectsFile, bool skyImage);
+
+/// Opens the test window, writes Resources/objects.txt and Resources/skybox-clouds.bmp into a
+/// fresh temporary folder, makes it the working folder and runs init, all once per process.
+/// Returns the folder.
+const std::string& ensureSceneInitialised();
+
+/// Balloon at rest at BALLOON_START, the start camera with its eye placed, version 3, the
+/// settings at their start values, the viewport over the whole test window.
+void resetScene();
+
+} // namespace apptest

@@ -1,0 +1,119 @@
+#include "app/Display.h"
+#include "app/Input.h"
+#include "app/Scene.h"
+#include "image/RGBpixmap.h"
+#include "SceneSetup.h"
+#include "support/GlContext.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using apptest::WINDOW_HEIGHT;
+using apptest::WINDOW_WIDTH;
+
+std::string contentsOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ScreenshotTest : public testsupport::GlTest {
+protected:
+    void SetUp() override {
+        testsupport::GlTest::SetUp();
+        const std::string& root = apptest::ensureSceneInitialised();
+        apptest::resetScene();
+        // A folder of its own, so that the numbering starts from what this test puts there.
+        folder = root + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::filesystem::create_directory(folder);
+        ASSERT_EQ(chdir(folder.c_str()), 0);
+        returnTo = root;
+    }
+    void TearDown() override { EXPECT_EQ(chdir(returnTo.c_str()), 0); }
+
+    std::string folder;
+    std::string returnTo;
+};
+
+TEST_F(ScreenshotTest, F12SavesTheNextFreeNumberAndNeverOverwrites) {
+    for (const char* taken : {"nimbrel-0001.bmp", "nimbrel-0003.bmp"}) {
+        std::ofstream(taken) << "keep " << taken;
+    }
+    ::testing::internal::CaptureStdout();
+    keyboardSpecialFn(GLUT_KEY_F12, 0, 0);
+    keyboardSpecialFn(GLUT_KEY_F12, 0, 0);
+    keyboardSpecialFn(GLUT_KEY_F12, 0, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+              "Saved nimbrel-0002.bmp\nSaved nimbrel-0004.bmp\nSaved nimbrel-0005.bmp\n");
+    EXPECT_EQ(contentsOf("nimbrel-0001.bmp"), "keep nimbrel-0001.bmp");
+    EXPECT_EQ(contentsOf("nimbrel-0003.bmp"), "keep nimbrel-0003.bmp");
+    EXPECT_FALSE(std::filesystem::exists("nimbrel-0006.bmp"));
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ScreenshotTest, SavedFileHoldsTheDrawnFrame) {
+    // The board takes the specular material that the balloon left from the frame before, so the
+    // very first frame differs from all later ones: start from a drawn frame, as F12 always does.
+    drawScene();
+    ::testing::internal::CaptureStdout();
+    const std::string name = saveScreenshot();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Saved " + name + "\n");
+    ASSERT_EQ(name, "nimbrel-0001.bmp");
+
+    // The same frame drawn again, read straight from the back buffer.
+    drawScene();
+    std::vector<unsigned char> drawn(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, drawn.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+
+    RGBpixmap saved;
+    ASSERT_TRUE(saved.readBMPFile(name, false, false));
+    ASSERT_EQ(saved.columns, WINDOW_WIDTH);
+    ASSERT_EQ(saved.rows, WINDOW_HEIGHT);
+    EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), saved.pixels));
+}
+
+TEST_F(ScreenshotTest, SavedFrameIsUpright) {
+    // Red over the bottom 100 rows and the left 10 columns, blue elsewhere.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(1.0f, 0.0f, 0.0f, 1.0f);
+    glScissor(0, 0, WINDOW_WIDTH, 100);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glScissor(0, 0, 10, WINDOW_HEIGHT);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+
+    ASSERT_TRUE(writeFrameBuffer("upright.bmp"));
+    RGBpixmap saved;
+    ASSERT_TRUE(saved.readBMPFile("upright.bmp", false, false));
+    ASSERT_EQ(saved.columns, WINDOW_WIDTH);
+    ASSERT_EQ(saved.rows, WINDOW_HEIGHT);
+    // BMP row 0 is the bottom of the picture, column 0 its left edge.
+    const struct {
+        int row, column;
+        bool red;
+    } cases[] = {{0, 400, true}, {99, 799, true}, {100, 400, false}, {599, 400, false},
+                 {599, 0, true}, {300, 9, true},  {300, 10, false}};
+    for (const auto& c : cases) {
+        const unsigned char* p = &saved.pixels[3 * (static_cast<size_t>(c.row) * WINDOW_WIDTH + c.column)];
+        EXPECT_EQ(p[0], c.red ? 255 : 0) << "row " << c.row << ", column " << c.column;
+        EXPECT_EQ(p[1], 0);
+        EXPECT_EQ(p[2], c.red ? 0 : 255) << "row " << c.row << ", column " << c.column;
+    }
+}
+
+} // namespace
