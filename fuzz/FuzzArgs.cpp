@@ -1,6 +1,7 @@
-// Fuzzes the command-line reader: the input is split at NUL bytes into the arguments after the
-// program's name. Each argument is a separate allocation of exactly its length, and the vector
-// ends in the customary null pointer, so a read past either is caught.
+// Fuzzes the command-line reader and the usage banner: the input is split at NUL bytes into the
+// arguments after the program's name (the first one standing in for the name in the banner). Each argument is
+// a separate allocation of exactly its length, and the vector ends in the customary null pointer, so a read
+// past either is caught.
 
 #include "FuzzSupport.h"
 
@@ -58,6 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         nameGiven = nameGiven || words[static_cast<size_t>(i)] == "-o";
     }
     fuzzsupport::require(nameGiven || obstFileName == DEFAULT_OBJECTS, "objects file changed without -o");
+    outputOptions(argv + (argc > 1 ? 1 : 0));
 
     for (size_t i = 0; i < words.size(); ++i) {
         delete[] argv[i];

@@ -1,6 +1,7 @@
 // Fuzzes the objects-file reader through its parse, which reports a failure instead of ending the
 // process. Every accepted obstacle must be a sphere built by the size rule; every refusal must
-// come with a message.
+// come with a message. A file the parse accepts is also read through the file reader, which must
+// then append exactly the same obstacles (it ends the process only where the parse refuses).
 
 #include "FuzzSupport.h"
 
@@ -53,8 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         checkObstacle(o);
     }
 
+    if (!ok) {
+        return 0;
+    }
+    static fuzzsupport::MemoryFile file;
+    file.write(data, size);
     ObjectSet set;
-    set.objects = objects;
+    set.readObjects(file.path());
+    fuzzsupport::require(set.size() == static_cast<int>(objects.size()),
+                         "the file reader read other obstacles");
+    for (int i = 0; i < set.size(); ++i) {
+        fuzzsupport::require(same(set[i].position.x, objects[static_cast<size_t>(i)].position.x) &&
+                                 same(set[i].radius, objects[static_cast<size_t>(i)].radius),
+                             "the file reader read other values");
+    }
     const int first = set.collidesWith(Sphere(50.0, Vector3d(250.0, -1750.0, 500.0)));
     fuzzsupport::require(first >= -1 && first < set.size(), "collision index out of range");
     return 0;
