@@ -5,14 +5,16 @@
 // divides the count by the window's pixels. Fragments that fail the depth test are counted too:
 // llvmpipe tests depth in the fragment program, so they cost nearly as much. A full-window quad
 // is measured the same way first, as the scale (it should read 1).
-// With --dump it also writes each version's frame as PREFIX-v<N>.bmp: the run is deterministic
-// (fixed steps of 1/60 s, no clock), so two builds can be compared pixel for pixel. With --time N
-// it then draws and shows N frames per version and reports the wall time and the CPU time of the
-// program's own thread per frame (the second holds up on a busy machine, where the first does not).
+// With --dump it also writes each version's frame as PREFIX-v<N>.bmp, and one early frame of the
+// warm-up as PREFIX-early.bmp: the run is deterministic (fixed steps of 1/60 s, no clock), so two
+// builds can be compared pixel for pixel. With --time N it then draws and shows N frames per
+// version and reports per frame the wall time, the CPU time of the program's own thread and that
+// of the whole process with llvmpipe's threads (the CPU times hold up on a busy machine, where the
+// wall time does not).
 //
 // Usage: nimbrel_frame_probe [--size WxH] [--dump PREFIX] [--time N]   (run in the build folder)
 // Prints one line per version: "v<N> layers <fragments per pixel> passed <depth-passed per pixel>",
-// and with --time "v<N> wall_ms <per frame> thread_cpu_ms <per frame>".
+// and with --time "v<N> wall_ms <t> thread_cpu_ms <t> process_cpu_ms <t>" (per frame).
 
 #include "app/Display.h"
 #include "app/FrameLoop.h"
@@ -35,6 +37,8 @@ namespace {
 constexpr GLenum FRAGMENT_SHADER_INVOCATIONS = 0x82F4;
 /// Frames run in version 3 before anything is counted, at 60 frames per second.
 constexpr int WARMUP_FRAMES = 400;
+/// The warm-up frame that --dump also writes out.
+constexpr int EARLY_FRAME = 30;
 /// Frames run in each version before its frame is counted.
 constexpr int SETTLE_FRAMES = 120;
 
@@ -138,8 +142,16 @@ int main(int argc, char** argv) {
 
     const Counts scale = countPerPixel(fullWindowQuad);
     std::printf("scale layers %.3f passed %.3f\n", scale.fragments, scale.passed);
-    for (int i = 0; i < WARMUP_FRAMES; ++i)
+    for (int i = 0; i < WARMUP_FRAMES; ++i) {
         advanceFrame(1.0 / 60.0);
+        // One frame from early on as well, while the camera is still far out (the sky box fills
+        // most of the window) and the balloon is falling.
+        if (i == EARLY_FRAME && !dumpPrefix.empty()) {
+            drawScene();
+            if (!writeFrameBuffer(dumpPrefix + "-early.bmp"))
+                return 1;
+        }
+    }
     for (int version = 1; version <= 3; ++version) {
         setVersion(version);
         for (int i = 0; i < SETTLE_FRAMES; ++i)
@@ -154,14 +166,16 @@ int main(int argc, char** argv) {
         setVersion(version);
         const double wallStart = seconds(CLOCK_MONOTONIC);
         const double cpuStart = seconds(CLOCK_THREAD_CPUTIME_ID);
+        const double processStart = seconds(CLOCK_PROCESS_CPUTIME_ID);
         for (int i = 0; i < timedFrames; ++i) {
             advanceFrame(1.0 / 60.0);
             displayFn();
         }
         glFinish();
-        std::printf("v%d wall_ms %.3f thread_cpu_ms %.3f\n", version,
+        std::printf("v%d wall_ms %.3f thread_cpu_ms %.3f process_cpu_ms %.3f\n", version,
                     1000.0 * (seconds(CLOCK_MONOTONIC) - wallStart) / timedFrames,
-                    1000.0 * (seconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart) / timedFrames);
+                    1000.0 * (seconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart) / timedFrames,
+                    1000.0 * (seconds(CLOCK_PROCESS_CPUTIME_ID) - processStart) / timedFrames);
     }
     return 0;
 }

@@ -7,7 +7,7 @@
 # Usage: gl-bench.sh BUILD_DIR OUT_DIR. Table rows go to standard output, a log to standard error.
 set -euo pipefail
 build=$(cd "$1" && pwd)
-out=$2
+out=$(cd "$2" && pwd)
 probe="$build/bench/nimbrel_fill_probe"
 startup="$build/bench/nimbrel_startup_probe"
 frames="$build/bench/nimbrel_frame_probe"
@@ -82,37 +82,35 @@ for threads in 2 all; do
     (cd "$build" && exec env $(env_for "$threads") "$program" >/dev/null 2>>"$out/nimbrel-stderr.log") &
     pid=$!
     wid=$(timeout 30 xdotool search --sync --name 'FPS' | head -1 || true)
-    if [ -z "$wid" ]; then
-        log "no window with FPS in its title appeared ($threads threads)"
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-        continue
-    fi
-    # Warm-up in version 3: the camera zooms in from four times its distance and the balloon
-    # comes to rest on its tile within about 250 frames.
-    sleep "$(awk -v f="$(title_fps "$wid")" 'BEGIN {w = 250 / (f > 25 ? f : 25); print (w < 3 ? 3 : w)}')"
-    for size in $sizes; do
-        if [ "$size" = 1920x1080 ]; then
-            xdotool key --window "$wid" f 2>/dev/null || true
-            sleep 0.5
-            log "after f the window is $(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')"
-        fi
-        for version in 1 2 3; do
-            before=$(title_fps "$wid")
-            xdotool key --window "$wid" "$version" 2>/dev/null || true
-            fps[$size,$version]=$(settled_fps "$wid" "${before:-10}")
-            log "nimbrel $size v$version ($threads threads): ${fps[$size,$version]} fps"
+    if [ -n "$wid" ]; then
+        # Warm-up in version 3: the camera zooms in from four times its distance and the balloon
+        # comes to rest on its tile within about 250 frames.
+        sleep "$(awk -v f="$(title_fps "$wid")" 'BEGIN {w = 250 / (f > 25 ? f : 25); print (w < 3 ? 3 : w)}')"
+        for size in $sizes; do
+            if [ "$size" = 1920x1080 ]; then
+                xdotool key --window "$wid" f 2>/dev/null || true
+                sleep 0.5
+                log "after f the window is $(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')"
+            fi
+            for version in 1 2 3; do
+                before=$(title_fps "$wid")
+                xdotool key --window "$wid" "$version" 2>/dev/null || true
+                fps[$size,$version]=$(settled_fps "$wid" "${before:-10}")
+                log "nimbrel $size v$version ($threads threads): ${fps[$size,$version]} fps"
+            done
         done
-    done
-    xdotool key --window "$wid" q 2>/dev/null || true
-    sleep 0.3
+        xdotool key --window "$wid" q 2>/dev/null || true
+        sleep 0.3
+    else
+        log "no window with FPS in its title appeared ($threads threads); see $out/nimbrel-stderr.log"
+    fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
 
     for size in $sizes; do
         for version in 1 2 3; do
             n=${layers[$size,$version]:-4}
-            p=$(with_threads "$threads" "$probe" --size "$size" --layers "$n" --textured 1 --seconds 1 |
+            p=$(with_threads "$threads" "$probe" --size "$size" --layers "$n" --seconds 1 |
                 awk '{print $2}' || true)
             log "probe $size, $n layers ($threads threads): $p fps"
             ours=${fps[$size,$version]:--1}
