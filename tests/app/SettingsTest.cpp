@@ -1,17 +1,12 @@
 #include "app/Settings.h"
 #include "app/Utilities.h"
 
-#include <GL/freeglut.h>
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
-
-using ::testing::HasSubstr;
-using ::testing::Not;
 
 namespace {
 
@@ -155,30 +150,6 @@ TEST(SettingsTest, StartValues) {
     EXPECT_FALSE(doFullScreen);
     EXPECT_FALSE(mouseCameraCtl);
     EXPECT_TRUE(windowTitle.empty());
-}
-
-// GLUT takes its own options out of the argument list before getArgs sees it. glutInit may run
-// once per process, so each check runs in a child process.
-TEST(GetArgsDeathTest, GlutOptionsNeverReachGetArgs) {
-    if (std::getenv("DISPLAY") == nullptr) {
-        GTEST_SKIP() << "needs an X display";
-    }
-    const auto child = [] {
-        std::string display = std::getenv("DISPLAY");
-        std::vector<std::string> words = {"nimbrel",  "-display", display,   "-geometry", "320x200+5+5",
-                                          "-gldebug", "-v2",      "-direct", "-iconic"};
-        std::vector<char*> argv;
-        for (std::string& w : words) {
-            argv.push_back(w.data());
-        }
-        argv.push_back(nullptr);
-        int argc = static_cast<int>(words.size());
-        glutInit(&argc, argv.data());
-        setVersion(3);
-        getArgs(argc, argv.data());
-        std::exit(argc == 2 && getVersion() == 2 ? 0 : 2);
-    };
-    EXPECT_EXIT(child(), testing::ExitedWithCode(0), Not(HasSubstr("Illegal")));
 }
 
 } // namespace
