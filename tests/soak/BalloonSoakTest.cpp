@@ -5,6 +5,7 @@
 #include "app/Input.h"
 #include "app/Scene.h"
 #include "app/Utilities.h"
+#include "SoakChecks.h"
 #include "math/Vector3d.h"
 #include "scene/Camera.h"
 #include "sim/Balloon.h"
@@ -22,56 +23,6 @@
 namespace {
 
 constexpr double MAX_STEP = 0.1; // seconds, the frame loop's limit
-constexpr double SPEED_LIMIT_RADII = 10.0;
-constexpr double SPIN_LIMIT = 10.0; // radians per second
-constexpr double LIMIT_TOLERANCE = 1e-6;
-
-bool finite(const Vector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
-// The first field that is not finite or breaks a limit, or an empty string.
-std::string firstFault(const Balloon& b, const Camera& c) {
-    const struct {
-        const char* name;
-        bool ok;
-    } checks[] = {
-        {"balloon.radius", std::isfinite(b.radius)},
-        {"balloon.position", finite(b.position)},
-        {"balloon.velocity", finite(b.velocity)},
-        {"balloon.orientation", std::isfinite(b.orientation.s) && finite(b.orientation.v)},
-        {"balloon.angularVelocity", finite(b.angularVelocity)},
-        {"balloon.orientation not unit",
-         std::fabs(
-             std::sqrt(b.orientation.s * b.orientation.s + Vector3d::dot(b.orientation.v, b.orientation.v)) -
-             1.0) < 1e-9},
-        {"balloon speed over the limit",
-         b.velocity.length() <= SPEED_LIMIT_RADII * b.radius + LIMIT_TOLERANCE},
-        {"balloon spin over the limit", b.angularVelocity.length() <= SPIN_LIMIT + LIMIT_TOLERANCE},
-        {"camera.center", finite(c.center)},
-        {"camera.target", finite(c.target)},
-        {"camera.eye", finite(c.eye)},
-        {"camera.angle", std::isfinite(c.angle)},
-        {"camera.elevation", std::isfinite(c.elevation)},
-        {"camera.baseDistance", std::isfinite(c.baseDistance)},
-        {"camera.trueDistance", std::isfinite(c.trueDistance)},
-    };
-    for (const auto& check : checks) {
-        if (!check.ok) {
-            return check.name;
-        }
-    }
-    return "";
-}
-
-std::string describe(const Balloon& b, const Camera& c) {
-    std::ostringstream out;
-    out.precision(17);
-    out << "position (" << b.position.x << ", " << b.position.y << ", " << b.position.z << ") velocity ("
-        << b.velocity.x << ", " << b.velocity.y << ", " << b.velocity.z << ") spin (" << b.angularVelocity.x
-        << ", " << b.angularVelocity.y << ", " << b.angularVelocity.z << ") orientation (" << b.orientation.s
-        << ", " << b.orientation.v.x << ", " << b.orientation.v.y << ", " << b.orientation.v.z << ") eye ("
-        << c.eye.x << ", " << c.eye.y << ", " << c.eye.z << ") distance " << c.trueDistance;
-    return out.str();
-}
 
 // Places that the ordinary motion reaches only rarely, where contact directions degenerate: the
 // centre of a square's box, a square's top corner, exactly one radius above a square, inside the
@@ -175,9 +126,12 @@ TEST_P(BalloonSoakTest, StateStaysFiniteAndWithinLimits) {
         c.setTarget(b.position, orbitCenter);
         c.updateEye(dt);
 
-        const std::string fault = firstFault(b, c);
+        std::string fault = soaktest::firstNonFinite(b, c);
+        if (fault.empty()) {
+            fault = soaktest::firstBrokenLimit(b);
+        }
         ASSERT_EQ(fault, "") << "seed " << param.seed << ", step " << step << ", version " << getVersion()
-                             << ": " << describe(b, c);
+                             << ": " << soaktest::describe(b, c);
     }
 }
 
