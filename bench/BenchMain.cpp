@@ -59,8 +59,10 @@ std::string formatTime(double ns) {
         return "n/a";
     if (ns < 1e3)
         std::snprintf(text, sizeof text, "%.0f ns", ns);
-    else if (ns < 1e6)
+    else if (ns < 1e4)
         std::snprintf(text, sizeof text, "%.3f µs", ns / 1e3);
+    else if (ns < 1e6)
+        std::snprintf(text, sizeof text, "%.1f µs", ns / 1e3);
     else if (ns < 1e9)
         std::snprintf(text, sizeof text, "%.1f ms", ns / 1e6);
     else
@@ -98,7 +100,8 @@ void printSummary(const CollectingReporter& r) {
     for (int version = 1; version <= 3; ++version) {
         double ours = r.median("BM_SimStep/" + std::to_string(version));
         row("Simulation frame, version " + std::to_string(version) + " (processCollision + updateState)",
-            ours, "limit (100 plain box tests):", limit, "< 1 µs", yesNo(ours >= 0, ours < SIM_AIM_NS));
+            ours, "limit, all 100 boxes tested plainly:", limit, "< 1 µs",
+            yesNo(ours >= 0, ours < SIM_AIM_NS));
     }
 
     const double bmp = r.median("BM_BmpReadBMPFile");
