@@ -7,6 +7,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -35,8 +36,8 @@ void keyboardFn(unsigned char key, int, int) {
     case KEY_ESCAPE:
     case 'q': std::exit(0);
     case ' ': isPaused = !isPaused; break;
-    case '+': speedupFactor *= 1.1; break;
-    case '-': speedupFactor *= 0.9; break;
+    case '+': speedupFactor = std::min(speedupFactor * 1.1, MAX_SPEEDUP); break;
+    case '-': speedupFactor = std::max(speedupFactor * 0.9, MIN_SPEEDUP); break;
     case '1': setVersion(1); break;
     case '2': setVersion(2); break;
     case '3': setVersion(3); break;

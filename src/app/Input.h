@@ -6,6 +6,11 @@
 constexpr double STEER_IMPULSE = 20.0;
 /// Pixels of mouse drag per degree of camera turn or elevation.
 constexpr double DRAG_PIXELS_PER_DEGREE = 3.0;
+/// Range of the animation speed factor that "+" and "-" move it within. Unbounded, a held "+"
+/// reaches infinity after about 7450 repeats and the balloon's state turns to NaN in the next
+/// frame, and a held "-" reaches 0, from which "+" can no longer bring it back.
+constexpr double MIN_SPEEDUP = 0.001;
+constexpr double MAX_SPEEDUP = 1000.0;
 
 /// Letter, digit and symbol keys; the pointer position is not used.
 void keyboardFn(unsigned char key, int x, int y);

@@ -121,11 +121,21 @@ TEST_P(InputSoakTest, StateStaysFiniteAndDrawingRaisesNoGlError) {
     EXPECT_EQ(fault, "") << "frame " << frame << ", version " << getVersion() << ", speed factor "
                          << speedupFactor << ": " << soaktest::describe(balloon, camera);
     EXPECT_THAT(err, ::testing::Not(::testing::HasSubstr("OpenGL error")));
+
+    // A key held down never leaves the opposite one without effect.
+    if (param.heldKey != 0) {
+        const double before = speedupFactor;
+        keyboardFn(param.heldKey == '+' ? '-' : '+', 0, 0);
+        EXPECT_NE(speedupFactor, before);
+    }
 }
 
 const InputSoakCase INPUT_SOAK_CASES[] = {
     {"RandomInput", 11, 40000, 0, 0},
     {"RandomInputAgain", 12, 40000, 0, 0},
+    // Key repeat with "+" or "-" held down for about five minutes.
+    {"PlusHeldDown", 13, 5000, '+', 8000},
+    {"MinusHeldDown", 14, 5000, '-', 8000},
 };
 
 INSTANTIATE_TEST_SUITE_P(HandlersAndFrames, InputSoakTest, ::testing::ValuesIn(INPUT_SOAK_CASES),
