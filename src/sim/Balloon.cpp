@@ -9,6 +9,7 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -36,6 +37,29 @@ void adjustContact(double& distance, double& halfSize, double& component) {
     if (halfSize > distance) {
         component = 0.0;
     }
+}
+
+// How far beyond its radius the balloon must clear a square before the square is skipped without
+// its full test: one world unit, plus a part in a billion of the coordinates involved. Both lie
+// far above the rounding of the full test at any magnitude.
+constexpr double SKIP_MARGIN = 1.0;
+constexpr double SKIP_RELATIVE_MARGIN = 1e-9;
+
+// True when c lies outside the interval between a and b (in either order) by more than reach
+// and the margin.
+bool apartAlong(double c, double a, double b, double reach) {
+    const double low = std::min(a, b);
+    const double high = std::max(a, b);
+    const double gap = reach + SKIP_RELATIVE_MARGIN * (std::fabs(c) + std::fabs(low) + std::fabs(high));
+    return c < low - gap || c > high + gap;
+}
+
+// True when the centre lies beyond one of the box's faces by more than reach (the radius and the
+// margins): processRectCollision would then find no contact either, since its distance is at
+// least the gap along any one axis.
+bool clearlyApart(const Vector3d& centre, double reach, const Rect3d& box) {
+    return apartAlong(centre.x, box.lo.x, box.hi.x, reach) ||
+           apartAlong(centre.y, box.lo.y, box.hi.y, reach) || apartAlong(centre.z, box.lo.z, box.hi.z, reach);
 }
 
 void doScale(Vector3d& v, const Vector3d& factors) {
@@ -168,20 +192,41 @@ void Balloon::processBoardCollision(const World& world) {
     }
     const double dx = (hi.x - lo.x) / nx;
     const double dy = (hi.y - lo.y) / ny;
+    // The version cannot change during the loop, so the board's shape is read once per frame.
+    const bool checkerboard = getVersion() > 2;
+    const Vector3d boxScale = world.getBoxScale();
+    // Squares scaled by factors from 0 to 1 stay within their cells, so a cell that the balloon
+    // clearly misses (a whole row of them along x) holds no contact and needs no box at all:
+    // nearly every square of the board is decided by a few comparisons.
+    const bool withinCells = boxScale.x >= 0.0 && boxScale.x <= 1.0 && boxScale.y >= 0.0 &&
+                             boxScale.y <= 1.0 && boxScale.z >= 0.0 && boxScale.z <= 1.0;
+    const double reach = radius + SKIP_MARGIN;
+    if (withinCells && apartAlong(position.z, lo.z, hi.z, reach)) {
+        return;
+    }
 
     // Each response takes effect at once, so a later square sees the velocity an earlier one left:
     // across a seam only the first square reverses the approach.
     for (int i = 0; i < nx; ++i) {
         const float x0 = static_cast<float>(i * dx + lo.x);
         const float x1 = static_cast<float>(x0 + dx);
+        if (withinCells && apartAlong(position.x, x0, x1, reach)) {
+            continue;
+        }
         for (int j = 0; j < ny; ++j) {
-            if (getVersion() > 2 && (i + j) % 2 != 0) {
+            if (checkerboard && (i + j) % 2 != 0) {
                 continue;
             }
             const float y0 = static_cast<float>(j * dy + lo.y);
             const float y1 = static_cast<float>(y0 + dy);
+            if (withinCells && apartAlong(position.y, y0, y1, reach)) {
+                continue;
+            }
             Rect3d box(Vector3d(x0, y0, lo.z), Vector3d(x1, y1, hi.z));
-            box.scale(world.getBoxScale());
+            box.scale(boxScale);
+            if (clearlyApart(position, reach, box)) {
+                continue;
+            }
             processRectCollision(box);
         }
     }

@@ -71,6 +71,22 @@ const CollisionCase COLLISION_CASES[] = {
      SPIN,
      {10, 0, -5},
      {0, 0.1, 0}},
+    // Just within and just beyond the radius of the same side face: distant squares are skipped
+    // without their full test, never these.
+    {"SideFaceJustWithinRadiusBounces",
+     1,
+     {2500 + RADIUS - 1e-6, 250, -100},
+     {-20, 0, -5},
+     SPIN,
+     {10, 0, -5},
+     {0, 0.1, 0}},
+    {"SideFaceJustBeyondRadiusIsNoContact",
+     1,
+     {2500 + RADIUS + 1e-6, 250, -100},
+     {-20, 0, -5},
+     SPIN,
+     {-20, 0, -5},
+     SPIN},
     // Past the board's top outer edge: a contact along (-1, 0, -1) / sqrt(2).
     {"EdgeGivesDiagonalContact",
      1,
