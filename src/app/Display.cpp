@@ -51,12 +51,12 @@ void drawShadows(const float* shadowMat) {
 } // namespace
 
 void drawScene() {
-    if (getVersion() < 2) {
-        glDisable(GL_BLEND);
-    } else {
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    }
+    // Of everything drawn only the balloon is translucent (alpha 0.4): the sky box, the board, the
+    // shadows and the obstacles all have alpha 1, where blending gives back the source colour
+    // exactly. Blending them would only read every pixel of the frame back for nothing, so it is
+    // switched on for the balloon alone, from version 2.
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     // The shadow projection depends only on the world's fixed first light: one computation
     // serves the whole run.
@@ -77,6 +77,9 @@ void drawScene() {
     if (getVersion() > 1) {
         drawShadows(shadowMat);
         objects.render();
+    }
+    if (getVersion() >= 2) {
+        glEnable(GL_BLEND);
     }
     balloon.render();
 }
