@@ -9,11 +9,11 @@ out="$build/bench-results"
 jobs=$(nproc)
 
 echo "Building the benchmarks in $build ..." >&2
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBREL_BUILD_BENCH=ON -DNIMBREL_BUILD_TESTS=OFF \
-    >"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
-cmake --build "$build" -j "$jobs" >"$build.build.log" 2>&1 || { tail -50 "$build.build.log" >&2; exit 1; }
 mkdir -p "$out"
-rm -f "$out"/*.log "$out"/*.md "$out"/*.txt
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBREL_BUILD_BENCH=ON -DNIMBREL_BUILD_TESTS=OFF \
+    >"$out/configure.log" 2>&1 || { cat "$out/configure.log" >&2; exit 1; }
+cmake --build "$build" -j "$jobs" >"$out/build.log" 2>&1 || { tail -50 "$out/build.log" >&2; exit 1; }
+rm -f "$out"/cpu* "$out"/gl* "$out"/nimbrel-stderr.log "$out"/*.md "$out"/*.txt
 
 echo "Running the CPU benchmarks (about a minute) ..." >&2
 "$build/bench/nimbrel_bench" "$@" >"$out/cpu-rows.md" 2>"$out/cpu.log" ||
