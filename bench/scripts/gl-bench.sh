@@ -75,9 +75,11 @@ for threads in 2 all; do
         "$(awk -v o="$o" -v f="$f" 'BEGIN {if (o <= 0 || f <= 0) print "n/a"; else printf "%.2f", o / f}')" "–" "–"
 done
 
-# --- Frame rates of the program, then the probe with the same layers, per thread count.
+# --- Frame rates of the program, each beside the probe with the same layers, per thread count.
+# The probe runs right after each reading while the program is stopped (SIGSTOP), so that the two
+# are measured seconds apart on a machine whose load drifts; the stop is long gone from the
+# title's average by the next reading, which waits 100 frames again.
 for threads in 2 all; do
-    declare -A fps=()
     # shellcheck disable=SC2046
     (cd "$build" && exec env $(env_for "$threads") "$program" >/dev/null 2>>"$out/nimbrel-stderr.log") &
     pid=$!
@@ -86,34 +88,27 @@ for threads in 2 all; do
         # Warm-up in version 3: the camera zooms in from four times its distance and the balloon
         # comes to rest on its tile within about 250 frames.
         sleep "$(awk -v f="$(title_fps "$wid")" 'BEGIN {w = 250 / (f > 25 ? f : 25); print (w < 3 ? 3 : w)}')"
-        for size in $sizes; do
-            if [ "$size" = 1920x1080 ]; then
-                xdotool key --window "$wid" f 2>/dev/null || true
-                sleep 0.5
-                log "after f the window is $(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')"
-            fi
-            for version in 1 2 3; do
-                before=$(title_fps "$wid")
-                xdotool key --window "$wid" "$version" 2>/dev/null || true
-                fps[$size,$version]=$(settled_fps "$wid" "${before:-10}")
-                log "nimbrel $size v$version ($threads threads): ${fps[$size,$version]} fps"
-            done
-        done
-        xdotool key --window "$wid" q 2>/dev/null || true
-        sleep 0.3
     else
         log "no window with FPS in its title appeared ($threads threads); see $out/nimbrel-stderr.log"
     fi
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-
     for size in $sizes; do
+        if [ -n "$wid" ] && [ "$size" = 1920x1080 ]; then
+            xdotool key --window "$wid" f 2>/dev/null || true
+            sleep 0.5
+            log "after f the window is $(xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p')"
+        fi
         for version in 1 2 3; do
+            ours=-1
+            if [ -n "$wid" ]; then
+                before=$(title_fps "$wid")
+                xdotool key --window "$wid" "$version" 2>/dev/null || true
+                ours=$(settled_fps "$wid" "${before:-10}")
+                kill -STOP "$pid" 2>/dev/null || true
+            fi
             n=${layers[$size,$version]:-4}
-            p=$(with_threads "$threads" "$probe" --size "$size" --layers "$n" --seconds 1 |
-                awk '{print $2}' || true)
-            log "probe $size, $n layers ($threads threads): $p fps"
-            ours=${fps[$size,$version]:--1}
+            p=$(with_threads "$threads" "$probe" --size "$size" --layers "$n" --seconds 1 | awk '{print $2}' || true)
+            kill -CONT "$pid" 2>/dev/null || true
+            log "$size v$version ($threads threads): nimbrel $ours fps, probe with $n layers ${p:-none} fps"
             r=$(frame_ratio "$ours" "${p:--1}")
             aim="frame time ≤ 1.30 × probe"
             met=$(awk -v r="$r" 'BEGIN {print (r != "n/a" && r <= 1.30) ? "yes" : "no"}')
@@ -125,6 +120,12 @@ for threads in 2 all; do
                 "probe, $n layers: $(fps_cell "${p:--1}")" "$r" "$aim" "$met"
         done
     done
+    if [ -n "$wid" ]; then
+        xdotool key --window "$wid" q 2>/dev/null || true
+        sleep 0.3
+    fi
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
 
     # The machine's reference: glxgears prints its rate after five seconds.
     gears=$(with_threads "$threads" timeout 5.8 glxgears -geometry 800x600 2>/dev/null |
@@ -132,5 +133,4 @@ for threads in 2 all; do
     log "glxgears 800x600 ($threads threads): ${gears:-none} fps"
     row "glxgears 800×600, the machine's reference, $(threads_label "$threads")" "$(fps_cell "${gears:--1}")" \
         "–" "–" "–" "–"
-    unset fps
 done
