@@ -87,7 +87,7 @@ void advanceFrame(double measuredStep) {
     camera.setTarget(balloon.position, orbitCenter);
     camera.updateEye(dt);
 
-    glutPostRedisplay();
+    postRedisplay();
 }
 
 void update() { advanceFrame(getTimeStep()); }

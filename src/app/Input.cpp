@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+void (*postRedisplay)() = glutPostRedisplay;
+
 namespace {
 constexpr unsigned char KEY_ESCAPE = 27;
 
@@ -52,7 +54,7 @@ void keyboardFn(unsigned char key, int, int) {
     case 'f': toggleFullScreen(); break;
     default: break;
     }
-    glutPostRedisplay();
+    postRedisplay();
 }
 
 void keyboardSpecialFn(int key, int, int) {
@@ -91,7 +93,7 @@ void mouseMotionFn(int x, int y) {
     // Window y grows downwards, so dragging down raises the camera, as "u" does.
     camera.rotate((mouseNewX - mouseOldX) / DRAG_PIXELS_PER_DEGREE);
     camera.elevate((mouseNewY - mouseOldY) / DRAG_PIXELS_PER_DEGREE);
-    glutPostRedisplay();
+    postRedisplay();
 }
 
 void reshapeWindow(int width, int height) {

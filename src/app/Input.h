@@ -12,6 +12,11 @@ constexpr double DRAG_PIXELS_PER_DEGREE = 3.0;
 constexpr double MIN_SPEEDUP = 0.001;
 constexpr double MAX_SPEEDUP = 1000.0;
 
+/// How the handlers and the frame step ask for a redisplay: glutPostRedisplay in the program.
+/// Tests count the requests through it, since whether GLUT then paints depends on the window
+/// being visible, which other windows on a shared test screen can prevent.
+extern void (*postRedisplay)();
+
 /// Letter, digit and symbol keys; the pointer position is not used.
 void keyboardFn(unsigned char key, int x, int y);
 /// Arrow keys steer like d, c, x and v; F12 saves the frame.

@@ -31,18 +31,11 @@ protected:
         testsupport::GlTest::SetUp();
         apptest::ensureSceneInitialised();
         apptest::resetScene();
-        glutDisplayFunc(countRedisplay);
-        // GLUT repaints only a window that the X server has shown: wait for the first repaint,
-        // after which a posted redisplay is served by the next pass of the event loop.
-        glutPostRedisplay();
-        const int start = getMilliCount();
-        while (redisplays == 0 && getMilliSpan(start) < 5000) {
-            glutMainLoopEvent();
-        }
-        ASSERT_GT(redisplays, 0) << "the test window was never shown";
-        settle();
         redisplays = 0;
+        postRedisplay = countRedisplay;
     }
+
+    void TearDown() override { postRedisplay = glutPostRedisplay; }
 
     // Lets freeglut deliver what the handlers asked for (a posted redisplay among it).
     static void settle() {
