@@ -17,10 +17,6 @@ const RGBAcolor BALLOON_COLOR(1.0f, 0.0f, 1.0f, 0.4f);
 const RGBAcolor SPEC_COLOR(1.0f, 1.0f, 1.0f, 1.0f);
 const RGBAcolor SHADOW_COLOR(0.12f, 0.12f, 0.12f, 1.0f);
 
-/// Slices and stacks of the drawn sphere.
-constexpr int SPHERE_DIVISIONS = 25;
-/// Size of the faceted shell as a multiple of the radius.
-constexpr double SHELL_SCALE = 1.1;
 /// Height of the version-1 shadow disc above the board, world units.
 constexpr float SHADOW_HEIGHT = 2.0f;
 
@@ -140,15 +136,8 @@ void Balloon::draw() const {
         glRotatef(static_cast<float>(turn.getAngle()), static_cast<float>(axis.x), static_cast<float>(axis.y),
                   static_cast<float>(axis.z));
     }
-    glutSolidSphere(radius, SPHERE_DIVISIONS, SPHERE_DIVISIONS);
-    if (getVersion() > 2) {
-        // The faceted shell turns with the body and makes the spin visible.
-        const float k = static_cast<float>(SHELL_SCALE * radius);
-        glPushMatrix();
-        glScalef(k, k, k);
-        glutSolidIcosahedron();
-        glPopMatrix();
-    }
+    // From version 3 the faceted shell turns with the body and makes the spin visible.
+    drawShelledSphere(radius);
     glPopMatrix();
 
     if (getVersion() <= 1) {

@@ -14,8 +14,6 @@
 namespace {
 const RGBAcolor SPEC_COLOR(1.0f, 1.0f, 1.0f, 1.0f);
 
-/// Slices and stacks of a drawn sphere.
-constexpr int SPHERE_DIVISIONS = 25;
 /// Size of the faceted shell as a multiple of the radius.
 constexpr double SHELL_SCALE = 1.1;
 /// Largest magnitude a number of the objects file may have, in world units or degrees: far
@@ -97,6 +95,17 @@ bool parseCount(std::istream& in, int& count, std::string& message) {
 }
 } // namespace
 
+void drawShelledSphere(double radius) {
+    glutSolidSphere(radius, SPHERE_DIVISIONS, SPHERE_DIVISIONS);
+    if (getVersion() > 2) {
+        const float k = static_cast<float>(SHELL_SCALE * radius);
+        glPushMatrix();
+        glScalef(k, k, k);
+        glutSolidIcosahedron();
+        glPopMatrix();
+    }
+}
+
 Object::Object()
     : shape(POINT), position(0.0, 0.0, 0.0), radius(0.0), height(0.0), heading(0.0),
       color(1.0f, 1.0f, 1.0f, 1.0f), enclosingSphere() {}
@@ -140,15 +149,7 @@ void Object::draw() const {
     glPushMatrix();
     glTranslated(position.x, position.y, position.z);
     glRotatef(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
-    glutSolidSphere(radius, SPHERE_DIVISIONS, SPHERE_DIVISIONS);
-    if (getVersion() > 2) {
-        // The same faceted shell as the balloon's.
-        const float k = static_cast<float>(SHELL_SCALE * radius);
-        glPushMatrix();
-        glScalef(k, k, k);
-        glutSolidIcosahedron();
-        glPopMatrix();
-    }
+    drawShelledSphere(radius);
     glPopMatrix();
 }
 

@@ -9,6 +9,14 @@
 #include <string>
 #include <vector>
 
+/// Slices and stacks of every drawn sphere.
+constexpr int SPHERE_DIVISIONS = 25;
+
+/// A solid sphere of the given radius at the origin and, from version 3, the faceted shell
+/// around it (an icosahedron of 1.1 times the radius) that makes a turn visible. Geometry only;
+/// shared by the obstacles and the balloon.
+void drawShelledSphere(double radius);
+
 enum ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
 
 class Object {
