@@ -28,6 +28,7 @@ fail() {
     echo "---- standard error of the program:" >&2
     cat "$logs/stderr" >&2
     kill "$pid" 2>/dev/null
+    rm -rf "$logs"
     exit 1
 }
 
