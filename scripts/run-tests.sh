@@ -1,18 +1,54 @@
 #!/usr/bin/env bash
 # Runs every test under a virtual X display: the normal build, then the sanitizer build,
-# then each fuzzer for a short bounded time.
-set -euo pipefail
+# then each fuzzer for a short bounded time. Every stage runs even when an earlier one fails;
+# the last line sums them up, and the exit status is non-zero when anything failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-screen="-screen 0 1920x1080x24"
+# -noreset: the server otherwise resets whenever its last client leaves, and a test that
+# connects during the reset finds no display.
+server="-screen 0 1920x1080x24 -noreset"
+log=$(mktemp -d "${TMPDIR:-/tmp}/nimbrel-tests.XXXXXX")
+trap 'rm -rf "$log"' EXIT
 
-echo "== tests (build)"
-xvfb-run -a -s "$screen" ctest --test-dir build -j "$jobs" --output-on-failure
+passed=0
+failed=0
+status=0
 
-echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan)"
-xvfb-run -a -s "$screen" ctest --test-dir build-asan -j "$jobs" --output-on-failure
+# Adds the counts of a ctest run to the totals (and counts a run that gave none as one failure).
+count_ctest() {
+    local summary total bad
+    summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n 1)
+    if [ -z "$summary" ]; then
+        failed=$((failed + 1))
+        return
+    fi
+    bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$summary")
+    total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$summary")
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+}
+
+for tree in build build-asan; do
+    if [ "$tree" = build ]; then
+        echo "== tests ($tree)"
+    else
+        echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer ($tree)"
+    fi
+    xvfb-run -a -s "$server" ctest --test-dir "$tree" -j "$jobs" --output-on-failure 2>&1 | tee "$log/$tree.log"
+    [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+    count_ctest "$log/$tree.log"
+done
 
 if [ -x scripts/run-fuzzers.sh ]; then
     echo "== fuzzers"
-    scripts/run-fuzzers.sh "${FUZZ_SECONDS:-30}"
+    scripts/run-fuzzers.sh "${FUZZ_SECONDS:-30}" 2>&1 | tee "$log/fuzz.log"
+    [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+    passed=$((passed + $(grep -c '^fuzz_[a-z]*: ok' "$log/fuzz.log")))
+    failed=$((failed + $(grep -c '^fuzz_[a-z]*: FAILED' "$log/fuzz.log")))
 fi
+
+[ "$failed" -eq 0 ] || status=1
+echo
+echo "Tests: $passed passed, $failed failed"
+exit "$status"
