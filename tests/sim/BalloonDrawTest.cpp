@@ -129,11 +129,11 @@ TEST_P(BalloonDrawVersionTest, SetsNoMaterialButOnlyTheShadowColour) {
             EXPECT_FLOAT_EQ(m.back[k], ambient[k]);
         }
     }
-    const MaterialState spec = simtest::material(GL_SPECULAR);
+    const MaterialState shine = simtest::material(GL_SPECULAR);
     const MaterialState shininess = simtest::material(GL_SHININESS);
     for (int k = 0; k < 4; ++k) {
-        EXPECT_FLOAT_EQ(spec.front[k], specular[k]);
-        EXPECT_FLOAT_EQ(spec.back[k], specular[k]);
+        EXPECT_FLOAT_EQ(shine.front[k], specular[k]);
+        EXPECT_FLOAT_EQ(shine.back[k], specular[k]);
     }
     EXPECT_FLOAT_EQ(shininess.front[0], 7.0f);
 
