@@ -25,6 +25,16 @@ constexpr double LIGHT2_HEIGHT = 200.0;
 /// they do not z-fight with its top.
 constexpr float SHADOW_PLANE[4] = {0.0f, 0.0f, 1.0f, -1.0f};
 
+/// A bright light that fades with the square of the distance only, switched on.
+void setUpPointLight(GLenum light, const RGBAcolor& color, float quadratic) {
+    glLightfv(light, GL_DIFFUSE, color);
+    glLightfv(light, GL_SPECULAR, color);
+    glLightf(light, GL_CONSTANT_ATTENUATION, 0.0f);
+    glLightf(light, GL_LINEAR_ATTENUATION, 0.0f);
+    glLightf(light, GL_QUADRATIC_ATTENUATION, quadratic);
+    glEnable(light);
+}
+
 /// The squares of the board, shared by the solid boxes and the stencil mask.
 struct BoardGrid {
     double dx;
@@ -68,19 +78,8 @@ void World::initializeLighting() const {
     glLightfv(GL_LIGHT1, GL_SPECULAR, LIGHT1_DIFF);
     glEnable(GL_LIGHT1);
 
-    glLightfv(GL_LIGHT2, GL_DIFFUSE, LIGHT2_DIFF);
-    glLightfv(GL_LIGHT2, GL_SPECULAR, LIGHT2_DIFF);
-    glLightf(GL_LIGHT2, GL_CONSTANT_ATTENUATION, 0.0f);
-    glLightf(GL_LIGHT2, GL_LINEAR_ATTENUATION, 0.0f);
-    glLightf(GL_LIGHT2, GL_QUADRATIC_ATTENUATION, LIGHT2_QUADRATIC);
-    glEnable(GL_LIGHT2);
-
-    glLightfv(GL_LIGHT3, GL_DIFFUSE, LIGHT3_DIFF);
-    glLightfv(GL_LIGHT3, GL_SPECULAR, LIGHT3_DIFF);
-    glLightf(GL_LIGHT3, GL_CONSTANT_ATTENUATION, 0.0f);
-    glLightf(GL_LIGHT3, GL_LINEAR_ATTENUATION, 0.0f);
-    glLightf(GL_LIGHT3, GL_QUADRATIC_ATTENUATION, LIGHT3_QUADRATIC);
-    glEnable(GL_LIGHT3);
+    setUpPointLight(GL_LIGHT2, LIGHT2_DIFF, LIGHT2_QUADRATIC);
+    setUpPointLight(GL_LIGHT3, LIGHT3_DIFF, LIGHT3_QUADRATIC);
 
     glEnable(GL_LIGHTING);
 }
