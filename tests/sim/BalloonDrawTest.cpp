@@ -23,21 +23,10 @@ constexpr double RADIUS = 50;
 const Vector3d CENTRE(20, -30, 500);
 constexpr int ICOSAHEDRON_FACES = 20;
 
-class BalloonDrawTest : public testsupport::GlTest {
+class BalloonDrawTest : public simtest::ProbeViewTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        simtest::loadProbeView();
-    }
-    void TearDown() override {
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        setVersion(3);
-    }
-
     // The plain sphere the balloon is built from, as this GL library tessellates it.
-    static size_t spherePolygons() {
-        return emittedPolygons([] { glutSolidSphere(RADIUS, 25, 25); }).size();
-    }
+    static size_t spherePolygons() { return ProbeViewTest::spherePolygons(RADIUS); }
 
     static std::vector<Polygon> drawn(int version, const Balloon& b) {
         setVersion(version);

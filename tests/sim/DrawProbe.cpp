@@ -1,5 +1,9 @@
 #include "sim/DrawProbe.h"
 
+#include "app/Utilities.h"
+
+#include <GL/freeglut.h>
+
 #include "support/GlContext.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +65,20 @@ MaterialState material(GLenum pname) {
     glGetMaterialfv(GL_FRONT, pname, m.front);
     glGetMaterialfv(GL_BACK, pname, m.back);
     return m;
+}
+
+void ProbeViewTest::SetUp() {
+    GlTest::SetUp();
+    loadProbeView();
+}
+
+void ProbeViewTest::TearDown() {
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    setVersion(3);
+}
+
+size_t ProbeViewTest::spherePolygons(double radius) {
+    return emittedPolygons([radius] { glutSolidSphere(radius, 25, 25); }).size();
 }
 
 } // namespace simtest

@@ -4,6 +4,8 @@
 
 #include "math/Vector3d.h"
 
+#include "support/GlContext.h"
+
 #include <GL/gl.h>
 
 #include <functional>
@@ -31,5 +33,16 @@ struct MaterialState {
     GLfloat back[4];
 };
 MaterialState material(GLenum pname);
+
+/// Fixture of the drawing tests: the probe view loaded, no GL error left behind, version 3 again
+/// afterwards.
+class ProbeViewTest : public testsupport::GlTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Polygons of the plain sphere of the given radius, as this GL library tessellates it.
+    static size_t spherePolygons(double radius);
+};
 
 } // namespace simtest

@@ -26,20 +26,9 @@ Object obstacle(double heading, const RGBAcolor& color = RGBAcolor(0.2f, 0.4f, 0
     return Object(SPHERE, CENTRE, RADIUS, 0, heading, color);
 }
 
-class ObjectsDrawTest : public testsupport::GlTest {
+class ObjectsDrawTest : public simtest::ProbeViewTest {
 protected:
-    void SetUp() override {
-        GlTest::SetUp();
-        simtest::loadProbeView();
-    }
-    void TearDown() override {
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        setVersion(3);
-    }
-
-    static size_t spherePolygons() {
-        return emittedPolygons([] { glutSolidSphere(RADIUS, 25, 25); }).size();
-    }
+    static size_t spherePolygons() { return ProbeViewTest::spherePolygons(RADIUS); }
 };
 
 struct VersionCase {
