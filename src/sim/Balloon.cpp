@@ -14,7 +14,6 @@
 
 namespace {
 const RGBAcolor BALLOON_COLOR(1.0f, 0.0f, 1.0f, 0.4f);
-const RGBAcolor SPEC_COLOR(1.0f, 1.0f, 1.0f, 1.0f);
 const RGBAcolor SHADOW_COLOR(0.12f, 0.12f, 0.12f, 1.0f);
 
 /// Height of the version-1 shadow disc above the board, world units.
@@ -155,10 +154,7 @@ void Balloon::draw() const {
 }
 
 void Balloon::render() const {
-    constexpr float SHININESS = 50.0f;
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, BALLOON_COLOR);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, SPEC_COLOR);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, SHININESS);
+    setSurfaceMaterial(BALLOON_COLOR);
     draw();
 }
 

@@ -95,6 +95,13 @@ bool parseCount(std::istream& in, int& count, std::string& message) {
 }
 } // namespace
 
+void setSurfaceMaterial(const RGBAcolor& color) {
+    constexpr float SHININESS = 50.0f;
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, SPEC_COLOR);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, SHININESS);
+}
+
 void drawShelledSphere(double radius) {
     glutSolidSphere(radius, SPHERE_DIVISIONS, SPHERE_DIVISIONS);
     if (getVersion() > 2) {
@@ -154,10 +161,7 @@ void Object::draw() const {
 }
 
 void Object::render() const {
-    constexpr float SHININESS = 50.0f;
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, SPEC_COLOR);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, SHININESS);
+    setSurfaceMaterial(color);
     draw();
 }
 

@@ -17,6 +17,10 @@ constexpr int SPHERE_DIVISIONS = 25;
 /// shared by the obstacles and the balloon.
 void drawShelledSphere(double radius);
 
+/// Sets the lit material of the balloon and the obstacles: the given ambient and diffuse colour,
+/// a white specular highlight and a shininess of 50, on both faces.
+void setSurfaceMaterial(const RGBAcolor& color);
+
 enum ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
 
 class Object {
