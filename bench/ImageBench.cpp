@@ -193,23 +193,35 @@ void BM_PpmNetpbmLibrary(benchmark::State& state) {
 BENCHMARK(BM_PpmNetpbmLibrary)->Unit(benchmark::kMillisecond)->MinTime(0.2)->UseRealTime();
 #endif
 
+/// Times one run of a peer program per iteration on the PPM of the benchmark's side: with the
+/// file as its argument (followed by `after`), or on its standard input when `onStdin` is set.
+void timePeerProcess(benchmark::State& state, const std::string& program, const char* name, bool onStdin,
+                     const std::vector<std::string>& after) {
+    if (program.empty()) {
+        state.SkipWithError((std::string(name) + " is not installed").c_str());
+        return;
+    }
+    const std::string path = ppmFile(static_cast<int>(state.range(0)));
+    std::vector<std::string> argv = {program};
+    if (!onStdin) {
+        argv.push_back(path);
+    }
+    argv.insert(argv.end(), after.begin(), after.end());
+    for (auto _ : state) {
+        if (runProcess(argv, onStdin ? path : "") != 0) {
+            state.SkipWithError((std::string(name) + " failed").c_str());
+            break;
+        }
+    }
+}
+
 /// ImageMagick's convert reading the PPM and writing nothing; the argument is the image's side,
 /// so that side 1 gives the start-up cost of the process.
 void BM_PpmImageMagick(benchmark::State& state) {
     // The packaged binaries by their own paths, so that no wrapper earlier on PATH is timed.
-    const std::string convert =
-        firstExecutable({"/usr/bin/convert-im6.q16", "/usr/bin/magick", "/usr/bin/convert"});
-    if (convert.empty()) {
-        state.SkipWithError("ImageMagick is not installed");
-        return;
-    }
-    const std::string path = ppmFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        if (runProcess({convert, path, "null:"}, "") != 0) {
-            state.SkipWithError("convert failed");
-            break;
-        }
-    }
+    timePeerProcess(state,
+                    firstExecutable({"/usr/bin/convert-im6.q16", "/usr/bin/magick", "/usr/bin/convert"}),
+                    "ImageMagick", false, {"null:"});
 }
 BENCHMARK(BM_PpmImageMagick)
     ->Arg(1)
@@ -220,18 +232,7 @@ BENCHMARK(BM_PpmImageMagick)
 
 /// netpbm's ppmtoppm reading the PPM from standard input and writing it to /dev/null.
 void BM_PpmNetpbmProcess(benchmark::State& state) {
-    const std::string program = firstExecutable({"/usr/bin/ppmtoppm"});
-    if (program.empty()) {
-        state.SkipWithError("netpbm is not installed");
-        return;
-    }
-    const std::string path = ppmFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        if (runProcess({program}, path) != 0) {
-            state.SkipWithError("ppmtoppm failed");
-            break;
-        }
-    }
+    timePeerProcess(state, firstExecutable({"/usr/bin/ppmtoppm"}), "netpbm", true, {});
 }
 BENCHMARK(BM_PpmNetpbmProcess)
     ->Arg(1)
