@@ -17,10 +17,11 @@
 // and with --time "v<N> wall_ms <t> thread_cpu_ms <t> process_cpu_ms <t>" (per frame).
 
 #include "app/Display.h"
+#include "app/Screenshot.h"
 #include "app/FrameLoop.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>

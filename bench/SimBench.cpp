@@ -3,7 +3,7 @@
 // it, the least such a frame can cost: the same hundred box tests and the integration, written
 // as plainly as possible.
 
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 #include "math/Rect3d.h"
 #include "math/Vector3d.h"
 #include "scene/World.h"

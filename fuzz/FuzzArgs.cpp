@@ -6,7 +6,7 @@
 #include "FuzzSupport.h"
 
 #include "app/Settings.h"
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "app/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 
 #include <GL/freeglut.h>
 

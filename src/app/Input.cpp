@@ -1,9 +1,9 @@
 #include "app/Input.h"
 
-#include "app/Display.h"
+#include "app/Screenshot.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 
 #include <GL/freeglut.h>
 

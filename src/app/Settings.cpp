@@ -1,6 +1,6 @@
 #include "app/Settings.h"
 
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 
 #include <cstring>
 #include <iostream>

@@ -3,7 +3,7 @@
 #include "app/FrameLoop.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 
 #include <GL/freeglut.h>
 

@@ -1,6 +1,6 @@
 #include "image/Texture.h"
 
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 #include "image/RGBpixmap.h"
 
 #include <GL/gl.h>

@@ -1,6 +1,6 @@
 #include "scene/Camera.h"
 
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

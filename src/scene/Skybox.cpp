@@ -1,6 +1,6 @@
 #include "scene/Skybox.h"
 
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 
 #include <GL/gl.h>
 

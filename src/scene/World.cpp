@@ -1,6 +1,6 @@
 #include "scene/World.h"
 
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 
 #include <GL/freeglut.h>
 

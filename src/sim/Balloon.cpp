@@ -1,6 +1,6 @@
 #include "sim/Balloon.h"
 
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 #include "math/RGBAcolor.h"
 #include "math/Sphere.h"
 #include "scene/World.h"

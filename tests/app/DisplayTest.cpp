@@ -1,7 +1,7 @@
 #include "app/Display.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 #include "SceneSetup.h"
 #include "support/GlContext.h"
 

@@ -2,7 +2,7 @@
 #include "app/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 #include "SceneSetup.h"
 #include "support/GlContext.h"
 

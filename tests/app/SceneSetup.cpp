@@ -2,7 +2,7 @@
 
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 #include "image/RGBpixmap.h"
 #include "support/GlContext.h"
 

@@ -1,6 +1,6 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 #include "SceneSetup.h"
 #include "support/GlContext.h"
 

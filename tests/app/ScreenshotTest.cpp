@@ -1,4 +1,5 @@
 #include "app/Display.h"
+#include "app/Screenshot.h"
 #include "app/Input.h"
 #include "app/Scene.h"
 #include "image/RGBpixmap.h"

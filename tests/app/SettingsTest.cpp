@@ -1,5 +1,5 @@
 #include "app/Settings.h"
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 
 #include <gtest/gtest.h>
 

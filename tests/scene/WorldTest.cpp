@@ -1,7 +1,7 @@
 #include "scene/World.h"
 
 #include "SceneTestSupport.h"
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 #include "support/GlContext.h"
 
 #include <GL/freeglut.h>

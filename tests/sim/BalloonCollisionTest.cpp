@@ -3,7 +3,7 @@
 
 #include "sim/Balloon.h"
 
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 #include "math/Rect3d.h"
 #include "scene/World.h"
 #include "sim/Objects.h"

@@ -2,7 +2,7 @@
 
 #include "sim/Objects.h"
 
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 #include "sim/DrawProbe.h"
 #include "support/GlContext.h"
 

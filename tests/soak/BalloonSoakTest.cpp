@@ -4,7 +4,7 @@
 
 #include "app/Input.h"
 #include "app/Scene.h"
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 #include "SoakChecks.h"
 #include "math/Vector3d.h"
 #include "scene/Camera.h"

@@ -7,7 +7,7 @@
 #include "app/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Utilities.h"
+#include "base/Utilities.h"
 #include "SoakChecks.h"
 #include "support/GlContext.h"
 

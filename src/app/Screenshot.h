@@ -1,0 +1,13 @@
+#pragma once
+// Saving the window's frame as a BMP file (F12).
+
+#include <string>
+
+/// Writes the window's back buffer as a 24-bit BMP file, bottom row first as BMP stores it, so
+/// the picture stays upright. Returns false, with a message on standard error, on failure.
+bool writeFrameBuffer(const std::string& fileName);
+
+/// Draws the frame again and saves it as the first nimbrel-NNNN.bmp (from 0001) that does not
+/// exist yet in the working folder, announcing "Saved <name>" on standard output. Returns the
+/// name, or an empty string when nothing was saved.
+std::string saveScreenshot();

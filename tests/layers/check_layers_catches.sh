@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# The layer check must name the file, the line and the header of an include that points upwards,
+# and pass a tree whose includes all point down.
+set -euo pipefail
+check=$1
+tree=$(mktemp -d)
+trap 'rm -rf "$tree"' EXIT
+mkdir -p "$tree/src/math" "$tree/src/scene" "$tree/src/app" "$tree/tests/sim" "$tree/tests/support"
+printf '#pragma once\n#include "math/Vector3d.h"\n' >"$tree/src/scene/World.h"
+printf '#include "scene/World.h"\n#include "base/Utilities.h"\n' >"$tree/src/app/Scene.cpp"
+printf '#include "sim/Balloon.h"\n#include "support/GlContext.h"\n' >"$tree/tests/sim/BalloonTest.cpp"
+bash "$check" "$tree" >/dev/null
+
+printf '#pragma once\n\n#include "app/Settings.h"\n' >"$tree/src/math/Vector3d.h"
+printf '#include "app/Scene.h"\n' >"$tree/tests/sim/BalloonTest.cpp"
+if out=$(bash "$check" "$tree"); then
+    echo "upward includes were not caught"
+    exit 1
+fi
+grep -qxF 'src/math/Vector3d.h:3: includes "app/Settings.h": app is above math' <<<"$out"
+grep -qxF 'tests/sim/BalloonTest.cpp:1: includes "app/Scene.h": app is above sim' <<<"$out"
+echo ok
