@@ -1,0 +1,62 @@
+#include "base/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace {
+FileKind kindOfMode(mode_t mode) {
+    if (S_ISREG(mode)) return FileKind::Regular;
+    if (S_ISDIR(mode)) return FileKind::Directory;
+    if (S_ISFIFO(mode)) return FileKind::Fifo;
+    if (S_ISCHR(mode)) return FileKind::CharacterDevice;
+    if (S_ISBLK(mode)) return FileKind::BlockDevice;
+    if (S_ISSOCK(mode)) return FileKind::Socket;
+    return FileKind::Other;
+}
+} // namespace
+
+FileKind fileKindOf(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT || errno == ENOTDIR ? FileKind::Missing : FileKind::Other;
+    }
+    return kindOfMode(info.st_mode);
+}
+
+const char* describeFileKind(FileKind kind) {
+    switch (kind) {
+    case FileKind::Regular: return "a regular file";
+    case FileKind::Missing: return "missing";
+    case FileKind::Directory: return "a directory";
+    case FileKind::Fifo: return "a FIFO (named pipe)";
+    case FileKind::CharacterDevice: return "a character device";
+    case FileKind::BlockDevice: return "a block device";
+    case FileKind::Socket: return "a socket";
+    case FileKind::Other: break;
+    }
+    return "not a readable regular file";
+}
+
+FileKind openRegularFile(std::ifstream& in, const std::string& path, std::ios::openmode mode) {
+    in.close();
+    // O_NONBLOCK: opening a FIFO with no writer returns at once instead of waiting for one.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return FileKind::Missing;
+        if (errno == ENXIO) return FileKind::Socket; // a socket cannot be opened at all
+        const FileKind kind = fileKindOf(path);
+        return kind == FileKind::Regular ? FileKind::Other : kind;
+    }
+    struct stat info {};
+    FileKind kind = fstat(fd, &info) == 0 ? kindOfMode(info.st_mode) : FileKind::Other;
+    if (kind == FileKind::Regular) {
+        // Reopen the very inode that was checked, through the descriptor, not the name again.
+        in.open("/proc/self/fd/" + std::to_string(fd), mode | std::ios::in);
+        if (!in.is_open()) kind = FileKind::Other;
+    }
+    close(fd);
+    return kind;
+}

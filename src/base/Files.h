@@ -1,0 +1,21 @@
+#pragma once
+// Opening input files only when they are regular files, told apart without ever blocking.
+
+#include <fstream>
+#include <string>
+
+/// What a path names, following symbolic links.
+enum class FileKind { Regular, Missing, Directory, Fifo, CharacterDevice, BlockDevice, Socket, Other };
+
+/// The kind of file a path names. A FIFO is recognised without waiting for a writer.
+FileKind fileKindOf(const std::string& path);
+
+/// The kind in words for messages: "a directory", "a FIFO (named pipe)", "a character device", ...
+const char* describeFileKind(FileKind kind);
+
+/// Opens path into in, with mode (std::ios::in is added), only when it names a regular file or a
+/// link to one. Returns the kind found: Regular when in is open, anything else leaves in closed.
+/// A file that exists but cannot be read gives Other. The file is checked and opened as one
+/// inode, so a FIFO swapped in between cannot make the open block.
+FileKind openRegularFile(std::ifstream& in, const std::string& path,
+                         std::ios::openmode mode = std::ios::in);

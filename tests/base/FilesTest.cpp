@@ -1,0 +1,101 @@
+#include "base/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A folder of one file of each kind, removed after the test.
+class FileKinds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/nimbrel-files-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        std::ofstream(dir + "/plain.txt") << "3 words here";
+        ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
+        fs::create_directory(dir + "/folder");
+        fs::create_symlink(dir + "/plain.txt", dir + "/link-to-plain");
+        fs::create_symlink(dir + "/pipe", dir + "/link-to-pipe");
+        fs::create_symlink(dir + "/nowhere", dir + "/dangling");
+        makeSocket(dir + "/socket");
+    }
+    void TearDown() override {
+        if (socketFd >= 0) close(socketFd);
+        fs::remove_all(dir);
+    }
+
+    void makeSocket(const std::string& path) {
+        socketFd = socket(AF_UNIX, SOCK_STREAM, 0);
+        ASSERT_GE(socketFd, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+
+    std::string dir;
+    int socketFd = -1;
+};
+
+struct KindCase {
+    const char* name;
+    FileKind kind;
+};
+
+const KindCase KIND_CASES[] = {
+    {"plain.txt", FileKind::Regular},     {"link-to-plain", FileKind::Regular},
+    {"pipe", FileKind::Fifo},             {"link-to-pipe", FileKind::Fifo},
+    {"folder", FileKind::Directory},      {"socket", FileKind::Socket},
+    {"missing", FileKind::Missing},       {"dangling", FileKind::Missing},
+    {"plain.txt/below", FileKind::Missing},
+};
+
+TEST_F(FileKinds, EachKindIsToldApartAndOnlyRegularFilesOpen) {
+    for (const KindCase& c : KIND_CASES) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        EXPECT_EQ(fileKindOf(path), c.kind);
+        // A FIFO with no writer must not block here: the test would hang.
+        std::ifstream in;
+        EXPECT_EQ(openRegularFile(in, path), c.kind);
+        EXPECT_EQ(in.is_open(), c.kind == FileKind::Regular);
+    }
+}
+
+TEST_F(FileKinds, AnOpenedFileReadsItsOwnContents) {
+    std::ifstream in;
+    ASSERT_EQ(openRegularFile(in, dir + "/link-to-plain", std::ios::binary), FileKind::Regular);
+    std::string first, second, third;
+    in >> first >> second >> third;
+    EXPECT_EQ(first + second + third, "3wordshere");
+}
+
+TEST(FileKindsOfDevices, DevicesAreNotRegularFiles) {
+    std::ifstream in;
+    EXPECT_EQ(openRegularFile(in, "/dev/zero"), FileKind::CharacterDevice);
+    EXPECT_FALSE(in.is_open());
+    EXPECT_EQ(fileKindOf("/dev/null"), FileKind::CharacterDevice);
+}
+
+TEST(FileKindWords, EachKindHasWordsForMessages) {
+    EXPECT_STREQ(describeFileKind(FileKind::Directory), "a directory");
+    EXPECT_STREQ(describeFileKind(FileKind::Fifo), "a FIFO (named pipe)");
+    EXPECT_STREQ(describeFileKind(FileKind::CharacterDevice), "a character device");
+    EXPECT_STREQ(describeFileKind(FileKind::BlockDevice), "a block device");
+    EXPECT_STREQ(describeFileKind(FileKind::Socket), "a socket");
+}
+
+} // namespace
