@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <system_error>
 #include <vector>
@@ -35,13 +36,10 @@ bool writeFrameBuffer(const std::string& fileName) {
     glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, frame.data());
     glPixelStorei(GL_PACK_ALIGNMENT, oldAlignment);
 
-    // The pixmap only borrows the frame for writing; the vector keeps ownership of the bytes.
-    RGBpixmap image;
-    image.rows = height;
-    image.columns = width;
-    image.pixels = frame.data();
-    const bool written = image.writeBMPFile(fileName);
-    image.pixels = nullptr;
+    std::ofstream out(fileName, std::ios::out | std::ios::binary | std::ios::trunc);
+    bool written = out.is_open() && writeBMP(out, frame.data(), height, width);
+    out.close();
+    written = written && !out.fail();
     if (!written) {
         error("Could not save the frame to " + fileName, false);
         return false;

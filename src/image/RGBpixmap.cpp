@@ -262,6 +262,53 @@ bool RGBpixmap::readPixelRows(unsigned long width, unsigned long height) {
     return true;
 }
 
+namespace {
+void putLittleEndian(std::ostream& out, unsigned long value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+} // namespace
+
+bool writeBMP(std::ostream& out, const unsigned char* pixels, int rows, int columns) {
+    if (pixels == nullptr || rows <= 0 || columns <= 0) {
+        return false;
+    }
+    const std::size_t pixelBytes = 3 * static_cast<std::size_t>(columns);
+    const std::size_t rowBytes = rowBytesFor(static_cast<std::size_t>(columns));
+    const unsigned long imageBytes = static_cast<unsigned long>(rowBytes * static_cast<std::size_t>(rows));
+
+    putLittleEndian(out, BMP_MAGIC, 2);
+    putLittleEndian(out, HEADER_BYTES + imageBytes, 4);
+    putLittleEndian(out, 0, 2);
+    putLittleEndian(out, 0, 2);
+    putLittleEndian(out, HEADER_BYTES, 4);
+    putLittleEndian(out, INFO_HEADER_BYTES, 4);
+    putLittleEndian(out, static_cast<unsigned long>(columns), 4);
+    putLittleEndian(out, static_cast<unsigned long>(rows), 4);
+    putLittleEndian(out, 1, 2); // colour planes
+    putLittleEndian(out, BITS_PER_PIXEL, 2);
+    putLittleEndian(out, 0, 4); // no compression
+    putLittleEndian(out, imageBytes, 4);
+    putLittleEndian(out, PIXELS_PER_METRE, 4);
+    putLittleEndian(out, PIXELS_PER_METRE, 4);
+    putLittleEndian(out, 0, 4); // colours used
+    putLittleEndian(out, 0, 4); // important colours
+
+    // Each row is turned to blue, green, red in a buffer whose padding stays zero, then written whole.
+    std::vector<unsigned char> row(rowBytes, 0);
+    for (int r = 0; r < rows; ++r) {
+        const unsigned char* source = pixels + pixelBytes * static_cast<std::size_t>(r);
+        for (std::size_t i = 0; i < pixelBytes; i += 3) {
+            row[i] = source[i + 2];
+            row[i + 1] = source[i + 1];
+            row[i + 2] = source[i];
+        }
+        out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(rowBytes));
+    }
+    return static_cast<bool>(out);
+}
+
 bool RGBpixmap::writeBMPFile(const std::string& fileName) {
     if (pixels == nullptr || rows <= 0 || columns <= 0) {
         RGBerror("There is no image to write", true);
@@ -273,38 +320,7 @@ bool RGBpixmap::writeBMPFile(const std::string& fileName) {
         RGBerror("Cannot open file for writing", true);
         return false;
     }
-    const std::size_t pixelBytes = 3 * static_cast<std::size_t>(columns);
-    const std::size_t rowBytes = rowBytesFor(static_cast<std::size_t>(columns));
-    const unsigned long imageBytes = static_cast<unsigned long>(rowBytes * static_cast<std::size_t>(rows));
-
-    putShort(BMP_MAGIC);
-    putLong(HEADER_BYTES + imageBytes);
-    putShort(0);
-    putShort(0);
-    putLong(HEADER_BYTES);
-    putLong(INFO_HEADER_BYTES);
-    putLong(static_cast<unsigned long>(columns));
-    putLong(static_cast<unsigned long>(rows));
-    putShort(1); // colour planes
-    putShort(BITS_PER_PIXEL);
-    putLong(0); // no compression
-    putLong(imageBytes);
-    putLong(PIXELS_PER_METRE);
-    putLong(PIXELS_PER_METRE);
-    putLong(0); // colours used
-    putLong(0); // important colours
-
-    // Each row is turned to blue, green, red in a buffer whose padding stays zero, then written whole.
-    std::vector<unsigned char> row(rowBytes, 0);
-    for (int r = 0; r < rows; ++r) {
-        const unsigned char* source = pixels + pixelBytes * static_cast<std::size_t>(r);
-        for (std::size_t i = 0; i < pixelBytes; i += 3) {
-            row[i] = source[i + 2];
-            row[i + 1] = source[i + 1];
-            row[i + 2] = source[i];
-        }
-        outStream->write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(rowBytes));
-    }
+    writeBMP(*outStream, pixels, rows, columns);
     outStream->close();
     // A full disk shows only here; the file is then incomplete and must not count as written.
     if (outStream->fail()) {

@@ -2,8 +2,14 @@
 // An RGB image in memory (rows bottom first, 3 bytes a pixel) with a 24-bit BMP reader and writer.
 
 #include <fstream>
+#include <iosfwd>
 #include <memory>
 #include <string>
+
+/// Writes rows x columns pixels (3 bytes each: red, green, blue; rows packed tight, the bottom row
+/// first) to out as a 24-bit BMP file with a 40-byte header. The caller owns the pixels and the
+/// stream. False, with nothing said, when there are no pixels or the stream fails.
+bool writeBMP(std::ostream& out, const unsigned char* pixels, int rows, int columns);
 
 class RGBpixmap {
 public:
