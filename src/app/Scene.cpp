@@ -14,6 +14,15 @@ Balloon balloon(50.0, BALLOON_START);
 ObjectSet objects;
 Camera camera;
 
+Camera startCamera() {
+    // The view starts four times farther out than its base distance; from version 2 the
+    // automatic zoom then closes in on the balloon.
+    const float aspect = static_cast<float>(winWidth) / static_cast<float>(winHeight);
+    Camera start(balloon.position, 315.0, 35.0, 2000.0, 30.0f, aspect, 50.0f, 100000.0f);
+    start.setTrueDistance(4.0 * start.baseDistance);
+    return start;
+}
+
 void init() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glEnable(GL_NORMALIZE);
@@ -26,11 +35,7 @@ void init() {
     objects.readObjects(obstFileName);
     world.initializeLighting();
 
-    // The view starts four times farther out than its base distance; from version 2 the
-    // automatic zoom then closes in on the balloon.
-    const float aspect = static_cast<float>(winWidth) / static_cast<float>(winHeight);
-    camera = Camera(balloon.position, 315.0, 35.0, 2000.0, 30.0f, aspect, 50.0f, 100000.0f);
-    camera.setTrueDistance(4.0 * camera.baseDistance);
+    camera = startCamera();
 
     if (doSkyBox) {
         world.skyBoxEnableSingle();

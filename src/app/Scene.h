@@ -20,5 +20,9 @@ extern ObjectSet objects;
 /// A default camera until init replaces it by one built around the balloon.
 extern Camera camera;
 
+/// The camera init builds: around the balloon's centre, for the window's aspect, from 315 degrees
+/// round and 35 up, its true distance four times its base distance of 2000 units.
+Camera startCamera();
+
 /// One-time set-up once the window exists: OpenGL state, obstacles, lights, camera, sky texture.
 void init();

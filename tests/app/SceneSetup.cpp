@@ -5,11 +5,12 @@
 #include "base/Utilities.h"
 #include "image/RGBpixmap.h"
 #include "support/GlContext.h"
+#include "support/SceneContext.h"
+#include "support/ScratchDir.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -24,15 +25,6 @@ const Vector3d OBSTACLE_BEYOND_EDGE(2600.0, -100.0, 201.0);
 namespace {
 // The folder that ensureSceneInitialised made and entered.
 std::string folder;
-// Every folder made by makeTempFolder, removed at exit.
-std::vector<std::string> madeFolders;
-
-void removeMadeFolders() {
-    for (const std::string& made : madeFolders) {
-        std::error_code ignored;
-        std::filesystem::remove_all(made, ignored);
-    }
-}
 
 void writeObjectsFile(const std::string& path) {
     // Red, green and blue spheres, one per shadow case.
@@ -52,31 +44,15 @@ void writeSkyImage(const std::string& path) {
     for (int i = 0; i < 16 * 16; ++i) {
         blue.insert(blue.end(), {60, 120, 220});
     }
-    // The pixmap borrows the bytes for writing only.
-    RGBpixmap sky;
-    sky.rows = 16;
-    sky.columns = 16;
-    sky.pixels = blue.data();
-    const bool written = sky.writeBMPFile(path);
-    sky.pixels = nullptr;
-    ASSERT_TRUE(written);
+    std::ofstream out(path, std::ios::binary);
+    ASSERT_TRUE(writeBMP(out, blue.data(), 16, 16));
+    out.close();
+    ASSERT_TRUE(out.good()) << path;
 }
 } // namespace
 
 Vector3d shadowPoint(const Vector3d& p) {
     return Vector3d(p.x + (p.z - 1.0) / 2.0, p.y + (p.z - 1.0) / 2.0, 1.0);
-}
-
-std::string makeTempFolder() {
-    char pattern[] = "/tmp/nimbrel-app-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-        return std::string();
-    }
-    if (madeFolders.empty()) {
-        std::atexit(removeMadeFolders);
-    }
-    madeFolders.push_back(pattern);
-    return pattern;
 }
 
 void writeResources(const std::string& at, bool objectsFile, bool skyImage) {
@@ -94,7 +70,7 @@ const std::string& ensureSceneInitialised() {
     if (!folder.empty()) {
         return folder;
     }
-    folder = makeTempFolder();
+    folder = testsupport::makeLastingFolder();
     if (folder.empty()) {
         ADD_FAILURE() << "cannot create a temporary folder";
         return folder;
@@ -109,21 +85,11 @@ const std::string& ensureSceneInitialised() {
 }
 
 void resetScene() {
-    setVersion(3);
-    balloon = Balloon(50.0, BALLOON_START);
-    camera = Camera(BALLOON_START, 315.0, 35.0, 2000.0, 30.0f, 800.0f / 600.0f, 50.0f, 100000.0f);
-    camera.setTrueDistance(8000.0);
+    testsupport::resetGlobals();
     // Version 1 places the eye without the automatic zoom touching the distances.
     setVersion(1);
     camera.updateEye(0.0);
     setVersion(3);
-    winWidth = WINDOW_WIDTH;
-    winHeight = WINDOW_HEIGHT;
-    speedupFactor = 1.0;
-    isPaused = false;
-    doFullScreen = false;
-    mouseCameraCtl = false;
-    mouseOldX = mouseOldY = mouseNewX = mouseNewY = 0;
     glViewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Test helpers for the shell: the scene initialised once per process from a small temporary
-// Resources folder, and the scene objects and settings put back to their start values.
+// Resources folder, and put back to its start before each test.
 
 #include "math/Vector3d.h"
 
@@ -23,10 +23,6 @@ constexpr double OBSTACLE_RADIUS = 150.0;
 /// Where a point's shadow lands: its projection from the world's first light onto z = 1.
 Vector3d shadowPoint(const Vector3d& p);
 
-/// A fresh folder under /tmp, removed with its contents when the process exits (also through
-/// exit or a fatal error); empty if it cannot be made.
-std::string makeTempFolder();
-
 /// Writes Resources/objects.txt (the three obstacles) and Resources/skybox-clouds.bmp (16 by 16,
 /// plain sky blue) below folder, each only if asked for.
 void writeResources(const std::string& folder, bool objectsFile, bool skyImage);
@@ -36,8 +32,8 @@ void writeResources(const std::string& folder, bool objectsFile, bool skyImage);
 /// Returns the folder.
 const std::string& ensureSceneInitialised();
 
-/// Balloon at rest at BALLOON_START, the start camera with its eye placed, version 3, the
-/// settings at their start values, the viewport over the whole test window.
+/// The globals put back (testsupport::resetGlobals), the start camera's eye placed, the viewport
+/// over the whole test window.
 void resetScene();
 
 } // namespace apptest

@@ -3,6 +3,7 @@
 #include "base/Utilities.h"
 #include "SceneSetup.h"
 #include "support/GlContext.h"
+#include "support/ScratchDir.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -103,7 +104,7 @@ TEST(SceneInitFailureTest, MissingObjectsFileStopsBeforeTheSkyImage) {
         EXPECT_EXIT(
             {
                 testsupport::ensureGlWindow(apptest::WINDOW_WIDTH, apptest::WINDOW_HEIGHT);
-                const std::string folder = apptest::makeTempFolder();
+                const std::string folder = testsupport::makeLastingFolder();
                 apptest::writeResources(folder, c.objectsFile, c.skyImage);
                 if (chdir(folder.c_str()) != 0) {
                     std::exit(3);

@@ -1,5 +1,7 @@
 #include "base/Files.h"
 
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
@@ -21,20 +23,16 @@ namespace {
 class FileKinds : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/nimbrel-files-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-        std::ofstream(dir + "/plain.txt") << "3 words here";
-        ASSERT_EQ(mkfifo((dir + "/pipe").c_str(), 0600), 0);
-        fs::create_directory(dir + "/folder");
-        fs::create_symlink(dir + "/plain.txt", dir + "/link-to-plain");
-        fs::create_symlink(dir + "/pipe", dir + "/link-to-pipe");
-        fs::create_symlink(dir + "/nowhere", dir + "/dangling");
-        makeSocket(dir + "/socket");
+        std::ofstream(scratch.path("plain.txt")) << "3 words here";
+        ASSERT_EQ(mkfifo(scratch.path("pipe").c_str(), 0600), 0);
+        fs::create_directory(scratch.path("folder"));
+        fs::create_symlink(scratch.path("plain.txt"), scratch.path("link-to-plain"));
+        fs::create_symlink(scratch.path("pipe"), scratch.path("link-to-pipe"));
+        fs::create_symlink(scratch.path("nowhere"), scratch.path("dangling"));
+        makeSocket(scratch.path("socket"));
     }
     void TearDown() override {
         if (socketFd >= 0) close(socketFd);
-        fs::remove_all(dir);
     }
 
     void makeSocket(const std::string& path) {
@@ -46,7 +44,7 @@ protected:
         ASSERT_EQ(bind(socketFd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     }
 
-    std::string dir;
+    testsupport::ScratchDir scratch;
     int socketFd = -1;
 };
 
@@ -66,7 +64,7 @@ const KindCase KIND_CASES[] = {
 TEST_F(FileKinds, EachKindIsToldApartAndOnlyRegularFilesOpen) {
     for (const KindCase& c : KIND_CASES) {
         SCOPED_TRACE(c.name);
-        const std::string path = dir + "/" + c.name;
+        const std::string path = scratch.path(c.name);
         EXPECT_EQ(fileKindOf(path), c.kind);
         // A FIFO with no writer must not block here: the test would hang.
         std::ifstream in;
@@ -77,7 +75,7 @@ TEST_F(FileKinds, EachKindIsToldApartAndOnlyRegularFilesOpen) {
 
 TEST_F(FileKinds, AnOpenedFileReadsItsOwnContents) {
     std::ifstream in;
-    ASSERT_EQ(openRegularFile(in, dir + "/link-to-plain", std::ios::binary), FileKind::Regular);
+    ASSERT_EQ(openRegularFile(in, scratch.path("link-to-plain"), std::ios::binary), FileKind::Regular);
     std::string first, second, third;
     in >> first >> second >> third;
     EXPECT_EQ(first + second + third, "3wordshere");

@@ -3,10 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 namespace imagetest {
 
@@ -80,32 +78,6 @@ std::string bmpFile(const BmpFields& fields, const Pixels& rows) {
         bytes.append(rowBytes(fields.width) - pixelBytes, '\0');
     }
     return bytes;
-}
-
-ScratchDir::ScratchDir() {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test != nullptr ? std::string(test->test_suite_name()) + "." + test->name() : "none";
-    for (char& c : name) {
-        if (c == '/') {
-            c = '_';
-        }
-    }
-    dir = ::testing::TempDir() + "nimbrel-image-" + std::to_string(getpid()) + "-" + name;
-    std::filesystem::create_directories(dir);
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-}
-
-std::string ScratchDir::path(const std::string& name) const { return dir + "/" + name; }
-
-std::string ScratchDir::write(const std::string& name, const std::string& bytes) const {
-    const std::string file = path(name);
-    std::ofstream out(file, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return file;
 }
 
 std::string readFile(const std::string& path) {

@@ -1,6 +1,7 @@
 #pragma once
-// Helpers of the image tests: per-test scratch files, BMP bytes built field by field, captured
-// output and ImageMagick runs.
+// Helpers of the image tests: BMP bytes built field by field, captured output and ImageMagick runs.
+
+#include "support/ScratchDir.h"
 
 #include <cstdint>
 #include <functional>
@@ -33,22 +34,8 @@ std::string bmpHeader(const BmpFields& fields);
 /// padding to 4 bytes.
 std::string bmpFile(const BmpFields& fields, const Pixels& rows);
 
-/// A directory of scratch files for one test, removed with its contents at the end.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    /// The path of a file in the directory.
-    std::string path(const std::string& name) const;
-    /// Writes bytes to a file in the directory and returns its path.
-    std::string write(const std::string& name, const std::string& bytes) const;
-
-private:
-    std::string dir;
-};
+/// Scratch folders come from tests/support.
+using testsupport::ScratchDir;
 
 /// The whole contents of a file ("" when it cannot be read).
 std::string readFile(const std::string& path);

@@ -1,26 +1,20 @@
 #pragma once
-// Scene test helpers: feedback-mode capture with vertices carried back to world coordinates, and
-// scratch directories for image files.
+// Scene test helpers: the bounds of captured polygons and an oblique view that shows every face of a
+// box. The feedback capture and the scratch folder come from tests/support.
 
 #include "math/Vector3d.h"
+#include "support/Feedback.h"
+#include "support/ScratchDir.h"
 
-#include <functional>
-#include <string>
+#include <cstddef>
 #include <vector>
 
 namespace scenetest {
 
-struct FeedbackVertex {
-    /// Under the model-view and projection matrices current when the capture began.
-    Vector3d world;
-    float s = 0.0f;
-    float t = 0.0f;
-};
-
-using FeedbackPolygon = std::vector<FeedbackVertex>;
-
-/// Runs draw in GL_FEEDBACK mode (GL_3D_COLOR_TEXTURE) and returns every polygon it emitted.
-std::vector<FeedbackPolygon> feedbackPolygons(const std::function<void()>& draw);
+using testsupport::FeedbackPolygon;
+using testsupport::feedbackPolygons;
+using testsupport::FeedbackVertex;
+using testsupport::ScratchDir;
 
 /// Axis-aligned bounds of a set of vertices.
 struct Extent {
@@ -36,21 +30,5 @@ Extent extentOf(const std::vector<FeedbackPolygon>& polygons, size_t first, size
 /// A projection containing a centred cube of the given half edge, seen obliquely so that no
 /// face of an axis-aligned box is edge-on; model-view = that view times a shift by -offset.
 void obliqueOrtho(double halfEdge, const Vector3d& offset = Vector3d());
-
-/// A new empty directory under the test temp dir, private to this test; removed with everything
-/// in it when the object goes. One at a time per process.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    /// The directory's path ending in '/'.
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    bool owned_ = false;
-};
 
 } // namespace scenetest

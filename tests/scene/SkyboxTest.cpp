@@ -246,14 +246,7 @@ TEST_P(SkyBoxGeometryTest, EmitsEachFaceWithItsCornersAndTextureCoordinates) {
     }
     load(box, base(), c.kind);
 
-    const size_t perQuad = scenetest::feedbackPolygons([] {
-                               glBegin(GL_QUADS);
-                               glVertex3f(0, 0, 0);
-                               glVertex3f(1, 0, 0);
-                               glVertex3f(1, 1, 0);
-                               glVertex3f(0, 1, 0);
-                               glEnd();
-                           }).size();
+    const size_t perQuad = testsupport::polygonsPerQuad();
     scenetest::obliqueOrtho(4.5, Vector3d(0, 0, 200));
     const std::vector<FeedbackPolygon> polygons = scenetest::feedbackPolygons([&] { box.render(); });
     const std::vector<Face>& faces = *c.faces;

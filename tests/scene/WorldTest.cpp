@@ -17,6 +17,8 @@ namespace {
 
 using scenetest::Extent;
 using scenetest::FeedbackPolygon;
+using testsupport::polygonsPerCube;
+using testsupport::polygonsPerQuad;
 
 /// The world of the running system: a sky box of 20000, a board of 5000 x 5000 x 200 in 10 x 10.
 World makeRunningWorld() {
@@ -230,22 +232,6 @@ protected:
         WorldTest::SetUp();
         setVersion(GetParam().version);
         scenetest::obliqueOrtho(2600);
-    }
-
-    /// The polygons one glutSolidCube, resp. one quad, turns into in feedback mode.
-    static size_t polygonsPerCube() {
-        return scenetest::feedbackPolygons([] { glutSolidCube(1.0); }).size();
-    }
-    static size_t polygonsPerQuad() {
-        return scenetest::feedbackPolygons([] {
-                   glBegin(GL_QUADS);
-                   glVertex3f(0, 0, 0);
-                   glVertex3f(1, 0, 0);
-                   glVertex3f(1, 1, 0);
-                   glVertex3f(0, 1, 0);
-                   glEnd();
-               })
-            .size();
     }
 
     /// The centres of the squares drawn, in grid order: i outer, j inner, every other one skipped

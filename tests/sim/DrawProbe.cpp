@@ -29,22 +29,14 @@ void loadProbeView() {
 }
 
 std::vector<Polygon> emittedPolygons(const std::function<void()>& draw) {
-    const std::vector<GLfloat> buf = testsupport::feedbackBuffer(draw);
     std::vector<Polygon> polygons;
-    size_t i = 0;
-    while (i < buf.size()) {
-        const auto token = static_cast<GLint>(buf[i++]);
-        if (token != GL_POLYGON_TOKEN) {
-            ADD_FAILURE() << "unexpected feedback token " << token;
-            break;
-        }
-        const auto n = static_cast<size_t>(buf[i++]);
+    for (const testsupport::FeedbackPolygon& emitted : testsupport::feedbackPolygons(draw)) {
         Polygon p;
-        for (size_t k = 0; k < n; ++k, i += 3) {
+        for (const testsupport::FeedbackVertex& v : emitted) {
             // Undo the viewport and the orthographic projection (depth = 0.5 - z / 2000).
-            const double x = buf[i] * (2 * HALF_X / VIEW_WIDTH) - HALF_X;
-            const double y = buf[i + 1] * (2 * HALF_Y / VIEW_HEIGHT) - HALF_Y;
-            const double z = (0.5 - buf[i + 2]) * 2 * DEPTH;
+            const double x = v.window.x * (2 * HALF_X / VIEW_WIDTH) - HALF_X;
+            const double y = v.window.y * (2 * HALF_Y / VIEW_HEIGHT) - HALF_Y;
+            const double z = (0.5 - v.window.z) * 2 * DEPTH;
             p.push_back(Vector3d(x, y, z));
         }
         polygons.push_back(p);

@@ -4,6 +4,7 @@
 #include "sim/Objects.h"
 
 #include "support/GlContext.h"
+#include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -37,36 +38,7 @@ std::string exactly(const std::string& text) {
     return pattern + "$";
 }
 
-// A private directory for the test's files, removed with everything in it at the end.
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/nimbrel-objects-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        EXPECT_NE(made, nullptr);
-        path_ = made != nullptr ? made : "/tmp";
-    }
-    ~TempDir() {
-        for (const std::string& f : files_) {
-            std::remove(f.c_str());
-        }
-        rmdir(path_.c_str());
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    std::string write(const std::string& name, const std::string& contents) {
-        const std::string file = path_ + "/" + name;
-        std::ofstream(file) << contents;
-        files_.push_back(file);
-        return file;
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    std::vector<std::string> files_;
-};
+using TempDir = testsupport::ScratchDir;
 
 const char* const TWO_SPHERES = "2\n"
                                 "SPHERE 0 0 0 300 200 0 1 0 0\n"
@@ -348,7 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BadObjectsFileTest, ::testing::ValuesIn(BAD_FILE
 
 TEST(BadObjectsFileTest, MissingFileNamesThePath) {
     TempDir dir;
-    const std::string file = dir.path() + "/no-such-file.txt";
+    const std::string file = dir.path("no-such-file.txt");
     ObjectSet set;
     EXPECT_EXIT(set.readObjects(file), ::testing::ExitedWithCode(1),
                 exactly("File: " + file + "\nError: Cannot open object file\n"));

@@ -10,6 +10,7 @@
 #include "scene/Camera.h"
 #include "sim/Balloon.h"
 #include "sim/Objects.h"
+#include "support/SceneContext.h"
 
 #include <gtest/gtest.h>
 
@@ -71,11 +72,9 @@ TEST_P(BalloonSoakTest, StateStaysFiniteAndWithinLimits) {
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<uint64_t>(n)); };
 
     const std::vector<Vector3d> places = awkwardPlaces(objects);
-    Balloon b(50.0, BALLOON_START);
-    Camera c(b.position, 315.0, 35.0, 2000.0, 30.0f, 800.0f / 600.0f, 50.0f, 100000.0f);
-    c.setTrueDistance(4.0 * c.baseDistance);
-    Camera::zoomInCount = 0;
-    Camera::zoomOutCount = 0;
+    const testsupport::SceneContext context;
+    Balloon b = balloon;
+    Camera c = startCamera();
     setVersion(param.version == 0 ? 3 : param.version);
 
     // A held key repeats: a burst gives the same input for several frames in a row.

@@ -10,6 +10,7 @@
 #include "base/Utilities.h"
 #include "SoakChecks.h"
 #include "support/GlContext.h"
+#include "support/SceneContext.h"
 
 #include <GL/freeglut.h>
 #include <gmock/gmock.h>
@@ -50,20 +51,11 @@ protected:
         init();
     }
 
-    void SetUp() override {
-        testsupport::ensureGlWindow();
-        balloon = Balloon(50.0, BALLOON_START);
-        camera = Camera(balloon.position, 315.0, 35.0, 2000.0, 30.0f, 800.0f / 600.0f, 50.0f, 100000.0f);
-        camera.setTrueDistance(4.0 * camera.baseDistance);
-        Camera::zoomInCount = 0;
-        Camera::zoomOutCount = 0;
-        setVersion(3);
-        speedupFactor = 1.0;
-        isPaused = false;
-        mouseCameraCtl = false;
-    }
+    void SetUp() override { testsupport::ensureGlWindow(); }
 
     void TearDown() override { reshapeWindow(800, 600); }
+
+    testsupport::SceneContext context;
 };
 
 TEST_P(InputSoakTest, StateStaysFiniteAndDrawingRaisesNoGlError) {

@@ -1,13 +1,12 @@
 #pragma once
-// Shared test helpers: a real GLUT window as GL context, vector comparisons and feedback counting.
+// Shared test helpers: a real GLUT window as GL context and vector comparisons; the feedback
+// capture comes along (support/Feedback.h).
 
 #include "math/Vector3d.h"
+#include "support/Feedback.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
-
-#include <functional>
-#include <vector>
 
 namespace testsupport {
 
@@ -17,20 +16,6 @@ void ensureGlWindow(int width = 800, int height = 600);
 
 /// Drains every pending OpenGL error.
 void clearGlErrors();
-
-/// What a drawing emitted in feedback mode (after clipping and culling).
-struct FeedbackCounts {
-    int polygons = 0;
-    int polygonVertices = 0;
-    int lines = 0;
-    int points = 0;
-};
-
-/// Runs draw in GL_FEEDBACK mode (GL_3D) and counts what reached the rasteriser.
-FeedbackCounts countFeedback(const std::function<void()>& draw, int bufferFloats = 1 << 22);
-
-/// Raw feedback buffer of draw (GL_3D), for tests that inspect vertex positions.
-std::vector<GLfloat> feedbackBuffer(const std::function<void()>& draw, int bufferFloats = 1 << 22);
 
 /// Expects every component of actual within tol of expected.
 void expectNear(const Vector3d& actual, const Vector3d& expected, double tol = 1e-9);

@@ -1,0 +1,41 @@
+#include "support/SceneContext.h"
+
+#include "app/Input.h"
+#include "app/Scene.h"
+#include "app/Settings.h"
+#include "base/Utilities.h"
+
+#include <GL/freeglut.h>
+
+namespace testsupport {
+
+namespace {
+
+void resetSettings() {
+    winWidth = 800;
+    winHeight = 600;
+    doSkyBox = true;
+    speedupFactor = 1.0;
+    isPaused = false;
+    doFullScreen = false;
+    mouseCameraCtl = false;
+    mouseOldX = mouseOldY = mouseNewX = mouseNewY = 0;
+    obstFileName = "Resources/objects.txt";
+    textureSkyBoxName = "Resources/skybox-clouds";
+    windowTitle.clear();
+}
+
+} // namespace
+
+void resetGlobals() {
+    resetSettings();
+    setVersion(3);
+    balloon = Balloon(50.0, BALLOON_START);
+    // After the balloon and the window size: the start camera is built around them.
+    camera = startCamera();
+    Camera::zoomInCount = 0;
+    Camera::zoomOutCount = 0;
+    postRedisplay = glutPostRedisplay;
+}
+
+} // namespace testsupport

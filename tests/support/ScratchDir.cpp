@@ -1,0 +1,93 @@
+#include "support/ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace testsupport {
+
+namespace {
+
+/// Names the root for the processes a death test starts by running the test binary again.
+constexpr const char* ROOT_ENV = "NIMBREL_TEST_SCRATCH_ROOT";
+
+std::string root;
+int rootOwner = 0;
+
+void removeRoot() {
+    // A forked death-test child runs this too on exit; only the process that made the root may
+    // take it away.
+    if (getpid() == rootOwner) {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+}
+
+/// The root, made on first use or taken over from the parent process; ends in '/'.
+const std::string& scratchRoot() {
+    if (!root.empty()) {
+        return root;
+    }
+    if (const char* inherited = std::getenv(ROOT_ENV)) {
+        if (std::filesystem::is_directory(inherited)) {
+            root = inherited;
+            return root;
+        }
+    }
+    std::string pattern = ::testing::TempDir() + "nimbrel-test-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "cannot create a folder from " << pattern;
+        return root;
+    }
+    root = pattern + "/";
+    rootOwner = getpid();
+    setenv(ROOT_ENV, root.c_str(), 1);
+    std::atexit(removeRoot);
+    return root;
+}
+
+/// A fresh folder below the root, ending in '/'; empty if it cannot be made.
+std::string makeFolder(const char* prefix) {
+    const std::string& under = scratchRoot();
+    if (under.empty()) {
+        return std::string();
+    }
+    std::string pattern = under + prefix + "-XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+        ADD_FAILURE() << "cannot create a folder from " << pattern;
+        return std::string();
+    }
+    return pattern + "/";
+}
+
+} // namespace
+
+ScratchDir::ScratchDir() : folder(makeFolder("scratch")), maker(getpid()) {}
+
+ScratchDir::~ScratchDir() {
+    if (!folder.empty() && getpid() == maker) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+}
+
+std::string ScratchDir::write(const std::string& name, const std::string& bytes) const {
+    const std::string file = path(name);
+    std::ofstream out(file, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_TRUE(out.good()) << "cannot write " << file;
+    return file;
+}
+
+std::string makeLastingFolder() {
+    std::string made = makeFolder("lasting");
+    if (!made.empty()) {
+        made.pop_back();
+    }
+    return made;
+}
+
+} // namespace testsupport

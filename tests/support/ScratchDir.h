@@ -1,0 +1,37 @@
+#pragma once
+// Scratch folders for tests: one private folder per test, and folders that last the whole process.
+// Every folder a process makes lies below one root that the process removes when it exits.
+
+#include <string>
+
+namespace testsupport {
+
+/// A new empty folder for one test, removed with everything in it when the object goes.
+///
+/// A death test's child that ends through exit skips this destructor; its folder still goes,
+/// with the root, when the process that made the root exits (a re-run child shares its parent's
+/// root, a forked child never removes what its parent made).
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    /// The folder's path, ending in '/'; empty if it could not be made.
+    const std::string& path() const { return folder; }
+    /// The path of a file in the folder.
+    std::string path(const std::string& name) const { return folder + name; }
+    /// Writes bytes to a file in the folder and returns its path.
+    std::string write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::string folder;
+    int maker = 0;
+};
+
+/// A new empty folder, kept until the process that made the scratch root exits (also through
+/// exit or a fatal error); empty if it cannot be made.
+std::string makeLastingFolder();
+
+} // namespace testsupport
