@@ -105,12 +105,10 @@ double insidePresentSquare(const Vector3d& p, int version) {
 
 // The start scene seen from farther out, so that the whole board and sky around it show, with
 // the balloon over square (2, 2), its shadow clear of every obstacle.
-class DisplayTest : public testsupport::GlTest {
+class DisplayTest : public apptest::SceneTest {
 protected:
     void SetUp() override {
-        testsupport::GlTest::SetUp();
-        apptest::ensureSceneInitialised();
-        apptest::resetScene();
+        apptest::SceneTest::SetUp();
         balloon.position = BALLOON_ABOVE_SQUARE;
         camera =
             Camera(Vector3d(0.0, 0.0, 0.0), 315.0, 35.0, 10000.0, 30.0f, 800.0f / 600.0f, 50.0f, 100000.0f);

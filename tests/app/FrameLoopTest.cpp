@@ -12,12 +12,10 @@
 
 namespace {
 
-class FrameLoopTest : public testsupport::GlTest {
+class FrameLoopTest : public apptest::SceneTest {
 protected:
     void SetUp() override {
-        testsupport::GlTest::SetUp();
-        apptest::ensureSceneInitialised();
-        apptest::resetScene();
+        apptest::SceneTest::SetUp();
         // High above the board and far from the obstacles: nothing to collide with, so one step
         // from rest changes only the vertical velocity, by gravity (-50 per second) over the step.
         balloon.position = Vector3d(0.0, 0.0, 5000.0);

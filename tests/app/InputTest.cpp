@@ -25,12 +25,10 @@ int redisplays = 0;
 void countRedisplay() { ++redisplays; }
 
 // The handlers act on the scene with the start camera in place.
-class InputTest : public testsupport::GlTest {
+class InputTest : public apptest::SceneTest {
 protected:
     void SetUp() override {
-        testsupport::GlTest::SetUp();
-        apptest::ensureSceneInitialised();
-        apptest::resetScene();
+        apptest::SceneTest::SetUp();
         redisplays = 0;
         postRedisplay = countRedisplay;
     }

@@ -93,4 +93,10 @@ void resetScene() {
     glViewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 
+void SceneTest::SetUp() {
+    GlTest::SetUp();
+    ensureSceneInitialised();
+    resetScene();
+}
+
 } // namespace apptest

@@ -3,6 +3,8 @@
 // Resources folder, and put back to its start before each test.
 
 #include "math/Vector3d.h"
+#include "support/GlContext.h"
+#include "support/SceneContext.h"
 
 #include <string>
 
@@ -35,5 +37,16 @@ const std::string& ensureSceneInitialised();
 /// The globals put back (testsupport::resetGlobals), the start camera's eye placed, the viewport
 /// over the whole test window.
 void resetScene();
+
+/// Fixture of the tests that run the shell on the scene: the test window current, the scene
+/// initialised once, and each test begun from resetScene; the globals are put back again when the
+/// test ends.
+class SceneTest : public testsupport::GlTest {
+protected:
+    void SetUp() override;
+
+private:
+    testsupport::SceneContext context;
+};
 
 } // namespace apptest

@@ -1,11 +1,13 @@
+#include "app/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
 #include "SceneSetup.h"
 #include "support/GlContext.h"
+#include "support/SceneContext.h"
 #include "support/ScratchDir.h"
 
-#include <GL/gl.h>
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -33,6 +35,22 @@ TEST(SceneStartupTest, ObjectsAreBuiltBeforeMainWithTheirLiteralValues) {
     // The default camera, which init replaces whole.
     EXPECT_EQ(camera.baseDistance, 1.0);
     EXPECT_EQ(camera.aspect, 1.0f);
+}
+
+/// Expects the camera init builds.
+void expectStartCamera() {
+    // Around the balloon's start, four times farther out than the base distance; the aspect is
+    // 800 / 600 in floating point, not the 1 of an integer division.
+    testsupport::expectNear(camera.center, BALLOON_START, 0.0);
+    testsupport::expectNear(camera.target, BALLOON_START, 0.0);
+    EXPECT_NEAR(camera.angle, 315.0 * DEG, 1e-12);
+    EXPECT_NEAR(camera.elevation, 35.0 * DEG, 1e-12);
+    EXPECT_EQ(camera.baseDistance, 2000.0);
+    EXPECT_EQ(camera.trueDistance, 8000.0);
+    EXPECT_EQ(camera.fovy, 30.0f);
+    EXPECT_EQ(camera.aspect, 800.0f / 600.0f);
+    EXPECT_EQ(camera.zNear, 50.0f);
+    EXPECT_EQ(camera.zFar, 100000.0f);
 }
 
 class SceneInitTest : public testsupport::GlTest {};
@@ -68,23 +86,40 @@ TEST_F(SceneInitTest, SetsUpTheGlStateObstaclesLightsCameraAndSky) {
     ASSERT_EQ(objects.size(), 3);
     testsupport::expectNear(objects[0].position, apptest::OBSTACLE_ON_SQUARE, 0.0);
 
-    // Around the balloon's start, four times farther out than the base distance; the aspect is
-    // 800 / 600 in floating point, not the 1 of an integer division.
-    testsupport::expectNear(camera.center, BALLOON_START, 0.0);
-    testsupport::expectNear(camera.target, BALLOON_START, 0.0);
-    EXPECT_NEAR(camera.angle, 315.0 * DEG, 1e-12);
-    EXPECT_NEAR(camera.elevation, 35.0 * DEG, 1e-12);
-    EXPECT_EQ(camera.baseDistance, 2000.0);
-    EXPECT_EQ(camera.trueDistance, 8000.0);
-    EXPECT_EQ(camera.fovy, 30.0f);
-    EXPECT_EQ(camera.aspect, 800.0f / 600.0f);
-    EXPECT_EQ(camera.zNear, 50.0f);
-    EXPECT_EQ(camera.zFar, 100000.0f);
+    expectStartCamera();
 
     EXPECT_TRUE(world.box.singleImage);
     EXPECT_EQ(world.box.imageType, BMP);
     EXPECT_NE(world.box.textures[0].texId, 0u);
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+void noRedisplay() {}
+
+// Tests start from resetGlobals: whatever an earlier test moved, the scene is back as start-up
+// left it, with the zoom counters at zero.
+TEST_F(SceneInitTest, ResetGlobalsPutsBackTheSceneAsStartUpLeftIt) {
+    apptest::ensureSceneInitialised();
+    balloon.position = Vector3d(1.0, 2.0, 3.0);
+    balloon.velocity = Vector3d(4.0, 5.0, 6.0);
+    camera = Camera();
+    Camera::zoomInCount = 7;
+    Camera::zoomOutCount = 9;
+    winWidth = 320;
+    winHeight = 100;
+    setVersion(1);
+    postRedisplay = noRedisplay;
+
+    testsupport::resetGlobals();
+    testsupport::expectNear(balloon.position, BALLOON_START, 0.0);
+    testsupport::expectNear(balloon.velocity, Vector3d(), 0.0);
+    EXPECT_EQ(balloon.radius, 50.0);
+    expectStartCamera();
+    EXPECT_EQ(Camera::zoomInCount, 0);
+    EXPECT_EQ(Camera::zoomOutCount, 0);
+    EXPECT_EQ(getVersion(), 3);
+    EXPECT_EQ(postRedisplay, &glutPostRedisplay);
+    EXPECT_EQ(objects.size(), 3) << "the obstacles init read stay";
 }
 
 // init reads the obstacles before it opens the sky image: which file is missing decides which

@@ -26,12 +26,11 @@ std::string contentsOf(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class ScreenshotTest : public testsupport::GlTest {
+class ScreenshotTest : public apptest::SceneTest {
 protected:
     void SetUp() override {
-        testsupport::GlTest::SetUp();
+        apptest::SceneTest::SetUp();
         const std::string& root = apptest::ensureSceneInitialised();
-        apptest::resetScene();
         // A folder of its own, so that the numbering starts from what this test puts there.
         folder = root + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::create_directory(folder);

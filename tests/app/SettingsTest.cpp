@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 #include "base/Utilities.h"
+#include "support/SceneContext.h"
 
 #include <gtest/gtest.h>
 
@@ -139,17 +140,53 @@ TEST(OutputOptionsTest, BannerByteForByteForEachVersionAndProgramName) {
     setVersion(3);
 }
 
-TEST(SettingsTest, StartValues) {
+/// Expects every setting at the value the program starts with.
+void expectStartValues() {
     EXPECT_EQ(winWidth, 800);
     EXPECT_EQ(winHeight, 600);
     EXPECT_TRUE(doSkyBox);
     EXPECT_EQ(COURSE, "Tevrin");
+    EXPECT_EQ(obstFileName, DEFAULT_OBJECTS);
     EXPECT_EQ(textureSkyBoxName, "Resources/skybox-clouds");
     EXPECT_EQ(speedupFactor, 1.0);
     EXPECT_FALSE(isPaused);
     EXPECT_FALSE(doFullScreen);
     EXPECT_FALSE(mouseCameraCtl);
+    for (int coordinate : {mouseOldX, mouseOldY, mouseNewX, mouseNewY}) {
+        EXPECT_EQ(coordinate, 0);
+    }
     EXPECT_TRUE(windowTitle.empty());
+}
+
+TEST(SettingsTest, StartValues) { expectStartValues(); }
+
+// Tests start from resetGlobals, so it must give every setting its start value, whichever one a
+// test changed.
+TEST(SettingsTest, ResetGlobalsPutsBackTheStartValues) {
+    const struct {
+        const char* setting;
+        void (*change)();
+    } changes[] = {
+        {"winWidth", [] { winWidth = 1; }},
+        {"winHeight", [] { winHeight = 2; }},
+        {"doSkyBox", [] { doSkyBox = false; }},
+        {"obstFileName", [] { obstFileName = "other.txt"; }},
+        {"textureSkyBoxName", [] { textureSkyBoxName = "other-sky"; }},
+        {"speedupFactor", [] { speedupFactor = 4.0; }},
+        {"isPaused", [] { isPaused = true; }},
+        {"doFullScreen", [] { doFullScreen = true; }},
+        {"mouseCameraCtl", [] { mouseCameraCtl = true; }},
+        {"mouse coordinates", [] { mouseOldX = mouseOldY = mouseNewX = mouseNewY = 9; }},
+        {"windowTitle", [] { windowTitle = "a title"; }},
+        {"version", [] { setVersion(1); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.setting);
+        c.change();
+        testsupport::resetGlobals();
+        expectStartValues();
+        EXPECT_EQ(getVersion(), 3);
+    }
 }
 
 } // namespace
