@@ -1,9 +1,13 @@
 #include "image/Texture.h"
 
 #include "image/ImageFiles.h"
+#include "image/PixelArray.h"
 #include "image/RGBpixmap.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -517,5 +521,76 @@ INSTANTIATE_TEST_SUITE_P(
                       "  Rounding size to 2 x 4\n"
                       "Error: File is shorter than its header announces: pixel rows are missing\n"}),
     [](const ::testing::TestParamInfo<UnreadableBmp>& info) { return std::string(info.param.name); });
+
+// A name that is not a regular file: made in the scratch folder, or a device reached by a link.
+struct SpecialName {
+    const char* name;
+    /// "fifo", "directory" or a device path to link to.
+    const char* make;
+    const char* kind;
+};
+
+void PrintTo(const SpecialName& c, std::ostream* os) { *os << c.name; }
+
+std::string makeSpecial(const imagetest::ScratchDir& dir, const SpecialName& c, const std::string& file) {
+    const std::string path = dir.path(file);
+    const std::string make = c.make;
+    const int made = make == "fifo"        ? mkfifo(path.c_str(), 0600)
+                     : make == "directory" ? mkdir(path.c_str(), 0700)
+                                           : symlink(c.make, path.c_str());
+    return made == 0 ? path : "";
+}
+
+const SpecialName SPECIAL_NAMES[] = {
+    {"FifoWithoutWriter", "fifo", "a FIFO (named pipe)"},
+    {"Directory", "directory", "a directory"},
+    {"LinkToDevZero", "/dev/zero", "a character device"},
+};
+
+class TextureSpecialPpm : public ::testing::TestWithParam<SpecialName> {};
+
+TEST_P(TextureSpecialPpm, IsNotLoadedAndSaysWhatItIs) {
+    imagetest::ScratchDir dir;
+    const std::string path = makeSpecial(dir, GetParam(), "sky.ppm");
+    ASSERT_FALSE(path.empty());
+    Texture texture(PPM);
+    const imagetest::Output output = imagetest::capture([&] { texture.loadImage(path); });
+    EXPECT_EQ(output.out, "");
+    EXPECT_EQ(output.err, "There was a problem loading the file: " + path + ": it is " + GetParam().kind +
+                              ", not a regular file\n");
+    EXPECT_EQ(texture.data, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TextureSpecialPpm, ::testing::ValuesIn(SPECIAL_NAMES),
+                         [](const ::testing::TestParamInfo<SpecialName>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class TextureSpecialBmpDeathTest : public ::testing::TestWithParam<SpecialName> {};
+
+TEST_P(TextureSpecialBmpDeathTest, EndsTheProcessLikeAMissingFile) {
+    imagetest::ScratchDir dir;
+    const std::string path = makeSpecial(dir, GetParam(), "sky.bmp");
+    ASSERT_FALSE(path.empty());
+    Texture texture(BMP);
+    EXPECT_EXIT(texture.loadImage(path), ::testing::ExitedWithCode(1),
+                ::testing::Eq("File: " + path + "\nError: Cannot open file: it is " + GetParam().kind +
+                              ", not a regular file\nFile " + path + " cannot be read or illegal format\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TextureSpecialBmpDeathTest, ::testing::ValuesIn(SPECIAL_NAMES),
+                         [](const ::testing::TestParamInfo<SpecialName>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(PixelScaling, StretchesBetweenPixelCentresAndKeepsTheEnds) {
+    // 0 and 255 side by side over 4 pixels: the centres fall at -1/4, 1/4, 3/4 and 5/4 of a pixel.
+    const unsigned char picture[] = {0, 0, 0, 255, 255, 255};
+    const std::vector<unsigned char> wide = scalePicture(picture, 2, 2, 1, 4, 1);
+    EXPECT_EQ(wide, (std::vector<unsigned char>{0, 0, 0, 64, 64, 64, 191, 191, 191, 255, 255, 255}));
+    // A side that keeps its length is copied; rows further apart than the picture's width are skipped over.
+    const unsigned char twoRows[] = {1, 2, 3, 9, 9, 9, 4, 5, 6, 9, 9, 9};
+    EXPECT_EQ(scalePicture(twoRows, 2, 1, 2, 1, 2), (std::vector<unsigned char>{1, 2, 3, 4, 5, 6}));
+}
 
 } // namespace
