@@ -184,20 +184,26 @@ std::string readRawSamples(std::streambuf& in, const PpmHeader& header, std::vec
     const std::size_t width = header.maxValue < 256 ? 1 : 2;
     const std::size_t wanted =
         3 * static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
-    std::vector<unsigned char> block(RAW_BLOCK_BYTES);
+    std::vector<unsigned char> block(width == 1 ? 0 : RAW_BLOCK_BYTES);
     while (samples.size() < wanted) {
-        const std::size_t asked = std::min(RAW_BLOCK_BYTES, (wanted - samples.size()) * width);
+        // One-byte samples are read straight into place and scaled there; two-byte ones via a block.
+        const std::size_t done = samples.size();
+        const std::size_t asked = std::min(RAW_BLOCK_BYTES, (wanted - done) * width);
+        unsigned char* target =
+            width == 1 ? (samples.resize(done + asked), samples.data() + done) : block.data();
         const auto got = static_cast<std::size_t>(
-            in.sgetn(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(asked)));
-        const std::size_t done = samples.size() / 3;
-        for (std::size_t i = 0; i + width <= got; i += width) {
-            const long value = width == 1 ? block[i] : block[i] * 256L + block[i + 1];
+            in.sgetn(reinterpret_cast<char*>(target), static_cast<std::streamsize>(asked)));
+        // A maximum of 255 keeps every byte as it is: nothing to check or scale.
+        const bool asIs = width == 1 && header.maxValue == 255;
+        samples.resize(asIs ? done + got : done);
+        for (std::size_t i = 0; !asIs && i + width <= got; i += width) {
+            const long value = width == 1 ? target[i] : target[i] * 256L + target[i + 1];
             if (value > header.maxValue) {
                 return aboveMaximum(samples.size() + 1, value, header.maxValue);
             }
             samples.push_back(table[static_cast<std::size_t>(value)]);
         }
-        progressDots(progress, done, samples.size() / 3);
+        progressDots(progress, done / 3, samples.size() / 3);
         if (got < asked) {
             return shortFile(samples.size(), wanted);
         }
