@@ -130,6 +130,10 @@ void printSummary(const CollectingReporter& r) {
         netpbmProcess, "ratio ≤ 1.00", yesNo(ppm >= 0 && netpbmProcess > 0, ppm <= netpbmProcess));
     row("Plain PPM 1024×1024, loadPPM", ppm, "limit (plain read):", r.median("BM_PpmPlainRead"), "(limit)",
         "–");
+    const double raw = r.median("BM_PpmRawLoadPPM");
+    const double rawNetpbm = r.median("BM_PpmRawNetpbmLibrary");
+    row("Raw PPM (P6) 1024×1024, loadPPM (stdout silenced)", raw, "netpbm ppm_readppm:", rawNetpbm,
+        "ratio ≤ 1.00", yesNo(raw >= 0 && rawNetpbm > 0, raw <= rawNetpbm));
 }
 
 bool hasFlag(int argc, char** argv, const char* prefix) {

@@ -1,6 +1,7 @@
 // The image readers beside their peers on the same files: readBMPFile on a 2048 x 2048 24-bit BMP
 // beside stb_image and a plain read of its bytes; loadPPM on a 1024 x 1024 plain PPM beside
-// netpbm's library reader, ImageMagick and netpbm as processes, and a plain read.
+// netpbm's library reader, ImageMagick and netpbm as processes, and a plain read; loadPPM on a
+// 1024 x 1024 raw PPM (P6) beside netpbm's library reader.
 
 #include "BenchFiles.h"
 
@@ -53,6 +54,21 @@ std::string ppmFile(int side) {
     std::string path = bench::scratchDir() + "/plain-" + std::to_string(side) + ".ppm";
     if (bench::fileSize(path) == 0 && !bench::writePlainPpm(path, side, side, 11))
         std::fprintf(stderr, "Warning: cannot write %s\n", path.c_str());
+    return path;
+}
+
+/// Path of a raw (P6) PPM of side x side pixels with pseudo-random samples, written on first use.
+std::string rawPpmFile(int side) {
+    const std::string path = bench::scratchDir() + "/raw-" + std::to_string(side) + ".ppm";
+    if (bench::fileSize(path) == 0) {
+        std::ofstream out(path, std::ios::binary);
+        out << "P6\n" << side << " " << side << "\n255\n";
+        unsigned state = 13;
+        for (long i = 0; i < 3L * side * side; ++i) {
+            state = state * 1103515245u + 12345u;
+            out.put(static_cast<char>(state >> 24));
+        }
+    }
     return path;
 }
 
@@ -168,9 +184,24 @@ void BM_PpmLoadPPM(benchmark::State& state) {
 }
 BENCHMARK(BM_PpmLoadPPM)->Unit(benchmark::kMillisecond)->MinTime(0.2)->UseRealTime();
 
+void BM_PpmRawLoadPPM(benchmark::State& state) {
+    const std::string path = rawPpmFile(PPM_SIDE);
+    StdoutSilencer silence;
+    for (auto _ : state) {
+        Texture texture(PPM);
+        std::ifstream in(path, std::ios::binary);
+        if (!texture.loadPPM(in)) {
+            state.SkipWithError("loadPPM failed on the raw file");
+            break;
+        }
+        benchmark::DoNotOptimize(texture.data);
+    }
+}
+BENCHMARK(BM_PpmRawLoadPPM)->Unit(benchmark::kMillisecond)->MinTime(0.2)->UseRealTime();
+
 #ifdef NIMBREL_HAVE_NETPBM
-void BM_PpmNetpbmLibrary(benchmark::State& state) {
-    const std::string path = ppmFile(PPM_SIDE);
+/// netpbm's library reader on the plain or the raw PPM of the benchmark's side.
+void readWithNetpbm(benchmark::State& state, const std::string& path) {
     static bool initialised = false;
     if (!initialised) {
         pm_init("nimbrel_bench", 0);
@@ -190,6 +221,10 @@ void BM_PpmNetpbmLibrary(benchmark::State& state) {
         ppm_freearray(pixels, rows);
     }
 }
+
+void BM_PpmNetpbmLibrary(benchmark::State& state) { readWithNetpbm(state, ppmFile(PPM_SIDE)); }
+void BM_PpmRawNetpbmLibrary(benchmark::State& state) { readWithNetpbm(state, rawPpmFile(PPM_SIDE)); }
+BENCHMARK(BM_PpmRawNetpbmLibrary)->Unit(benchmark::kMillisecond)->MinTime(0.2)->UseRealTime();
 BENCHMARK(BM_PpmNetpbmLibrary)->Unit(benchmark::kMillisecond)->MinTime(0.2)->UseRealTime();
 #endif
 

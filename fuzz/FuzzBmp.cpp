@@ -1,10 +1,12 @@
 // Fuzzes the BMP reader: the input becomes a file in memory, read with power-of-two rounding
 // (and the header report) and without. An accepted image must own every byte its size claims, the
 // rounded read must hold the plain one in its first rows and columns with black around it, and
-// writing the image and reading it back must give it unchanged.
+// writing the image and reading it back must give it unchanged; the picture scaled to the rounded
+// size, as the upload does, must keep its corners.
 
 #include "FuzzSupport.h"
 
+#include "image/PixelArray.h"
 #include "image/RGBpixmap.h"
 
 #include <cstdint>
@@ -53,6 +55,21 @@ void checkRoundedHoldsPlain(const RGBpixmap& rounded, const RGBpixmap& plain) {
     }
 }
 
+void checkScaledPicture(const RGBpixmap& rounded) {
+    fuzzsupport::require(rounded.pictureRows >= 1 && rounded.pictureRows <= rounded.rows &&
+                             rounded.pictureColumns >= 1 && rounded.pictureColumns <= rounded.columns,
+                         "the picture does not lie within the rounded array");
+    const std::vector<unsigned char> scaled = scalePicture(rounded.pixels, rounded.columns, rounded.pictureColumns,
+                                                           rounded.pictureRows, rounded.columns, rounded.rows);
+    fuzzsupport::require(scaled.size() == byteCount(rounded), "the scaled picture has another size");
+    const size_t last = scaled.size() - 3;
+    fuzzsupport::require(std::memcmp(scaled.data(), pixelAt(rounded, 0, 0), 3) == 0 &&
+                             std::memcmp(scaled.data() + last,
+                                         pixelAt(rounded, rounded.pictureRows - 1, rounded.pictureColumns - 1),
+                                         3) == 0,
+                         "scaling moved the picture's corners");
+}
+
 void checkRoundTrip(RGBpixmap& pix, fuzzsupport::MemoryFile& scratch) {
     fuzzsupport::require(pix.writeBMPFile(scratch.path()), "writing an accepted image failed");
     RGBpixmap back;
@@ -80,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool plainOk = plain.readBMPFile(input.path(), false, false);
     if (roundedOk) {
         touchPixels(rounded);
+        checkScaledPicture(rounded);
     }
     if (plainOk) {
         touchPixels(plain);

@@ -44,8 +44,35 @@ def bmp(width, height, **kw):
 
 for w, h in [(1, 1), (2, 2), (3, 2), (4, 1), (5, 3), (17, 9), (8, 8)]:
     put("bmp", f"valid-{w}x{h}.bmp", bmp(w, h))
-put("bmp", "valid-compression-set.bmp", bmp(3, 2, compression=1))
-put("bmp", "valid-info-header-124.bmp", bmp(3, 2, info_size=124))
+put("bmp", "compressed-rle8.bmp", bmp(3, 2, compression=1))
+put("bmp", "compressed-bitfields.bmp", bmp(3, 2, compression=3))
+put("bmp", "info-header-124-offset-54.bmp", bmp(3, 2, info_size=124))
+
+
+def bmp_layout(width, height, info_size=40, gap=0, top_down=False, offset=None):
+    """A valid file whose rows start after an information header of info_size bytes and gap more
+    (a palette); top_down stores the rows top first with a negative height."""
+    rows = bmp_pixels(width, height)
+    start = 14 + info_size + gap
+    head = b"BM" + struct.pack("<IHHI", start + len(rows), 0, 0, start if offset is None else offset)
+    if info_size == 12:
+        info = struct.pack("<IHHHH", 12, width, height, 1, 24)
+    else:
+        info = struct.pack("<IiiHHIIIIII", info_size, width, -height if top_down else height, 1, 24, 0,
+                           len(rows), 2835, 2835, gap // 4, 0) + bytes(info_size - 40)
+    return head + info + b"\x5a" * gap + rows
+
+
+put("bmp", "valid-info-header-124-offset-138.bmp", bmp_layout(5, 3, info_size=124))
+put("bmp", "valid-info-header-108.bmp", bmp_layout(3, 2, info_size=108))
+put("bmp", "valid-palette-16.bmp", bmp_layout(3, 2, gap=64))
+put("bmp", "valid-top-down-5x3.bmp", bmp_layout(5, 3, top_down=True))
+put("bmp", "valid-top-down-124.bmp", bmp_layout(7, 2, info_size=124, top_down=True))
+put("bmp", "valid-os2-12.bmp", bmp_layout(5, 3, info_size=12))
+put("bmp", "valid-offset-zero.bmp", bmp_layout(3, 2, offset=0))
+put("bmp", "valid-not-power-of-two-3x5.bmp", bmp(3, 5))
+put("bmp", "offset-past-end.bmp", bmp_layout(3, 2, offset=100000))
+put("bmp", "info-header-20.bmp", bmp(3, 2, info_size=20))
 put("bmp", "bad-magic-MB.bmp", bmp(2, 2, magic=b"MB"))
 put("bmp", "bad-32-bits.bmp", bmp_header(2, 2, bits=32) + bytes(16))
 put("bmp", "bad-8-bits.bmp", bmp_header(2, 2, bits=8) + bytes(8))
@@ -97,7 +124,19 @@ put("ppm", "width-past-int.ppm", "P3\n#\n99999999999 1\n255\n1 2 3\n")
 put("ppm", "fewer-samples.ppm", "P3\n#\n4 4\n255\n1 2 3 4 5\n")
 put("ppm", "empty.ppm", "")
 put("ppm", "magic-only.ppm", "P3")
-put("ppm", "binary-P6.ppm", b"P6\n#\n2 1\n255\n\xff\x00\x00\x00\xff\x00")
+put("ppm", "valid-raw-P6.ppm", b"P6\n#\n2 1\n255\n\xff\x00\x00\x00\xff\x00")
+put("ppm", "valid-raw-16-bit.ppm", b"P6\n2 1\n65535\n\xff\xff\x00\x00\x00\x80\x00\x81\x7f\xff\x80\x00")
+put("ppm", "valid-raw-max-1000.ppm", b"P6\n1 1\n1000\n\x03\xe8\x00\x02\x01\xf4")
+put("ppm", "valid-plain-16-bit.ppm", "P3\n2 1\n65535\n65535 0 128 129 32767 32768\n")
+put("ppm", "valid-comments-everywhere.ppm", "P3#a\n# two\n2 # wide\n1#c\n#d\n15\n1 2 3 # in the raster\n4 5 6\n")
+put("ppm", "valid-one-line.ppm", "P3 2 1 255 1 2 3 4 5 6")
+put("ppm", "valid-crlf.ppm", "P3\r\n# dos\r\n1 1\r\n255\r\n4 5 6\r\n")
+put("ppm", "raw-short.ppm", b"P6\n2 1\n255\n\x01\x02\x03\x04\x05")
+put("ppm", "raw-16-bit-above-max.ppm", b"P6\n1 1\n1000\n\x03\xe9\x00\x00\x00\x00")
+put("ppm", "plain-above-max.ppm", "P3\n1 1\n15\n16 0 0\n")
+put("ppm", "max-zero.ppm", "P3\n1 1\n0\n0 0 0\n")
+put("ppm", "max-65536.ppm", "P6\n1 1\n65536\n\x00\x00\x00\x00\x00\x00")
+put("ppm", "grey-P5.ppm", b"P5\n1 1\n255\n\x07")
 
 # --- objects file ----------------------------------------------------------------------------
 

@@ -1,5 +1,8 @@
 #include "image/RGBpixmap.h"
 
+#include "base/Files.h"
+#include "image/PixelArray.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -9,11 +12,18 @@
 #include <vector>
 
 namespace {
-/// Size of the file header and the information header together, in bytes; the pixel rows are
-/// always taken from this offset.
-constexpr std::size_t HEADER_BYTES = 54;
-/// Size of the information header that is written, in bytes.
+/// Size of the file header, in bytes.
+constexpr unsigned long FILE_HEADER_BYTES = 14;
+/// Size of the file header and the information header that is written, together, in bytes.
+constexpr unsigned long HEADER_BYTES = 54;
+/// Size of the information header that is written, in bytes; every Windows header starts with
+/// its fields.
 constexpr unsigned long INFO_HEADER_BYTES = 40;
+/// Size of the old OS/2 information header, in bytes.
+constexpr unsigned long OS2_INFO_HEADER_BYTES = 12;
+/// Size of the OS/2 2.x information header, whose compression numbers 3 and 4 differ, in bytes.
+constexpr unsigned long OS2_V2_INFO_HEADER_BYTES = 64;
+const char* const MISSING_ROWS = "File is shorter than its header announces: pixel rows are missing";
 /// "BM" read as a little-endian 16-bit number.
 constexpr unsigned short BMP_MAGIC = 0x4D42;
 constexpr unsigned short BITS_PER_PIXEL = 24;
@@ -54,6 +64,20 @@ unsigned long nextByte(std::istream* in) {
     }
     const int c = in->get();
     return c == std::char_traits<char>::eof() ? 0 : static_cast<unsigned char>(c);
+}
+
+/// The compression of a BMP file in words, for the message that refuses it.
+std::string compressionName(unsigned long compression, unsigned long infoSize) {
+    static const char* const WINDOWS[] = {"none", "RLE8", "RLE4",          "BITFIELDS",
+                                          "JPEG", "PNG",  "ALPHABITFIELDS"};
+    const std::string number = "type " + std::to_string(compression);
+    if (infoSize == OS2_V2_INFO_HEADER_BYTES && (compression == 3 || compression == 4)) {
+        return std::string(compression == 3 ? "Huffman 1D" : "RLE24") + " (" + number + ")";
+    }
+    if (compression < sizeof WINDOWS / sizeof WINDOWS[0]) {
+        return std::string(WINDOWS[compression]) + " (" + number + ")";
+    }
+    return number;
 }
 
 void putByte(std::ostream* out, unsigned long value) {
@@ -120,10 +144,12 @@ void RGBpixmap::RGBerror(const std::string& message, bool fatal) const {
 }
 
 void RGBpixmap::freeIt() {
-    std::free(pixels);
+    releasePixels(pixels);
     pixels = nullptr;
     rows = 0;
     columns = 0;
+    pictureRows = 0;
+    pictureColumns = 0;
     if (inStream) {
         inStream->close();
         inStream.reset();
@@ -136,122 +162,207 @@ bool RGBpixmap::reject(const std::string& message) {
     return false;
 }
 
+unsigned char* RGBpixmap::handOverPixels() {
+    unsigned char* handed = pixels;
+    pixels = nullptr;
+    freeIt();
+    return handed;
+}
+
+struct RGBpixmap::Header {
+    unsigned long fileSize = 0;
+    /// Where the file says its pixel rows start, in bytes from its first byte.
+    unsigned long offset = 0;
+    unsigned long infoSize = 0;
+    unsigned long width = 0;
+    /// The number of rows, whichever way round they are stored.
+    unsigned long height = 0;
+    /// The rows are stored top row first (a negative height in the file).
+    bool topDown = false;
+    unsigned short bitsPerPixel = 0;
+    unsigned long compression = 0;
+    /// Whether the file was long enough for the information header size, for the fields up to
+    /// the bits per pixel, and for every field read.
+    bool infoSizeRead = false;
+    bool bitsRead = false;
+    bool complete = false;
+
+    /// The size of both headers together, in bytes.
+    unsigned long headerBytes() const { return FILE_HEADER_BYTES + infoSize; }
+    /// Where the rows are read from: the file's offset, or the end of the headers when the offset
+    /// points inside them (a file that leaves the field 0 keeps its rows right after its headers).
+    unsigned long rowsStart() const { return std::max(offset, headerBytes()); }
+};
+
 bool RGBpixmap::readBMPFile(const std::string& fileName, bool roundSize, bool verbose) {
-    inStream = std::make_unique<std::ifstream>(fileName, std::ios::in | std::ios::binary);
-    if (!inStream->is_open()) {
-        std::cerr << "File: " << fileName << std::endl;
-        RGBerror("Cannot open file", true);
+    if (!openForReading(fileName, verbose)) {
         return false;
     }
+    Header header;
+    readHeader(header);
+    const std::string problem = checkHeader(header);
+    if (!problem.empty()) {
+        return reject(problem);
+    }
+
+    pictureColumns = static_cast<int>(header.width);
+    pictureRows = static_cast<int>(header.height);
+    columns = roundSize ? round2Power2(header.width) : pictureColumns;
+    rows = roundSize ? round2Power2(header.height) : pictureRows;
     if (verbose) {
-        std::cerr << "Opening bmp file " << fileName << std::endl;
-    }
-
-    if (getShort() != BMP_MAGIC) {
-        RGBerror("Illegal magic number.  May not be a .bmp file", true);
-        return false;
-    }
-    const unsigned long fileSize = getLong();
-    getShort(); // reserved
-    getShort(); // reserved
-    getLong();  // offset of the pixel rows, which always start right after the two headers
-    getLong();  // information header size, taken to be 40
-    const unsigned long width = getLong();
-    const unsigned long height = getLong();
-    getShort(); // colour planes
-    const unsigned short bitsPerPixel = getShort();
-    if (!*inStream) {
-        RGBerror("File ends inside its 54-byte header", true);
-        return false;
-    }
-    if (bitsPerPixel != BITS_PER_PIXEL) {
-        RGBerror("We only support uncompressed 24-bit/pixel images", true);
-        return false;
-    }
-    // Compression, image size, the two resolutions and the two colour counts do not change how
-    // the rows are read.
-    for (int field = 0; field < 6; ++field) {
-        getLong();
-    }
-    if (!*inStream) {
-        RGBerror("File ends inside its 54-byte header", true);
-        return false;
-    }
-
-    // The sizes come from outside: refuse what would not fit the array or an OpenGL texture
-    // before any of them is used. A top-down file stores its height as a negative number.
-    if (width == 0 || height == 0) {
-        RGBerror("Image width or height is zero", true);
-        return false;
-    }
-    if (height > INT_MAX) {
-        RGBerror("Negative height (a top-down BMP file) is not supported", true);
-        return false;
-    }
-    if (width > MAX_SIDE || height > MAX_SIDE) {
-        RGBerror("Image width or height is above 16384 pixels", true);
-        return false;
-    }
-
-    if (roundSize) {
-        rows = round2Power2(height);
-        columns = round2Power2(width);
-    } else {
-        rows = static_cast<int>(height);
-        columns = static_cast<int>(width);
-    }
-
-    if (verbose) {
-        std::cerr << "BMP file information: " << std::endl;
-        std::cerr << "  file-name: " << fileName << std::endl;
-        std::cerr << "  file-size: " << fileSize << std::endl;
-        std::cerr << "  columns: " << width << std::endl;
-        std::cerr << "  rows: " << height << std::endl;
-        std::cerr << "  bits/pixel: " << bitsPerPixel << std::endl;
-        if (roundSize) {
-            std::cerr << "  Rounding size to " << rows << " x " << columns << std::endl;
-        }
+        reportHeader(fileName, header, roundSize);
     }
 
     // A file too short for its rows is refused before the array is allocated, so that a forged
     // header in a small file cannot claim hundreds of megabytes. The last row may lack its padding.
     const std::streamoff available = bytesLeft(*inStream);
-    const std::streamoff needed = static_cast<std::streamoff>(rowBytesFor(width) * (height - 1) + 3 * width);
-    if (available >= 0 && available < needed) {
-        return reject("File is shorter than its header announces: pixel rows are missing");
+    const std::streamoff skipped =
+        static_cast<std::streamoff>(header.rowsStart()) - static_cast<std::streamoff>(inStream->tellg());
+    const std::streamoff needed =
+        static_cast<std::streamoff>(rowBytesFor(header.width) * (header.height - 1) + 3 * header.width);
+    if (available >= 0 && available - skipped < needed) {
+        return reject(MISSING_ROWS);
     }
-
-    std::free(pixels);
-    pixels = static_cast<unsigned char*>(
-        std::calloc(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) * 3, 1));
+    releasePixels(pixels);
+    pixels = allocatePixels(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns) * 3);
     if (pixels == nullptr) {
         return reject("Cannot allocate storage for image array");
     }
-    if (!readPixelRows(width, height)) {
-        return reject("File is shorter than its header announces: pixel rows are missing");
+    inStream->ignore(skipped);
+    if (!readPixelRows(header)) {
+        return reject(MISSING_ROWS);
     }
     inStream->close();
     return true;
 }
 
-bool RGBpixmap::readPixelRows(unsigned long width, unsigned long height) {
-    const std::size_t pixelBytes = 3 * width;
-    const std::size_t rowBytes = rowBytesFor(width);
+bool RGBpixmap::openForReading(const std::string& fileName, bool verbose) {
+    inStream = std::make_unique<std::ifstream>();
+    const FileKind kind = openRegularFile(*inStream, fileName, std::ios::binary);
+    if (kind != FileKind::Regular) {
+        std::cerr << "File: " << fileName << std::endl;
+        // A name that is missing or unreadable keeps the plain message; anything else says what it is.
+        const bool plain = kind == FileKind::Missing || kind == FileKind::Other;
+        return reject(plain ? std::string("Cannot open file")
+                            : std::string("Cannot open file: it is ") + describeFileKind(kind) +
+                                  ", not a regular file");
+    }
+    if (verbose) {
+        std::cerr << "Opening bmp file " << fileName << std::endl;
+    }
+    if (getShort() != BMP_MAGIC) {
+        return reject("Illegal magic number.  May not be a .bmp file");
+    }
+    return true;
+}
+
+void RGBpixmap::readHeader(Header& header) {
+    header.fileSize = getLong();
+    getShort(); // reserved
+    getShort(); // reserved
+    header.offset = getLong();
+    header.infoSize = getLong();
+    header.infoSizeRead = static_cast<bool>(*inStream);
+    if (header.infoSize == OS2_INFO_HEADER_BYTES || header.infoSize >= INFO_HEADER_BYTES) {
+        readInfoHeader(header);
+    }
+    header.complete = static_cast<bool>(*inStream);
+}
+
+void RGBpixmap::readInfoHeader(Header& header) {
+    unsigned long height = 0;
+    if (header.infoSize == OS2_INFO_HEADER_BYTES) {
+        // The old OS/2 header: sides of 16 bits, no compression field, rows always bottom first.
+        header.width = getShort();
+        height = getShort();
+        getShort(); // colour planes
+        header.bitsPerPixel = getShort();
+        header.bitsRead = static_cast<bool>(*inStream);
+    } else {
+        header.width = getLong();
+        height = getLong();
+        getShort(); // colour planes
+        header.bitsPerPixel = getShort();
+        header.bitsRead = static_cast<bool>(*inStream);
+        header.compression = getLong();
+        // The image size, the two resolutions and the two colour counts do not change how the
+        // rows are read; a palette or a colour profile lies before the offset of the rows.
+        for (int field = 0; field < 5; ++field) {
+            getLong();
+        }
+    }
+    // A negative height (as a signed 32-bit number) marks a file stored top row first.
+    header.topDown = height > static_cast<unsigned long>(INT_MAX);
+    header.height = header.topDown ? (UINT32_MAX - height + 1) : height;
+}
+
+std::string RGBpixmap::checkHeader(const Header& header) {
+    const std::string cut = "File ends inside its " +
+                            std::to_string(header.infoSizeRead ? header.headerBytes() : HEADER_BYTES) +
+                            "-byte header";
+    if (!header.infoSizeRead) {
+        return cut;
+    }
+    if (header.infoSize != OS2_INFO_HEADER_BYTES && header.infoSize < INFO_HEADER_BYTES) {
+        return "BMP information header of " + std::to_string(header.infoSize) +
+               " bytes is not supported (only 12 bytes, or 40 bytes and more)";
+    }
+    if (!header.bitsRead) {
+        return cut;
+    }
+    if (header.bitsPerPixel != BITS_PER_PIXEL) {
+        return "We only support uncompressed 24-bit/pixel images";
+    }
+    if (!header.complete) {
+        return cut;
+    }
+    if (header.compression != 0) {
+        return "Compressed BMP files are not supported: this file's compression is " +
+               compressionName(header.compression, header.infoSize);
+    }
+    // The sizes come from outside: refuse what would not fit the array or an OpenGL texture
+    // before any of them is used.
+    if (header.width == 0 || header.height == 0) {
+        return "Image width or height is zero";
+    }
+    if (header.width > MAX_SIDE || header.height > MAX_SIDE) {
+        return "Image width or height is above 16384 pixels";
+    }
+    return "";
+}
+
+void RGBpixmap::reportHeader(const std::string& fileName, const Header& header, bool roundSize) const {
+    std::cerr << "BMP file information: " << std::endl;
+    std::cerr << "  file-name: " << fileName << std::endl;
+    std::cerr << "  file-size: " << header.fileSize << std::endl;
+    std::cerr << "  columns: " << header.width << std::endl;
+    std::cerr << "  rows: " << header.height << std::endl;
+    std::cerr << "  bits/pixel: " << header.bitsPerPixel << std::endl;
+    if (roundSize) {
+        std::cerr << "  Rounding size to " << rows << " x " << columns << std::endl;
+    }
+}
+
+bool RGBpixmap::readPixelRows(const Header& header) {
+    const std::size_t pixelBytes = 3 * header.width;
+    const std::size_t rowBytes = rowBytesFor(header.width);
     const std::size_t stride = 3 * static_cast<std::size_t>(columns);
     // Whole rows are read a block at a time into a buffer small enough to stay in the cache, then
     // turned from blue, green, red into red, green, blue on their way into the array.
     const std::size_t blockRows = std::max<std::size_t>(1, READ_BLOCK_BYTES / rowBytes);
     std::vector<unsigned char> block(blockRows * rowBytes);
-    for (unsigned long first = 0; first < height; first += blockRows) {
-        const std::size_t count = std::min<std::size_t>(blockRows, height - first);
+    for (unsigned long first = 0; first < header.height; first += blockRows) {
+        const std::size_t count = std::min<std::size_t>(blockRows, header.height - first);
         inStream->read(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(count * rowBytes));
         // The padding of the file's very last row may be missing; its pixels may not.
         if (static_cast<std::size_t>(inStream->gcount()) < (count - 1) * rowBytes + pixelBytes) {
             return false;
         }
         for (std::size_t r = 0; r < count; ++r) {
+            // Row 0 of the pixmap is the bottom row of the picture, whichever way the file runs.
+            const std::size_t row = header.topDown ? header.height - 1 - (first + r) : first + r;
             const unsigned char* source = block.data() + r * rowBytes;
-            unsigned char* target = pixels + stride * (first + r);
+            unsigned char* target = pixels + stride * row;
             for (std::size_t i = 0; i < pixelBytes; i += 3) {
                 target[i] = source[i + 2];
                 target[i + 1] = source[i + 1];

@@ -17,10 +17,15 @@ public:
     static constexpr unsigned long MAX_SIDE = 16384;
 
     /// rows * columns * 3 bytes, row 0 first, each pixel red, green, blue; null when empty.
-    /// Allocated with std::malloc or std::calloc and released with std::free.
+    /// Owned by the pixmap: allocated with allocatePixels and released with releasePixels
+    /// (image/PixelArray.h), unless handOverPixels gives it away.
     unsigned char* pixels = nullptr;
     int rows = 0;
     int columns = 0;
+    /// Rows and columns of the picture read from the file; below rows and columns only when
+    /// rounding grew the array (the picture then fills the first rows and columns).
+    int pictureRows = 0;
+    int pictureColumns = 0;
     /// The file being read; null before the first read.
     std::unique_ptr<std::ifstream> inStream;
     /// The file being written; null before the first write.
@@ -31,9 +36,11 @@ public:
     RGBpixmap(const RGBpixmap&) = delete;
     RGBpixmap& operator=(const RGBpixmap&) = delete;
 
-    /// Reads a 24-bit BMP file; with roundSize both sides grow to powers of two (the picture in
-    /// the first rows and columns, the rest black); with verbose a header report is written.
-    /// Returns false, with a message on standard error, for a file it cannot open or accept.
+    /// Reads a 24-bit uncompressed BMP file (a 12-byte OS/2 header or a Windows header of 40 bytes
+    /// or more, rows from the offset the file gives, bottom first or top first); with roundSize
+    /// both sides grow to powers of two (the picture in the first rows and columns, the rest
+    /// black); with verbose a header report is written. Only a regular file (or a link to one) is
+    /// opened. Returns false, with a message on standard error, for a file it cannot open or accept.
     bool readBMPFile(const std::string& fileName, bool roundSize, bool verbose);
     /// Writes the pixmap as a 24-bit BMP file; false if the file cannot be opened.
     bool writeBMPFile(const std::string& fileName);
@@ -55,10 +62,25 @@ public:
     void RGBerror(const std::string& message, bool fatal) const;
     /// Releases the pixels, sets rows and columns to 0 and closes the input stream.
     void freeIt();
+    /// Gives the pixel array to the caller, who then owns it and releases it with releasePixels;
+    /// the pixmap is left empty (no pixels, every size 0).
+    unsigned char* handOverPixels();
 
 private:
-    /// Reads the pixel rows that follow the header into the freshly allocated array.
-    bool readPixelRows(unsigned long width, unsigned long height);
+    /// The fields of a BMP file's headers that the reader uses.
+    struct Header;
+    /// Opens the file and checks its magic; false, said why, when either fails.
+    bool openForReading(const std::string& fileName, bool verbose);
+    /// Reads the file header and the information header that follows it.
+    void readHeader(Header& header);
+    /// Reads the fields of a 12-byte OS/2 or a Windows information header.
+    void readInfoHeader(Header& header);
+    /// Says why the reader cannot take the file, or "" when it can.
+    static std::string checkHeader(const Header& header);
+    /// Writes the header report of a file being read.
+    void reportHeader(const std::string& fileName, const Header& header, bool roundSize) const;
+    /// Reads the pixel rows, from the header's offset, into the freshly allocated array.
+    bool readPixelRows(const Header& header);
     /// Reports a rejected file as fatal and leaves the pixmap empty.
     bool reject(const std::string& message);
 };

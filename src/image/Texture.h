@@ -1,5 +1,5 @@
 #pragma once
-// One image (plain PPM or 24-bit BMP) loaded from a file and uploaded as one OpenGL texture.
+// One image (PPM or 24-bit BMP) loaded from a file and uploaded as one OpenGL texture.
 
 #include "math/Size3d.h"
 
@@ -20,12 +20,17 @@ public:
     /// The OpenGL texture name; 0 until setupTexture.
     unsigned int texId = 0;
     ImageType type;
-    /// Present only for a loaded BMP image.
+    /// The reader of a loaded BMP image, present only for one; it has handed its pixels to data.
     std::unique_ptr<RGBpixmap> pixmap;
     /// width * height * depth bytes, rows as the file stores them, each pixel red, green, blue.
+    /// Owned by the texture whatever the kind: allocated with allocatePixels and released with
+    /// releasePixels (image/PixelArray.h).
     unsigned char* data = nullptr;
     Size3d size{0, 0, 0};
-    /// The maximum sample value of a PPM header (printed, never used to scale).
+    /// The part of data that holds the picture, from its first row and column: the whole of size,
+    /// except for a BMP whose sides were rounded up to powers of two.
+    Size3d pictureSize{0, 0, 0};
+    /// The maximum sample value of a PPM header; every sample is scaled from it to 0 to 255.
     int maxValue = 0;
 
     explicit Texture(ImageType type_);
@@ -35,16 +40,17 @@ public:
 
     /// Sets the kind; fatal once an image is held.
     void setType(ImageType type_);
-    /// Loads the named file according to type.
     void loadImage(const std::string& fileName);
-    /// Reads a plain PPM file's contents; on a malformed file says why and leaves no image.
-    /// Returns true when an image was loaded.
+    /// Loads the named file according to type. Only a regular file (or a link to one) is opened.
+    /// Reads a PPM file's contents (P3 or P6, maximum 1 to 65535); on a malformed file says why
+    /// and leaves no image. Returns true when an image was loaded.
     bool loadPPM(std::istream& in);
-    /// Creates the OpenGL texture, uploads the pixels and leaves GL_TEXTURE_2D disabled.
+    /// Creates the OpenGL texture, uploads the pixels and leaves GL_TEXTURE_2D disabled. A picture
+    /// smaller than size (a BMP grown to powers of two) is scaled to fill the whole texture.
     void setupTexture();
     /// Releases the image memory, clears size and sets texId to 0 (the GL object stays).
     void freeAll();
-    /// Replaces an owned data array by width * height * depth uninitialised bytes.
+    /// Replaces the data array by width * height * depth bytes.
     void acquireImgMemory(const Size3d& newSize);
 
 private:
@@ -52,4 +58,10 @@ private:
     void releaseImage();
     /// Ends the progress line, reports why a PPM file was refused and leaves no image.
     bool rejectPPM(const std::string& message);
+    /// Loads a PPM file through loadPPM, with the progress line; says so when it fails.
+    void loadPPMFile(const std::string& fileName);
+    /// Loads a BMP file through a pixmap and takes its pixels; ends the process when it fails.
+    void loadBMPFile(const std::string& fileName);
+    /// Hands data to OpenGL as the bound texture's level 0, the picture scaled to fill it.
+    void uploadPixels() const;
 };

@@ -1,14 +1,18 @@
 #include "image/RGBpixmap.h"
 
 #include "image/ImageFiles.h"
+#include "image/PixelArray.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
-#include <thread>
+#include <functional>
 
 using imagetest::BmpFields;
 using imagetest::Pixels;
@@ -23,7 +27,7 @@ Pixels pixelsOf(const RGBpixmap& pixmap) {
 /// Fills a pixmap with a copy of the given pixels.
 void fill(RGBpixmap& pixmap, int w, int h, const Pixels& pixels) {
     pixmap.freeIt();
-    pixmap.pixels = static_cast<unsigned char*>(std::malloc(pixels.size()));
+    pixmap.pixels = allocatePixels(pixels.size());
     std::memcpy(pixmap.pixels, pixels.data(), pixels.size());
     pixmap.columns = w;
     pixmap.rows = h;
@@ -288,12 +292,109 @@ TEST_P(BmpOddButReadable, IsReadWithItsRowsAtOffset54) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BmpOddButReadable,
-    ::testing::Values(OddCase{"compressed", BmpFields{"BM", 3, 2, 24, 1, 40}, 0},
-                      OddCase{"largerInfoHeader", BmpFields{"BM", 3, 2, 24, 0, 108}, 0},
-                      OddCase{"widest", BmpFields{"BM", 16384, 1, 24, 0, 40}, 0},
+    ::testing::Values(OddCase{"widest", BmpFields{"BM", 16384, 1, 24, 0, 40}, 0},
                       OddCase{"tallest", BmpFields{"BM", 1, 16384, 24, 0, 40}, 0},
                       OddCase{"lastRowWithoutPadding", BmpFields{"BM", 1, 2, 24, 0, 40}, 1}),
     [](const ::testing::TestParamInfo<OddCase>& info) { return std::string(info.param.name); });
+
+// The same picture in the layouts that writers use: each must give the pixmap of the plain file.
+struct Layout {
+    const char* name;
+    /// Size of the information header: 12 (OS/2), 40, 108 or 124.
+    std::uint32_t infoSize;
+    /// Bytes between the headers and the rows (a palette, or a gap a writer leaves).
+    std::uint32_t gap;
+    bool topDown;
+    /// The offset field as written, or -1 for the true start of the rows.
+    long offsetField;
+};
+
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
+
+void put(std::string& bytes, std::uint32_t value, int count) {
+    for (int i = 0; i < count; ++i) {
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
+
+/// The picture (rows bottom first) as a BMP file of the given layout.
+std::string layoutFile(const Layout& c, int w, int h, const Pixels& bottomUp) {
+    const Pixels stored = c.topDown ? imagetest::flipRows(bottomUp, w, h) : bottomUp;
+    const std::string rows =
+        imagetest::bmpFile(BmpFields{"BM", std::uint32_t(w), std::uint32_t(h)}, stored).substr(54);
+    const std::uint32_t start = 14 + c.infoSize + c.gap;
+    std::string bytes = "BM";
+    put(bytes, start + static_cast<std::uint32_t>(rows.size()), 4);
+    put(bytes, 0, 4);
+    put(bytes, c.offsetField >= 0 ? std::uint32_t(c.offsetField) : start, 4);
+    put(bytes, c.infoSize, 4);
+    if (c.infoSize == 12) {
+        put(bytes, std::uint32_t(w), 2);
+        put(bytes, std::uint32_t(h), 2);
+        put(bytes, 1, 2);
+        put(bytes, 24, 2);
+    } else {
+        put(bytes, std::uint32_t(w), 4);
+        put(bytes, c.topDown ? std::uint32_t(-h) : std::uint32_t(h), 4);
+        put(bytes, 1, 2);
+        put(bytes, 24, 2);
+        put(bytes, 0, 4);
+        put(bytes, static_cast<std::uint32_t>(rows.size()), 4);
+        put(bytes, 2835, 4);
+        put(bytes, 2835, 4);
+        put(bytes, c.gap / 4, 4); // colours used: the palette in the gap
+        put(bytes, 0, 4);
+        bytes.append(c.infoSize - 40, '\x11'); // masks, colour space and profile fields
+    }
+    bytes.append(c.gap, '\xAB');
+    return bytes + rows;
+}
+
+class BmpLayout : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(BmpLayout, GivesThePixmapOfThePlainFile) {
+    const Layout& c = GetParam();
+    for (int w : {1, 2, 3, 5, 7}) {
+        const int h = 3;
+        const Pixels image = imagetest::pattern(w, h);
+        imagetest::ScratchDir dir;
+        RGBpixmap pixmap;
+        ASSERT_TRUE(pixmap.readBMPFile(dir.write("layout.bmp", layoutFile(c, w, h, image)), true, false))
+            << w;
+        EXPECT_EQ(pixmap.pictureColumns, w);
+        EXPECT_EQ(pixmap.pictureRows, h);
+        RGBpixmap plain;
+        ASSERT_TRUE(plain.readBMPFile(
+            dir.write("plain.bmp",
+                      imagetest::bmpFile(BmpFields{"BM", std::uint32_t(w), std::uint32_t(h)}, image)),
+            true, false));
+        EXPECT_EQ(pixelsOf(pixmap), pixelsOf(plain)) << "width " << w;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, BmpLayout,
+    ::testing::Values(Layout{"Header40", 40, 0, false, -1}, Layout{"Header108", 108, 0, false, -1},
+                      Layout{"Header124", 124, 0, false, -1},
+                      Layout{"Header40WithPaletteOf16", 40, 64, false, -1},
+                      Layout{"Header124WithGap", 124, 6, false, -1}, Layout{"TopDown", 40, 0, true, -1},
+                      Layout{"TopDownHeader124", 124, 0, true, -1}, Layout{"Os2Header12", 12, 0, false, -1},
+                      // An offset inside the headers: the rows are read from the end of the headers.
+                      Layout{"OffsetZero", 40, 0, false, 0}, Layout{"Offset14InHeader124", 124, 0, false, 14},
+                      Layout{"Offset40InHeader40", 40, 0, false, 40}),
+    [](const ::testing::TestParamInfo<Layout>& info) { return std::string(info.param.name); });
+
+TEST(RGBpixmapRead, TopDownFileReportsItsRowCount) {
+    imagetest::ScratchDir dir;
+    const std::string bytes = layoutFile(Layout{"TopDown", 40, 0, true, -1}, 5, 3, imagetest::pattern(5, 3));
+    const std::string file = dir.write("top.bmp", bytes);
+    RGBpixmap pixmap;
+    const imagetest::Output output =
+        imagetest::capture([&] { EXPECT_TRUE(pixmap.readBMPFile(file, true, true)); });
+    EXPECT_EQ(output.err, "Opening bmp file " + file + "\nBMP file information: \n  file-name: " + file +
+                              "\n  file-size: " + std::to_string(bytes.size()) +
+                              "\n  columns: 5\n  rows: 3\n  bits/pixel: 24\n  Rounding size to 4 x 8\n");
+}
 
 // Files the reader must refuse, each with the one message that names its problem.
 struct HostileCase {
@@ -306,6 +407,14 @@ void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
 
 std::string header(std::uint32_t width, std::uint32_t height, std::uint16_t bits = 24) {
     return imagetest::bmpHeader(BmpFields{"BM", width, height, bits});
+}
+
+/// The file with its offset of the pixel rows set to offset.
+std::string withOffset(std::string bytes, std::uint32_t offset) {
+    for (int i = 0; i < 4; ++i) {
+        bytes[10 + static_cast<size_t>(i)] = static_cast<char>((offset >> (8 * i)) & 0xFF);
+    }
+    return bytes;
 }
 
 const char* const SHORT_FILE = "Error: File is shorter than its header announces: pixel rows are missing\n";
@@ -344,8 +453,36 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error: File ends inside its 54-byte header\n"},
         HostileCase{"zeroWidth", header(0, 4), "Error: Image width or height is zero\n"},
         HostileCase{"zeroHeight", header(4, 0), "Error: Image width or height is zero\n"},
-        HostileCase{"topDown", header(2, static_cast<std::uint32_t>(-2)) + std::string(16, '\0'),
-                    "Error: Negative height (a top-down BMP file) is not supported\n"},
+        HostileCase{"topDownAboveLimit", header(1, static_cast<std::uint32_t>(-16385)), TOO_LARGE},
+        HostileCase{"heightMostNegative", header(1, 0x80000000u), TOO_LARGE},
+        HostileCase{
+            "topDownRowMissing",
+            imagetest::bmpFile(BmpFields{"BM", 4, static_cast<std::uint32_t>(-4)}, imagetest::pattern(4, 3)),
+            SHORT_FILE},
+        HostileCase{
+            "compressedRle8", imagetest::bmpFile(BmpFields{"BM", 3, 2, 24, 1}, imagetest::pattern(3, 2)),
+            "Error: Compressed BMP files are not supported: this file's compression is RLE8 (type 1)\n"},
+        HostileCase{"compressedBitfields",
+                    imagetest::bmpFile(BmpFields{"BM", 3, 2, 24, 3}, imagetest::pattern(3, 2)),
+                    "Error: Compressed BMP files are not supported: this file's compression is BITFIELDS "
+                    "(type 3)\n"},
+        HostileCase{"compressionUnknown",
+                    imagetest::bmpFile(BmpFields{"BM", 3, 2, 24, 99}, imagetest::pattern(3, 2)),
+                    "Error: Compressed BMP files are not supported: this file's compression is type 99\n"},
+        HostileCase{"infoHeaderOf20Bytes",
+                    imagetest::bmpFile(BmpFields{"BM", 3, 2, 24, 0, 20}, imagetest::pattern(3, 2)),
+                    "Error: BMP information header of 20 bytes is not supported (only 12 bytes, or 40 bytes "
+                    "and more)\n"},
+        HostileCase{"infoHeaderSizeCut", header(1, 1).substr(0, 16),
+                    "Error: File ends inside its 54-byte header\n"},
+        HostileCase{"os2HeaderCut", header(1, 1).substr(0, 14) + std::string("\x0c\0\0\0\x01\0", 6),
+                    "Error: File ends inside its 26-byte header\n"},
+        HostileCase{"offsetPastTheEnd",
+                    withOffset(imagetest::bmpFile(BmpFields{"BM", 2, 2}, imagetest::pattern(2, 2)), 5000),
+                    SHORT_FILE},
+        HostileCase{"offsetLeavesARowOut",
+                    withOffset(imagetest::bmpFile(BmpFields{"BM", 2, 2}, imagetest::pattern(2, 2)), 54 + 8),
+                    SHORT_FILE},
         HostileCase{"negativeWidth", header(static_cast<std::uint32_t>(-2), 2), TOO_LARGE},
         HostileCase{"widthAboveLimit", header(16385, 1), TOO_LARGE},
         HostileCase{"heightAboveLimit", header(1, 16385), TOO_LARGE},
@@ -370,39 +507,70 @@ TEST(RGBpixmapRead, UnopenableFileIsNamed) {
     EXPECT_EQ(output.err, "File: /nonexistent/none.bmp\nError: Cannot open file\n");
 }
 
-TEST(RGBpixmapRead, ShortFileFromAPipeIsRefused) {
-    // A pipe cannot tell its length in advance, so the shortage shows only while the rows are read.
+// Names that are not regular files are refused before anything is read from them: a FIFO with
+// no writer would otherwise block the read for ever, a device could give bytes without end.
+struct SpecialFile {
+    const char* name;
+    /// Makes the special file at path and returns it (a link for a device).
+    std::function<std::string(const std::string&)> make;
+    const char* kind;
+};
+
+void PrintTo(const SpecialFile& c, std::ostream* os) { *os << c.name; }
+
+class BmpSpecialFile : public ::testing::TestWithParam<SpecialFile> {};
+
+TEST_P(BmpSpecialFile, IsRefusedNamingWhatItIs) {
+    const SpecialFile& c = GetParam();
     imagetest::ScratchDir dir;
-    const std::string fifo = dir.path("pipe.bmp");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const std::string bytes = imagetest::bmpFile(BmpFields{"BM", 4, 4}, imagetest::pattern(4, 3));
-    std::thread writer([&] {
-        std::ofstream out(fifo, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    });
+    const std::string path = c.make(dir.path("sky.bmp"));
+    ASSERT_FALSE(path.empty());
     RGBpixmap pixmap;
     bool ok = true;
-    const imagetest::Output output = imagetest::capture([&] { ok = pixmap.readBMPFile(fifo, false, false); });
-    writer.join();
+    const imagetest::Output output = imagetest::capture([&] { ok = pixmap.readBMPFile(path, true, true); });
     EXPECT_FALSE(ok);
-    EXPECT_EQ(output.err, SHORT_FILE);
+    EXPECT_EQ(output.err,
+              "File: " + path + "\nError: Cannot open file: it is " + c.kind + ", not a regular file\n");
     EXPECT_EQ(pixmap.pixels, nullptr);
 }
 
-TEST(RGBpixmapRead, PipeWithWholeFileIsRead) {
+std::string makeFifo(const std::string& path) { return mkfifo(path.c_str(), 0600) == 0 ? path : ""; }
+std::string makeDirectory(const std::string& path) { return mkdir(path.c_str(), 0700) == 0 ? path : ""; }
+std::string linkToDevNull(const std::string& path) {
+    return symlink("/dev/null", path.c_str()) == 0 ? path : "";
+}
+std::string makeSocket(const std::string& path) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const bool bound = fd >= 0 && path.size() < sizeof address.sun_path &&
+                       bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) {
+        close(fd); // the socket file stays
+    }
+    return bound ? path : "";
+}
+
+const SpecialFile SPECIAL_FILES[] = {
+    {"fifoWithoutWriter", makeFifo, "a FIFO (named pipe)"},
+    {"directory", makeDirectory, "a directory"},
+    {"linkToCharacterDevice", linkToDevNull, "a character device"},
+    {"socket", makeSocket, "a socket"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BmpSpecialFile, ::testing::ValuesIn(SPECIAL_FILES),
+                         [](const ::testing::TestParamInfo<SpecialFile>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(RGBpixmapRead, LinkToARegularFileIsRead) {
     imagetest::ScratchDir dir;
-    const std::string fifo = dir.path("pipe.bmp");
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    const Pixels image = imagetest::pattern(5, 3);
-    const std::string bytes = imagetest::bmpFile(BmpFields{"BM", 5, 3}, image);
-    std::thread writer([&] {
-        std::ofstream out(fifo, std::ios::binary);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    });
+    const Pixels image = imagetest::pattern(3, 2);
+    const std::string file = dir.write("real.bmp", imagetest::bmpFile(BmpFields{"BM", 3, 2}, image));
+    ASSERT_EQ(symlink(file.c_str(), dir.path("link.bmp").c_str()), 0);
     RGBpixmap pixmap;
-    const bool ok = pixmap.readBMPFile(fifo, false, false);
-    writer.join();
-    ASSERT_TRUE(ok);
+    ASSERT_TRUE(pixmap.readBMPFile(dir.path("link.bmp"), false, false));
     EXPECT_EQ(pixelsOf(pixmap), image);
 }
 

@@ -54,7 +54,7 @@ protected:
     imagetest::ScratchDir dir;
 };
 
-TEST_F(TextureGl, BmpOf300By200BecomesA512By256TextureWithThePictureInItsCorner) {
+TEST_F(TextureGl, BmpOf300By200IsScaledOverTheWhole512By256Texture) {
     const Pixels bottomUp = imagetest::pattern(300, 200);
     const std::string file = dir.write("sky.bmp", imagetest::bmpFile(BmpFields{"BM", 300, 200}, bottomUp));
     Texture texture(BMP);
@@ -72,17 +72,69 @@ TEST_F(TextureGl, BmpOf300By200BecomesA512By256TextureWithThePictureInItsCorner)
     EXPECT_EQ(parameter(GL_TEXTURE_MAG_FILTER), GL_LINEAR);
     EXPECT_EQ(parameter(GL_TEXTURE_MIN_FILTER), GL_LINEAR);
 
-    // Texture row 0 (t = 0) is the file's first row, the bottom of the picture; the rest is black.
+    // The four corners of the texture are the four corners of the picture (row 0 its bottom).
     const Pixels got = texels(512, 256);
-    size_t mismatches = 0;
-    for (int r = 0; r < 256; ++r) {
-        for (int c = 0; c < 512 * 3; ++c) {
-            const std::uint8_t expected =
-                r < 200 && c < 300 * 3 ? bottomUp[static_cast<size_t>(r * 300 * 3 + c)] : 0;
-            mismatches += got[static_cast<size_t>(r * 512 * 3 + c)] != expected ? 1 : 0;
-        }
+    const auto texel = [&](int r, int c) {
+        return Pixels(got.begin() + 3 * (512 * r + c), got.begin() + 3 * (512 * r + c) + 3);
+    };
+    const auto pixel = [&](int r, int c) {
+        return Pixels(bottomUp.begin() + 3 * (300 * r + c), bottomUp.begin() + 3 * (300 * r + c) + 3);
+    };
+    EXPECT_EQ(texel(0, 0), pixel(0, 0));
+    EXPECT_EQ(texel(0, 511), pixel(0, 299));
+    EXPECT_EQ(texel(255, 0), pixel(199, 0));
+    EXPECT_EQ(texel(255, 511), pixel(199, 299));
+}
+
+struct NonPowerSide {
+    const char* name;
+    int w;
+    int h;
+};
+
+void PrintTo(const NonPowerSide& c, std::ostream* os) { *os << c.name; }
+
+class TextureGlScaled : public TextureGl, public ::testing::WithParamInterface<NonPowerSide> {};
+
+TEST_P(TextureGlScaled, UniformPictureFillsTheTextureWithoutBlack) {
+    const NonPowerSide& c = GetParam();
+    Pixels sky;
+    for (int p = 0; p < c.w * c.h; ++p) {
+        sky.insert(sky.end(), {90, 160, 230});
     }
-    EXPECT_EQ(mismatches, 0u);
+    const std::string file = dir.write(
+        "sky.bmp", imagetest::bmpFile(BmpFields{"BM", std::uint32_t(c.w), std::uint32_t(c.h)}, sky));
+    Texture texture(BMP);
+    imagetest::capture([&] { texture.loadImage(file); });
+    setUp(texture);
+    const int tw = level0(GL_TEXTURE_WIDTH);
+    const int th = level0(GL_TEXTURE_HEIGHT);
+    EXPECT_EQ(tw, texture.size.width);
+    EXPECT_EQ(th, texture.size.height);
+    const Pixels got = texels(tw, th);
+    size_t other = 0;
+    for (size_t i = 0; i < got.size(); i += 3) {
+        other += got[i] != 90 || got[i + 1] != 160 || got[i + 2] != 230 ? 1 : 0;
+    }
+    EXPECT_EQ(other, 0u) << "texels that are not the sky's colour";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, TextureGlScaled,
+                         ::testing::Values(NonPowerSide{"ThreeByFive", 3, 5},
+                                           NonPowerSide{"FiveByThree", 5, 3},
+                                           NonPowerSide{"WideOnlyRounded", 100, 64},
+                                           NonPowerSide{"ThousandBySevenHundredFifty", 1000, 750}),
+                         [](const ::testing::TestParamInfo<NonPowerSide>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(TextureGl, PowerOfTwoBmpUploadsItsBytesUnchanged) {
+    const Pixels bottomUp = imagetest::pattern(256, 128);
+    const std::string file = dir.write("sky.bmp", imagetest::bmpFile(BmpFields{"BM", 256, 128}, bottomUp));
+    Texture texture(BMP);
+    imagetest::capture([&] { texture.loadImage(file); });
+    setUp(texture);
+    EXPECT_EQ(texels(256, 128), bottomUp);
 }
 
 TEST_F(TextureGl, PpmOf300By200KeepsItsSizeAndRowOrder) {

@@ -1,9 +1,13 @@
 #include "image/Texture.h"
 
 #include "image/ImageFiles.h"
+#include "image/PixelArray.h"
 #include "image/RGBpixmap.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sstream>
 
@@ -73,56 +77,141 @@ const std::string LONGEST_LINE(255, 'c');
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PpmRead,
-    ::testing::Values(GoodPpm{"redAndGreen",
-                              "P3\n# made by hand\n2 1\n255\n255 0 0 0 255 0\n",
-                              2,
-                              1,
-                              255,
-                              {255, 0, 0, 0, 255, 0},
-                              " [Size:(2,1); Max:255]."},
-                      // Samples keep their lowest 8 bits; the maximum does not scale them; a word without
-                      // leading digits is 0.
-                      GoodPpm{"wrappedAndUnscaled",
-                              "P3\n#\n3 1 15\n256 300 -1 +7 12abc abc 15 0 8\n",
-                              3,
-                              1,
-                              15,
-                              {0, 44, 255, 7, 12, 0, 15, 0, 8},
-                              " [Size:(3,1); Max:15]."},
-                      GoodPpm{"spreadOverLines",
-                              "P3\n#\n1\n1\n\n255\n1\n 2\t\n3",
-                              1,
-                              1,
-                              255,
-                              {1, 2, 3},
-                              " [Size:(1,1); Max:255]."},
-                      GoodPpm{"crlfLineEnds",
-                              "P3\r\n# dos\r\n1 1\r\n255\r\n4 5 6\r\n",
-                              1,
-                              1,
-                              255,
-                              {4, 5, 6},
-                              " [Size:(1,1); Max:255]."},
-                      GoodPpm{"longestLinesAndWord",
-                              LONGEST_LINE + "\n" + LONGEST_LINE + "\n1 1 255\n000000255 -00000001 2\n",
-                              1,
-                              1,
-                              255,
-                              {255, 255, 2},
-                              " [Size:(1,1); Max:255]."},
-                      // Without a comment line the size line is dropped in its place: the maximum 2 becomes
-                      // the width and the first sample the height.
-                      GoodPpm{"noCommentLineIsMisread",
-                              "P3\n9 9\n2\n1 7 10 20 30 40 50 60\n",
-                              2,
-                              1,
-                              7,
-                              {10, 20, 30, 40, 50, 60},
-                              " [Size:(2,1); Max:7]."},
-                      GoodPpm{"300by200KeepsItsSize", uniformPpm(300, 200, "1 2 3"), 300, 200, 255,
-                              repeated(300 * 200, {1, 2, 3}), " [Size:(300,200); Max:255]..."},
-                      GoodPpm{"512by512PrintsElevenDots", uniformPpm(512, 512, "0 0 0"), 512, 512, 255,
-                              repeated(512 * 512, {0, 0, 0}), " [Size:(512,512); Max:255]..........."}),
+    ::testing::Values(
+        GoodPpm{"redAndGreen",
+                "P3\n# made by hand\n2 1\n255\n255 0 0 0 255 0\n",
+                2,
+                1,
+                255,
+                {255, 0, 0, 0, 255, 0},
+                " [Size:(2,1); Max:255]."},
+        GoodPpm{"max15IsScaled",
+                "P3\n#\n3 1 15\n0 1 7 8 14 15 15 0 8\n",
+                3,
+                1,
+                15,
+                {0, 17, 119, 136, 238, 255, 255, 0, 136},
+                " [Size:(3,1); Max:15]."},
+        // (v * 255 + 500) / 1000: 1 -> 0, 2 -> 1 (0.51 rounds up), 999 -> 255 (254.7).
+        GoodPpm{"max1000RoundsToNearest",
+                "P3\n#\n2 1 1000\n1 2 999 500 0 1000\n",
+                2,
+                1,
+                1000,
+                {0, 1, 255, 128, 0, 255},
+                " [Size:(2,1); Max:1000]."},
+        GoodPpm{"max65535Plain",
+                "P3\n#\n2 1 65535\n65535 0 128 129 32767 32768\n",
+                2,
+                1,
+                65535,
+                {255, 0, 0, 1, 127, 128},
+                " [Size:(2,1); Max:65535]."},
+        GoodPpm{"max1IsBlackOrWhite", "P3\n#\n1 1 1\n0 1 0\n", 1, 1, 1, {0, 255, 0}, " [Size:(1,1); Max:1]."},
+        GoodPpm{"spreadOverLines",
+                "P3\n#\n1\n1\n\n255\n1\n 2\t\n3",
+                1,
+                1,
+                255,
+                {1, 2, 3},
+                " [Size:(1,1); Max:255]."},
+        GoodPpm{"crlfLineEnds",
+                "P3\r\n# dos\r\n1 1\r\n255\r\n4 5 6\r\n",
+                1,
+                1,
+                255,
+                {4, 5, 6},
+                " [Size:(1,1); Max:255]."},
+        GoodPpm{"crlfWithoutComment",
+                "P3\r\n1 1\r\n255\r\n4 5 6\r\n",
+                1,
+                1,
+                255,
+                {4, 5, 6},
+                " [Size:(1,1); Max:255]."},
+        GoodPpm{"noCommentLine",
+                "P3\n2 1\n255\n1 7 10 20 30 40\n",
+                2,
+                1,
+                255,
+                {1, 7, 10, 20, 30, 40},
+                " [Size:(2,1); Max:255]."},
+        GoodPpm{"twoCommentLines",
+                "P3\n# one\n# two\n1 1\n255\n1 2 3\n",
+                1,
+                1,
+                255,
+                {1, 2, 3},
+                " [Size:(1,1); Max:255]."},
+        GoodPpm{"commentBetweenWidthAndHeight",
+                "P3\n1 # the width\n1\n255\n1 2 3\n",
+                1,
+                1,
+                255,
+                {1, 2, 3},
+                " [Size:(1,1); Max:255]."},
+        GoodPpm{"commentsTouchingTheNumbers",
+                "P3#a\n1#b\n1#c\n255\n1 2 3\n",
+                1,
+                1,
+                255,
+                {1, 2, 3},
+                " [Size:(1,1); Max:255]."},
+        GoodPpm{"everythingOnOneLine", "P3 1 1 255 1 2 3", 1, 1, 255, {1, 2, 3}, " [Size:(1,1); Max:255]."},
+        GoodPpm{"commentAmongPlainSamples",
+                "P3\n1 1\n255\n1 # red\n2 3\n",
+                1,
+                1,
+                255,
+                {1, 2, 3},
+                " [Size:(1,1); Max:255]."},
+        GoodPpm{"commentLine300",
+                "P3\n#" + std::string(299, 'c') + "\n1 1\n255\n1 2 3\n",
+                1,
+                1,
+                255,
+                {1, 2, 3},
+                " [Size:(1,1); Max:255]."},
+        GoodPpm{"longestSampleWord",
+                "P3\n#\n1 1 255\n000000255 000000001 2\n",
+                1,
+                1,
+                255,
+                {255, 1, 2},
+                " [Size:(1,1); Max:255]."},
+        GoodPpm{"raw8Bit",
+                std::string("P6\n2 1\n255\n\xff\x00\x01\x00\x80\x0a", 17),
+                2,
+                1,
+                255,
+                {255, 0, 1, 0, 128, 10},
+                " [Size:(2,1); Max:255]."},
+        // The one white-space byte after the maximum may itself be a sample-like byte.
+        GoodPpm{"raw8BitWithCommentAndTab",
+                std::string("P6 # c\n1 1 15\t\x0f\x00\x07", 17),
+                1,
+                1,
+                15,
+                {255, 0, 119},
+                " [Size:(1,1); Max:15]."},
+        GoodPpm{"raw16BitMostSignificantFirst",
+                std::string("P6\n2 1\n65535\n\xff\xff\x00\x00\x00\x80\x00\x81\x7f\xff\x80\x00", 25),
+                2,
+                1,
+                65535,
+                {255, 0, 0, 1, 127, 128},
+                " [Size:(2,1); Max:65535]."},
+        GoodPpm{"raw16BitMax1000",
+                std::string("P6\n1 1\n1000\n\x03\xe8\x00\x02\x01\xf4", 18),
+                1,
+                1,
+                1000,
+                {255, 1, 128},
+                " [Size:(1,1); Max:1000]."},
+        GoodPpm{"300by200KeepsItsSize", uniformPpm(300, 200, "1 2 3"), 300, 200, 255,
+                repeated(300 * 200, {1, 2, 3}), " [Size:(300,200); Max:255]..."},
+        GoodPpm{"512by512PrintsElevenDots", uniformPpm(512, 512, "0 0 0"), 512, 512, 255,
+                repeated(512 * 512, {0, 0, 0}), " [Size:(512,512); Max:255]..........."}),
     [](const ::testing::TestParamInfo<GoodPpm>& info) { return std::string(info.param.name); });
 
 struct BadPpm {
@@ -154,14 +243,53 @@ TEST_P(PpmHostile, IsRefusedAndLeavesNoImage) {
 
 const char* const NO_WIDTH = "PPM header has no readable width";
 const char* const CUT_HEADER = "PPM file ends inside its header";
-const char* const LONG_LINE = "PPM header line is 256 characters or longer";
+
+/// The refusal of a file whose magic is not P3 or P6.
+std::string notPpm(const std::string& magic) {
+    return "Not a PPM colour image: the file starts with \"" + magic +
+           "\", and only P3 (plain) and P6 (raw) are read";
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PpmHostile,
     ::testing::Values(
-        BadPpm{"empty", "", "", CUT_HEADER}, BadPpm{"magicOnly", "P3\n", "", CUT_HEADER},
-        BadPpm{"magicLine256", std::string(256, 'P') + "\n#\n1 1\n255\n1 2 3\n", "", LONG_LINE},
-        BadPpm{"commentLine300", "P3\n#" + std::string(299, 'c') + "\n1 1\n255\n1 2 3\n", "", LONG_LINE},
+        BadPpm{"empty", "", "", CUT_HEADER}, BadPpm{"oneByte", "P", "", CUT_HEADER},
+        BadPpm{"magicOnly", "P3\n", "", NO_WIDTH},
+        BadPpm{"magicLine256", std::string(256, 'P') + "\n#\n1 1\n255\n1 2 3\n", "", notPpm("PP")},
+        BadPpm{"bitmapPlainP1", "P1\n1 1\n1\n", "", notPpm("P1")},
+        BadPpm{"greyPlainP2", "P2\n1 1\n255\n7\n", "", notPpm("P2")},
+        BadPpm{"bitmapRawP4", "P4\n1 1\n\x80", "", notPpm("P4")},
+        BadPpm{"greyRawP5", "P5\n1 1\n255\n\x07", "", notPpm("P5")},
+        BadPpm{"pamP7", "P7\nWIDTH 1\n", "", notPpm("P7")},
+        BadPpm{"lowerCaseMagic", "p3\n1 1 255\n1 2 3\n", "", notPpm("p3")},
+        BadPpm{"binaryStart", std::string("\x89PNG", 4), "", notPpm("\\x89P")},
+        BadPpm{"maximumZero", "P3\n1 1\n0\n0 0 0\n", "", "PPM maximum value 0 is not between 1 and 65535"},
+        BadPpm{"maximumNegative", "P3\n1 1\n-1\n0 0 0\n", "",
+               "PPM maximum value -1 is not between 1 and 65535"},
+        BadPpm{"maximum65536", "P6\n1 1\n65536\n\0\0\0\0\0\0", "",
+               "PPM maximum value 65536 is not between 1 and 65535"},
+        BadPpm{"plainSampleAboveMaximum", "P3\n2 1\n15\n1 2 3 4 16 6\n", " [Size:(2,1); Max:15].",
+               "PPM sample 5 is 16, above the maximum value 15"},
+        BadPpm{"plainSampleOf256", "P3\n1 1\n255\n256 0 0\n", " [Size:(1,1); Max:255]",
+               "PPM sample 1 is 256, above the maximum value 255"},
+        BadPpm{"rawSampleAboveMaximum", std::string("P6\n1 1\n15\n\x0f\x10\x00", 13), " [Size:(1,1); Max:15]",
+               "PPM sample 2 is 16, above the maximum value 15"},
+        BadPpm{"raw16BitSampleAboveMaximum", std::string("P6\n1 1\n1000\n\x03\xe9\0\0\0\0", 18),
+               " [Size:(1,1); Max:1000]", "PPM sample 1 is 1001, above the maximum value 1000"},
+        BadPpm{"rawRasterShort", std::string("P6\n2 1\n255\n\1\2\3\4\5", 16), " [Size:(2,1); Max:255].",
+               "PPM file ends after 5 of the 6 samples its size announces"},
+        BadPpm{"raw16BitRasterShort", std::string("P6\n1 1\n65535\n\1\2\3\4\5", 18),
+               " [Size:(1,1); Max:65535]", "PPM file ends after 2 of the 3 samples its size announces"},
+        BadPpm{"rawHeaderOnly", "P6\n1 1\n255", " [Size:(1,1); Max:255]",
+               "PPM file ends after 0 of the 3 samples its size announces"},
+        BadPpm{"rawMaximumRunsIntoAComment", "P6\n1 1\n255#c\n\1\2\3", "",
+               "PPM maximum value is followed by \"#\", not by one white-space byte"},
+        BadPpm{"plainSampleNotANumber", "P3\n1 1\n255\n1 abc 3\n", " [Size:(1,1); Max:255]",
+               "PPM sample 2 is not a decimal number"},
+        BadPpm{"plainSampleWithTrailingLetters", "P3\n1 1\n255\n1 12abc 3\n", " [Size:(1,1); Max:255]",
+               "PPM sample 2 is not a decimal number"},
+        BadPpm{"plainSampleNegative", "P3\n1 1\n255\n1 -1 3\n", " [Size:(1,1); Max:255]",
+               "PPM sample 2 is not a decimal number"},
         BadPpm{"noWidth", "P3\n#\n", "", NO_WIDTH},
         BadPpm{"wordForWidth", "P3\n#\nabc 1 255\n", "", NO_WIDTH},
         BadPpm{"widthOverflowsInt", "P3\n#\n99999999999 1 255\n", "", NO_WIDTH},
@@ -232,7 +360,11 @@ TEST(TextureLoad, BmpFileIsRoundedToPowersOfTwoThroughThePixmap) {
     Texture texture(BMP);
     const imagetest::Output output = imagetest::capture([&] { texture.loadImage(file); });
     ASSERT_NE(texture.pixmap, nullptr);
-    EXPECT_EQ(texture.data, texture.pixmap->pixels);
+    // The texture owns the pixels; the pixmap that read them keeps none.
+    ASSERT_NE(texture.data, nullptr);
+    EXPECT_EQ(texture.pixmap->pixels, nullptr);
+    EXPECT_EQ(texture.pictureSize.width, 300);
+    EXPECT_EQ(texture.pictureSize.height, 200);
     EXPECT_EQ(texture.size.width, 512);
     EXPECT_EQ(texture.size.height, 256);
     EXPECT_EQ(texture.size.depth, 3);
@@ -389,5 +521,76 @@ INSTANTIATE_TEST_SUITE_P(
                       "  Rounding size to 2 x 4\n"
                       "Error: File is shorter than its header announces: pixel rows are missing\n"}),
     [](const ::testing::TestParamInfo<UnreadableBmp>& info) { return std::string(info.param.name); });
+
+// A name that is not a regular file: made in the scratch folder, or a device reached by a link.
+struct SpecialName {
+    const char* name;
+    /// "fifo", "directory" or a device path to link to.
+    const char* make;
+    const char* kind;
+};
+
+void PrintTo(const SpecialName& c, std::ostream* os) { *os << c.name; }
+
+std::string makeSpecial(const imagetest::ScratchDir& dir, const SpecialName& c, const std::string& file) {
+    const std::string path = dir.path(file);
+    const std::string make = c.make;
+    const int made = make == "fifo"        ? mkfifo(path.c_str(), 0600)
+                     : make == "directory" ? mkdir(path.c_str(), 0700)
+                                           : symlink(c.make, path.c_str());
+    return made == 0 ? path : "";
+}
+
+const SpecialName SPECIAL_NAMES[] = {
+    {"FifoWithoutWriter", "fifo", "a FIFO (named pipe)"},
+    {"Directory", "directory", "a directory"},
+    {"LinkToDevZero", "/dev/zero", "a character device"},
+};
+
+class TextureSpecialPpm : public ::testing::TestWithParam<SpecialName> {};
+
+TEST_P(TextureSpecialPpm, IsNotLoadedAndSaysWhatItIs) {
+    imagetest::ScratchDir dir;
+    const std::string path = makeSpecial(dir, GetParam(), "sky.ppm");
+    ASSERT_FALSE(path.empty());
+    Texture texture(PPM);
+    const imagetest::Output output = imagetest::capture([&] { texture.loadImage(path); });
+    EXPECT_EQ(output.out, "");
+    EXPECT_EQ(output.err, "There was a problem loading the file: " + path + ": it is " + GetParam().kind +
+                              ", not a regular file\n");
+    EXPECT_EQ(texture.data, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TextureSpecialPpm, ::testing::ValuesIn(SPECIAL_NAMES),
+                         [](const ::testing::TestParamInfo<SpecialName>& info) {
+                             return std::string(info.param.name);
+                         });
+
+class TextureSpecialBmpDeathTest : public ::testing::TestWithParam<SpecialName> {};
+
+TEST_P(TextureSpecialBmpDeathTest, EndsTheProcessLikeAMissingFile) {
+    imagetest::ScratchDir dir;
+    const std::string path = makeSpecial(dir, GetParam(), "sky.bmp");
+    ASSERT_FALSE(path.empty());
+    Texture texture(BMP);
+    EXPECT_EXIT(texture.loadImage(path), ::testing::ExitedWithCode(1),
+                ::testing::Eq("File: " + path + "\nError: Cannot open file: it is " + GetParam().kind +
+                              ", not a regular file\nFile " + path + " cannot be read or illegal format\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TextureSpecialBmpDeathTest, ::testing::ValuesIn(SPECIAL_NAMES),
+                         [](const ::testing::TestParamInfo<SpecialName>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(PixelScaling, StretchesBetweenPixelCentresAndKeepsTheEnds) {
+    // 0 and 255 side by side over 4 pixels: the centres fall at -1/4, 1/4, 3/4 and 5/4 of a pixel.
+    const unsigned char picture[] = {0, 0, 0, 255, 255, 255};
+    const std::vector<unsigned char> wide = scalePicture(picture, 2, 2, 1, 4, 1);
+    EXPECT_EQ(wide, (std::vector<unsigned char>{0, 0, 0, 64, 64, 64, 191, 191, 191, 255, 255, 255}));
+    // A side that keeps its length is copied; rows further apart than the picture's width are skipped over.
+    const unsigned char twoRows[] = {1, 2, 3, 9, 9, 9, 4, 5, 6, 9, 9, 9};
+    EXPECT_EQ(scalePicture(twoRows, 2, 1, 2, 1, 2), (std::vector<unsigned char>{1, 2, 3, 4, 5, 6}));
+}
 
 } // namespace
