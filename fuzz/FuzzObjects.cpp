@@ -27,6 +27,7 @@ void checkObstacle(const Object& o) {
                              same(o.enclosingSphere.center.z, o.position.z),
                          "enclosing sphere centre");
     fuzzsupport::require(o.color.rgba[3] == 1.0f, "alpha is not 1");
+    fuzzsupport::require(o.radius >= 0.0, "a negative radius was accepted");
 
     // The collision queries the balloon makes must be safe on whatever the file held.
     const Sphere probe(50.0, Vector3d(0.0, 0.0, 0.0));
