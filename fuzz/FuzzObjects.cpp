@@ -15,7 +15,7 @@
 
 namespace {
 
-// Equal, or both not a number: a NaN read from the file stays NaN through the size rule.
+// Equal, or both not a number (the parse refuses NaN, but a slip there must not hide here).
 bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 void checkObstacle(const Object& o) {
