@@ -30,15 +30,16 @@ done
 E2E_PIDS+=("$NIMBREL_PID")
 
 # Held: stopped as it opens the objects file, so before any idle call. strace logs the stop once
-# the program is in it (a passing ps state "t" is only strace looking at some other call).
+# the program is in it (a passing ps state "t" is only strace looking at some other call); it
+# pads short process numbers with blanks.
 for ((i = 0; i < E2E_PATIENCE; ++i)); do
-    grep -q "^$NIMBREL_PID --- stopped by SIGSTOP ---" "$dir/strace.txt" 2>/dev/null && break
+    grep -q -E "^$NIMBREL_PID +--- stopped by SIGSTOP ---" "$dir/strace.txt" 2>/dev/null && break
     program_running || fail "the program ended before it was held: $(cat "$dir/stderr.txt")"
     sleep 0.1
 done
-grep -q "^$NIMBREL_PID --- stopped by SIGSTOP ---" "$dir/strace.txt" ||
+grep -q -E "^$NIMBREL_PID +--- stopped by SIGSTOP ---" "$dir/strace.txt" ||
     fail "the program was not stopped at the objects file: $(cat "$dir/strace.txt")"
-grep -q "^$NIMBREL_PID open.*\"Resources/objects.txt\"" "$dir/strace.txt" ||
+grep -q -E "^$NIMBREL_PID +open.*\"Resources/objects.txt\"" "$dir/strace.txt" ||
     fail "the stop was not at the objects file: $(cat "$dir/strace.txt")"
 echo "ok   start-up is held as it opens the objects file"
 
