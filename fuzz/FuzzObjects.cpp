@@ -15,7 +15,7 @@
 
 namespace {
 
-// Equal, or both not a number: a NaN read from the file stays NaN through the size rule.
+// Equal, or both not a number (the parse refuses NaN, but a slip there must not hide here).
 bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 void checkObstacle(const Object& o) {
@@ -27,6 +27,7 @@ void checkObstacle(const Object& o) {
                              same(o.enclosingSphere.center.z, o.position.z),
                          "enclosing sphere centre");
     fuzzsupport::require(o.color.rgba[3] == 1.0f, "alpha is not 1");
+    fuzzsupport::require(o.radius >= 0.0, "a negative radius was accepted");
 
     // The collision queries the balloon makes must be safe on whatever the file held.
     const Sphere probe(50.0, Vector3d(0.0, 0.0, 0.0));

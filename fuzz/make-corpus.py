@@ -163,6 +163,15 @@ put("objects", "nan-and-inf.txt", "2\nSPHERE nan 0 0 0 inf 1 1 1 1\nSPHERE 0 -in
 put("objects", "out-of-range-numbers.txt", "1\nSPHERE 1e400 0 0 0 1e-400 1 1e40 1 1\n")
 put("objects", "negative-radius.txt", "1\nSPHERE 0 0 0 0 -50 1 1 1 1\n")
 put("objects", "long-shape-word.txt", "1\n" + "S" * 5000 + " 0 0 0 0 1 1 1 1 1\n")
+put("objects", "byte-order-mark.txt", b"\xef\xbb\xbf2\r\nSPHERE 0 0 0 0 1 1 1 1 1\r\nSPHERE 0 9 9 0 1 1 1 1 1\r\n")
+put("objects", "byte-order-mark-only.txt", b"\xef\xbb\xbf")
+put("objects", "byte-order-mark-broken.txt", b"\xef\xbb1 SPHERE 0 0 0 0 1 1 1 1 1")
+put("objects", "long-number.txt", "1\nSPHERE 0 0 0 0 " + "1" * 200000 + " 1 1 1 1\n")
+put("objects", "token-at-the-limit.txt", "1\nSPHERE 0 0 0 0 " + "0" * 63 + "1 1 1 1 1\n")
+put("objects", "hexadecimal.txt", "0x1\nSPHERE 0x10 0 0 0 0x1p4 1 0X1 1 1\n")
+put("objects", "hexadecimal-number.txt", "1\nSPHERE 0 0x10 0 0 1 1 1 1 1\n")
+put("objects", "blanks-only.txt", " \t\r\n\v\f ")
+put("objects", "radius-zero.txt", "1\nSPHERE 0 0 0 0 0 1 1 1 1\n")
 
 # --- command line (arguments separated by NUL bytes) -----------------------------------------
 

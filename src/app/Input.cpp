@@ -1,5 +1,6 @@
 #include "app/Input.h"
 
+#include "app/Display.h"
 #include "app/Screenshot.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
@@ -28,6 +29,10 @@ void requestStartWindow() {
     glutPositionWindow(START_WINDOW_X, START_WINDOW_Y);
     glutReshapeWindow(START_WINDOW_WIDTH, START_WINDOW_HEIGHT);
 }
+
+// Shown while the window is larger than the renderer can draw.
+void drawNothing() {}
+bool drawingHeld = false;
 
 // Pushes are taken relative to the view: forward is away from the camera's eye.
 void steer(double forward, double sideways) { balloon.addImpulse(forward, sideways, camera.eye); }
@@ -101,6 +106,20 @@ void reshapeWindow(int width, int height) {
     if (restoreStartWindow && glutGet(GLUT_FULL_SCREEN) == 0) {
         restoreStartWindow = false;
         requestStartWindow();
+    }
+    // The renderer cannot draw a window larger than its largest viewport (a software renderer
+    // even crashes on one): ask for a size within it and draw nothing until the window has it.
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    if (largest[0] > 0 && largest[1] > 0 && (width > largest[0] || height > largest[1])) {
+        glutDisplayFunc(drawNothing);
+        drawingHeld = true;
+        glutReshapeWindow(std::min<int>(width, largest[0]), std::min<int>(height, largest[1]));
+        return;
+    }
+    if (drawingHeld) {
+        glutDisplayFunc(displayFn);
+        drawingHeld = false;
     }
     winWidth = width;
     winHeight = height;

@@ -1,5 +1,6 @@
 #include "sim/Objects.h"
 
+#include "base/Files.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -27,6 +28,8 @@ const char* const FIELD_NAMES[RECORD_NUMBERS] = {"heading", "x",   "y",     "z",
                                                  "height",  "red", "green", "blue"};
 /// Fields from this index on are colour components, read as floats.
 constexpr int FIRST_COLOR_FIELD = 6;
+/// The index of the radius among the numbers.
+constexpr int RADIUS_FIELD = 4;
 
 const char* const SHAPE_WORDS[] = {"POINT", "CUBE", "CONE", "SPHERE", "CYLINDER"};
 
@@ -40,9 +43,89 @@ bool shapeFromWord(const std::string& word, ObjectShape& shape) {
     return false;
 }
 
+/// Longest token of the objects file, in characters: a longer word is refused as soon as its
+/// next character arrives, so no file can make the reader hold more than this.
+constexpr std::size_t MAX_TOKEN = 64;
+/// The UTF-8 byte-order mark that some editors write at the start of a text file.
+const std::string BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+
+enum class TokenRead { FOUND, END, TOO_LONG };
+
+// The blanks of the "C" locale, which is what separates the tokens.
+bool isBlank(int ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r'; }
+
+// Skips blanks, then reads up to limit characters of one token; END when the file ends first.
+TokenRead readToken(std::istream& in, std::string& token, std::size_t limit = MAX_TOKEN) {
+    using Traits = std::istream::traits_type;
+    token.clear();
+    std::streambuf* buffer = in.rdbuf();
+    if (!in || buffer == nullptr) {
+        return TokenRead::END;
+    }
+    int ch = buffer->sgetc();
+    while (ch != Traits::eof() && isBlank(ch)) {
+        ch = buffer->snextc();
+    }
+    while (ch != Traits::eof() && !isBlank(ch)) {
+        if (token.size() == limit) {
+            return TokenRead::TOO_LONG;
+        }
+        token += Traits::to_char_type(ch);
+        ch = buffer->snextc();
+    }
+    return token.empty() ? TokenRead::END : TokenRead::FOUND;
+}
+
+// The first token with a byte-order mark before it taken off (the mark may stand alone).
+TokenRead readFirstToken(std::istream& in, std::string& token) {
+    const TokenRead read = readToken(in, token, MAX_TOKEN + BYTE_ORDER_MARK.size());
+    if (read != TokenRead::FOUND || token.compare(0, BYTE_ORDER_MARK.size(), BYTE_ORDER_MARK) != 0) {
+        return read == TokenRead::FOUND && token.size() > MAX_TOKEN ? TokenRead::TOO_LONG : read;
+    }
+    token.erase(0, BYTE_ORDER_MARK.size());
+    return token.empty() ? readToken(in, token) : TokenRead::FOUND;
+}
+
 enum class NumberCheck { OK, NOT_A_NUMBER, OUT_OF_RANGE };
 
-// Whole-token conversions: "12abc" is no number, as a token is everything between blanks.
+bool isDigit(char ch) { return ch >= '0' && ch <= '9'; }
+
+// Counts the digits from position i on and moves i past them.
+std::size_t skipDigits(const std::string& token, std::size_t& i) {
+    const std::size_t start = i;
+    while (i < token.size() && isDigit(token[i])) {
+        ++i;
+    }
+    return i - start;
+}
+
+// A decimal number: sign, digits with at most one point, an exponent. The C conversions also
+// take hexadecimal, "inf" and "nan", which no objects file means.
+bool isDecimal(const std::string& token) {
+    std::size_t i = 0;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+        ++i;
+    }
+    std::size_t digits = skipDigits(token, i);
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        digits += skipDigits(token, i);
+    }
+    if (digits == 0) {
+        return false;
+    }
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-')) {
+            ++i;
+        }
+        if (skipDigits(token, i) == 0) {
+            return false;
+        }
+    }
+    return i == token.size();
+}
+
 NumberCheck checkValue(const std::string& token, const char* end, double value) {
     if (end != token.c_str() + token.size() || std::isnan(value)) {
         return NumberCheck::NOT_A_NUMBER;
@@ -54,12 +137,18 @@ NumberCheck checkValue(const std::string& token, const char* end, double value) 
 }
 
 NumberCheck parseDouble(const std::string& token, double& value) {
+    if (!isDecimal(token)) {
+        return NumberCheck::NOT_A_NUMBER;
+    }
     char* end = nullptr;
     value = std::strtod(token.c_str(), &end);
     return checkValue(token, end, value);
 }
 
 NumberCheck parseFloat(const std::string& token, float& value) {
+    if (!isDecimal(token)) {
+        return NumberCheck::NOT_A_NUMBER;
+    }
     char* end = nullptr;
     value = std::strtof(token.c_str(), &end);
     return checkValue(token, end, value);
@@ -71,12 +160,24 @@ std::string recordPrefix(int record) {
 
 std::string quoted(const std::string& token) { return "\"" + token + "\""; }
 
+std::string tooLong(const std::string& what) {
+    return what + " is longer than " + std::to_string(MAX_TOKEN) + " characters";
+}
+
 // The count must be a whole decimal number in the range of an int; anything else would leave
 // the number of records to read undefined.
 bool parseCount(std::istream& in, int& count, std::string& message) {
+    using Traits = std::istream::traits_type;
+    const bool empty = !in || in.rdbuf() == nullptr || in.rdbuf()->sgetc() == Traits::eof();
     std::string token;
-    if (!(in >> token)) {
-        message = "Missing record count in object file: the file is empty";
+    const TokenRead read = readFirstToken(in, token);
+    if (read == TokenRead::END) {
+        message = empty ? "Missing record count in object file: the file is empty"
+                        : "Missing record count in object file";
+        return false;
+    }
+    if (read == TokenRead::TOO_LONG) {
+        message = "Bad record count in object file: " + tooLong("the count");
         return false;
     }
     char* end = nullptr;
@@ -91,6 +192,62 @@ bool parseCount(std::istream& in, int& count, std::string& message) {
         return false;
     }
     count = static_cast<int>(value);
+    return true;
+}
+
+// Reads the shape word of the given record (from 1) of count.
+bool parseShape(std::istream& in, int record, int count, ObjectShape& shape, std::string& leadLine,
+                std::string& message) {
+    std::string word;
+    const TokenRead read = readToken(in, word);
+    if (read == TokenRead::END) {
+        message = "object file ends after " + std::to_string(record - 1) + " of " + std::to_string(count) +
+                  " records";
+        return false;
+    }
+    if (read == TokenRead::TOO_LONG) {
+        message = "Bad shape in record " + std::to_string(record) + " of object file: " + tooLong("shape name");
+        return false;
+    }
+    if (!shapeFromWord(word, shape)) {
+        leadLine = "Shape name: " + word;
+        message = "Invalid shape in object file (must be SPHERE or CONE)";
+        return false;
+    }
+    return true;
+}
+
+/// The nine numbers of one record.
+struct RecordNumbers {
+    double numbers[FIRST_COLOR_FIELD] = {};
+    float rgb[RECORD_NUMBERS - FIRST_COLOR_FIELD] = {};
+};
+
+// Reads and checks one number of a record; the message names the record and the field.
+bool parseField(std::istream& in, int record, int field, RecordNumbers& values, std::string& message) {
+    const std::string prefix = recordPrefix(record) + FIELD_NAMES[field];
+    std::string token;
+    const TokenRead read = readToken(in, token);
+    if (read != TokenRead::FOUND) {
+        message = prefix + (read == TokenRead::END ? " is missing" : tooLong(""));
+        return false;
+    }
+    const NumberCheck check = field < FIRST_COLOR_FIELD
+                                  ? parseDouble(token, values.numbers[field])
+                                  : parseFloat(token, values.rgb[field - FIRST_COLOR_FIELD]);
+    if (check == NumberCheck::NOT_A_NUMBER) {
+        message = prefix + " is " + quoted(token) + ", not a number";
+        return false;
+    }
+    if (check == NumberCheck::OUT_OF_RANGE) {
+        message = prefix + " is " + quoted(token) + ", out of range (more than 1e30 in size)";
+        return false;
+    }
+    // A negative radius would turn the sphere inside out; 0 is a harmless point.
+    if (field == RADIUS_FIELD && values.numbers[field] < 0.0) {
+        message = prefix + " is " + quoted(token) + ", negative";
+        return false;
+    }
     return true;
 }
 } // namespace
@@ -197,37 +354,14 @@ bool ObjectSet::parseObjects(std::istream& in, std::vector<Object>& out, std::st
     }
 
     // A count of 0 or less means no records; whatever follows the counted records is never read.
-    for (int index = 0; index < count; ++index) {
-        const int record = index + 1;
-        // At the end of the file the shape word reads as empty and fails here, naming nothing.
-        std::string word;
-        in >> word;
+    for (int record = 1; record <= count; ++record) {
         ObjectShape shape = POINT;
-        if (!shapeFromWord(word, shape)) {
-            leadLine = "Shape name: " + word;
-            message = "Invalid shape in object file (must be SPHERE or CONE)";
+        if (!parseShape(in, record, count, shape, leadLine, message)) {
             return false;
         }
-
-        double numbers[FIRST_COLOR_FIELD] = {};
-        float rgb[RECORD_NUMBERS - FIRST_COLOR_FIELD] = {};
+        RecordNumbers values;
         for (int field = 0; field < RECORD_NUMBERS; ++field) {
-            std::string token;
-            if (!(in >> token)) {
-                message = recordPrefix(record) + FIELD_NAMES[field] + " is missing";
-                return false;
-            }
-            const NumberCheck check = field < FIRST_COLOR_FIELD
-                                          ? parseDouble(token, numbers[field])
-                                          : parseFloat(token, rgb[field - FIRST_COLOR_FIELD]);
-            if (check == NumberCheck::NOT_A_NUMBER) {
-                message =
-                    recordPrefix(record) + FIELD_NAMES[field] + " is " + quoted(token) + ", not a number";
-                return false;
-            }
-            if (check == NumberCheck::OUT_OF_RANGE) {
-                message = recordPrefix(record) + FIELD_NAMES[field] + " is " + quoted(token) +
-                          ", out of range (more than 1e30 in size)";
+            if (!parseField(in, record, field, values, message)) {
                 return false;
             }
         }
@@ -243,25 +377,26 @@ bool ObjectSet::parseObjects(std::istream& in, std::vector<Object>& out, std::st
             return false;
         }
 
-        const double heading = numbers[0];
+        const double* numbers = values.numbers;
         const Vector3d position(numbers[1], numbers[2], numbers[3]);
-        const double radius = numbers[4];
-        const double height = numbers[5];
-        const RGBAcolor color(rgb[0], rgb[1], rgb[2], 1.0f);
-        out.push_back(Object(shape, position, radius, height, heading, color));
+        const RGBAcolor color(values.rgb[0], values.rgb[1], values.rgb[2], 1.0f);
+        out.push_back(Object(shape, position, numbers[RADIUS_FIELD], numbers[5], numbers[0], color));
     }
     return true;
 }
 
 void ObjectSet::readObjects(const std::string& fileName) {
-    // A directory opens like a file on Linux but cannot be read: treat it as unopenable too.
-    std::ifstream in(fileName);
-    if (in) {
-        in.peek();
-    }
-    if (!in || in.bad()) {
+    // Only a regular file (or a link to one) is read: a FIFO would wait for a writer for ever and
+    // a device such as /dev/zero would never end.
+    std::ifstream in;
+    const FileKind kind = openRegularFile(in, fileName);
+    if (kind != FileKind::Regular) {
         std::cerr << "File: " << fileName << std::endl;
-        error("Cannot open object file", true);
+        if (kind == FileKind::Missing || kind == FileKind::Other) {
+            error("Cannot open object file", true);
+        }
+        error(std::string("Cannot open object file: it is ") + describeFileKind(kind) + ", not a regular file",
+              true);
     }
 
     std::vector<Object> read;

@@ -65,15 +65,18 @@ public:
     void draw() const;
     void render() const;
     /// Appends the obstacles of the objects file; every failure is fatal: the lead line (if any)
-    /// goes to standard error, then the message through error.
+    /// goes to standard error, then the message through error. Only a regular file or a link to
+    /// one is opened: anything else (a FIFO, a device, a socket, a directory) is named and refused.
     void readObjects(const std::string& fileName);
 
     /// The whole parsing path of readObjects without ending the process (a seam for fuzzing and
-    /// tests): reads the record count and the records from in, checks every token, the shape
-    /// keywords and the rule that only spheres can be built (without building any other shape),
-    /// and appends the obstacles to out. On the first failure it stops and returns false with the
-    /// line readObjects writes before the fatal report in leadLine (empty when there is none, no
-    /// line end) and the report's text in message; out then holds only the records before it.
+    /// tests): reads the record count and the records from in, checks every token (decimal
+    /// numbers, a radius of 0 or more, at most 64 characters each; a UTF-8 byte-order mark before
+    /// the count is skipped), the shape keywords and the rule that only spheres can be built
+    /// (without building any other shape), and appends the obstacles to out. On the first
+    /// failure it stops and returns false with the line readObjects writes before the fatal
+    /// report in leadLine (empty when there is none, no line end) and the report's text in
+    /// message; out then holds only the records before it.
     static bool parseObjects(std::istream& in, std::vector<Object>& out, std::string& leadLine,
                              std::string& message);
 

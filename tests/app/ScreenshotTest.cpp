@@ -9,6 +9,9 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -57,6 +60,46 @@ TEST_F(ScreenshotTest, F12SavesTheNextFreeNumberAndNeverOverwrites) {
     EXPECT_EQ(contentsOf("nimbrel-0003.bmp"), "keep nimbrel-0003.bmp");
     EXPECT_FALSE(std::filesystem::exists("nimbrel-0006.bmp"));
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
+TEST_F(ScreenshotTest, LinkInTheWayIsNeverWrittenThrough) {
+    // A link left under a frame's name, even one to nowhere, takes that name: the frame goes to
+    // the next number, and nothing is created where the link points.
+    ASSERT_EQ(symlink("elsewhere.bmp", "nimbrel-0001.bmp"), 0);
+    ::testing::internal::CaptureStdout();
+    keyboardSpecialFn(GLUT_KEY_F12, 0, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Saved nimbrel-0002.bmp\n");
+    EXPECT_FALSE(std::filesystem::exists("elsewhere.bmp"));
+    EXPECT_TRUE(std::filesystem::is_symlink("nimbrel-0001.bmp"));
+}
+
+TEST_F(ScreenshotTest, FailedWriteRemovesItsFileAndSaysSoOncePerPress) {
+    // Files of this process may not grow past 100,000 bytes, far less than a frame: every write
+    // fails part of the way, as on a full disk.
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 100000;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    keyboardSpecialFn(GLUT_KEY_F12, 0, 0);
+    keyboardSpecialFn(GLUT_KEY_F12, 0, 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(err, "Warning: Could not save the frame to nimbrel-0001.bmp: File too large\n"
+                   "Warning: Could not save the frame to nimbrel-0001.bmp: File too large\n");
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::current_path()));
+
+    // With room again, the next press saves under the first number.
+    ::testing::internal::CaptureStdout();
+    keyboardSpecialFn(GLUT_KEY_F12, 0, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Saved nimbrel-0001.bmp\n");
 }
 
 TEST_F(ScreenshotTest, SavedFileHoldsTheDrawnFrame) {

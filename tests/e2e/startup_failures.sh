@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Start-ups that fail: a missing or bad objects file, a missing or unreadable sky image. Each
+# Start-ups that fail: a missing, bad or special objects file (a FIFO, a device, a socket, a
+# directory: each named and refused without waiting or reading), a missing or unreadable sky image. Each
 # ends the program with status 1 and exactly the expected lines on standard error, in the order
 # in which start-up meets the files (the objects file first, the sky image after it).
 source "$(dirname "$0")/lib.sh"
@@ -56,7 +57,37 @@ failure_case missing-objects-named-by-option $'File: elsewhere/none.txt\nError: 
 OBJECTS=$(objects_file lower-case "1 sphere 0 0 0 300 200 400 1 0 0") \
     failure_case lower-case-shape $'Shape name: sphere\n'"$invalid_shape"$'\n'
 OBJECTS=$(objects_file too-few "2 $sphere_record") \
-    failure_case fewer-records-than-counted $'Shape name: \n'"$invalid_shape"$'\n'
+    failure_case fewer-records-than-counted $'Error: object file ends after 1 of 2 records\n'
+OBJECTS=$(objects_file blanks $' \n\t\r\n') \
+    failure_case blanks-only $'Error: Missing record count in object file\n'
+OBJECTS=$(objects_file empty '') \
+    failure_case empty-file $'Error: Missing record count in object file: the file is empty\n'
+OBJECTS=$(objects_file negative-radius "2 $sphere_record SPHERE 0 0 0 300 -200 400 1 0 0") \
+    failure_case negative-radius $'Error: Bad number in record 2 of object file: radius is "-200", negative\n'
+OBJECTS=$(objects_file hex "1 SPHERE 0 0x10 0 300 200 400 1 0 0") \
+    failure_case hexadecimal-number $'Error: Bad number in record 1 of object file: x is "0x10", not a number\n'
+OBJECTS=$(objects_file inf "1 SPHERE 0 0 0 300 200 400 inf 0 0") \
+    failure_case infinite-red $'Error: Bad number in record 1 of object file: red is "inf", not a number\n'
+OBJECTS=$(objects_file long-name "1 $(head -c 200000 /dev/zero | tr '\0' S) 0 0 0 300 200 400 1 0 0") \
+    failure_case shape-name-of-200000-characters \
+    $'Error: Bad shape in record 1 of object file: shape name is longer than 64 characters\n'
+OBJECTS=$(objects_file long-number "1 SPHERE 0 0 0 300 200 400 1 0 0.$(printf '%063d' 5)") \
+    failure_case number-of-65-characters \
+    $'Error: Bad number in record 1 of object file: blue is longer than 64 characters\n'
+
+# Files that are not files: each is named and refused at once, where reading would wait for a
+# writer for ever (a FIFO) or never end (/dev/zero).
+refused() { printf 'File: %s\nError: Cannot open object file: it is %s, not a regular file' "$1" "$2"; }
+mkfifo "$E2E_TMP/objects.fifo"
+ln -s objects.fifo "$E2E_TMP/link-to-fifo.txt"
+python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' "$E2E_TMP/objects.socket"
+failure_case fifo-without-writer "$(refused "$E2E_TMP/objects.fifo" 'a FIFO (named pipe)')"$'\n' \
+    -o "$E2E_TMP/objects.fifo"
+failure_case link-to-a-fifo-in-version-1 "$(refused "$E2E_TMP/link-to-fifo.txt" 'a FIFO (named pipe)')"$'\n' \
+    -v1 -o "$E2E_TMP/link-to-fifo.txt"
+failure_case endless-device "$(refused /dev/zero 'a character device')"$'\n' -o /dev/zero
+failure_case socket "$(refused "$E2E_TMP/objects.socket" 'a socket')"$'\n' -o "$E2E_TMP/objects.socket"
+failure_case directory "$(refused Resources 'a directory')"$'\n' -o Resources
 OBJECTS=$(objects_file cone "1 CONE 0 0 0 300 200 400 1 0 0") \
     failure_case cone $'Error: Constructor for this type not implemented\n'
 OBJECTS=$(objects_file cube "2 $sphere_record CUBE 0 0 0 300 200 400 1 0 0") \

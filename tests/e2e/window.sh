@@ -2,14 +2,46 @@
 # The window the program opens: RGBA, double-buffered, with depth and stencil buffers, at
 # (100, 100), 800 by 600 pixels, titled " " until the first frame names it.
 #
-# The objects file is a named pipe, so start-up waits inside its one-time set-up with the window
-# already open: the window is looked at there, before the first idle call retitles it.
+# Start-up is held inside its one-time set-up, with the window already open, so the window is
+# looked at there, before the first idle call retitles it: the program runs under strace, which
+# stops it (SIGSTOP) as it opens the objects file; SIGCONT lets it go on once everything is
+# checked. Only the first open of that path is stopped.
 source "$(dirname "$0")/lib.sh"
 
+command -v strace >/dev/null || fail "strace is needed to hold start-up (scripts/install-deps.sh installs it)"
 start_display
-dir=$(NO_OBJECTS=1 make_workdir window)
-mkfifo "$dir/Resources/objects.txt"
-start_program "$dir"
+dir=$(make_workdir window)
+(cd "$dir" && exec timeout -k 5 "$E2E_LIFETIME" strace -f -qq -o "$dir/strace.txt" -P Resources/objects.txt \
+    -e trace=openat,open -e inject=openat,open:signal=SIGSTOP:when=1 \
+    "$NIMBREL" >"$dir/stdout.txt" 2>"$dir/stderr.txt") &
+holder=$!
+E2E_PIDS+=("$holder")
+RUN_DIR=$dir
+
+# The program is the child of strace, itself the child of timeout.
+NIMBREL_PID=""
+for ((i = 0; i < E2E_PATIENCE; ++i)); do
+    tracer=$(pgrep -P "$holder" -x strace || true)
+    [ -n "$tracer" ] && NIMBREL_PID=$(pgrep -P "$tracer" || true)
+    [ -n "$NIMBREL_PID" ] && break
+    sleep 0.1
+done
+[ -n "$NIMBREL_PID" ] || fail "the program did not start under strace: $(cat "$dir/stderr.txt")"
+E2E_PIDS+=("$NIMBREL_PID")
+
+# Held: stopped as it opens the objects file, so before any idle call. strace logs the stop once
+# the program is in it (a passing ps state "t" is only strace looking at some other call); it
+# pads short process numbers with blanks.
+for ((i = 0; i < E2E_PATIENCE; ++i)); do
+    grep -q -E "^$NIMBREL_PID +--- stopped by SIGSTOP ---" "$dir/strace.txt" 2>/dev/null && break
+    program_running || fail "the program ended before it was held: $(cat "$dir/stderr.txt")"
+    sleep 0.1
+done
+grep -q -E "^$NIMBREL_PID +--- stopped by SIGSTOP ---" "$dir/strace.txt" ||
+    fail "the program was not stopped at the objects file: $(cat "$dir/strace.txt")"
+grep -q -E "^$NIMBREL_PID +open.*\"Resources/objects.txt\"" "$dir/strace.txt" ||
+    fail "the stop was not at the objects file: $(cat "$dir/strace.txt")"
+echo "ok   start-up is held as it opens the objects file"
 
 wid=""
 for ((i = 0; i < E2E_PATIENCE; ++i)); do
@@ -44,11 +76,15 @@ read -r -a col <<<"$row"
 [ "${col[17]}" -ge 8 ] || fail "visual $visual has a stencil buffer of ${col[17]} bits: $row"
 echo "ok   visual $visual: RGBA, double buffer, depth ${col[16]} bits, stencil ${col[17]} bits"
 
-# Let start-up go on with an empty obstacle set; the first frame then names the window.
-echo 0 >"$dir/Resources/objects.txt"
+# Let start-up go on; the first frame then names the window.
+kill -CONT "$NIMBREL_PID"
+# From here on the program is watched through timeout, which ends with it and with its status
+# (strace passes the program's on).
+NIMBREL_PID=$holder
 find_window
+[ "$WID" = "$wid" ] || fail "the titled window $WID is not the window $wid looked at"
 wait_title '^Tevrin - Nimbrel\(v3\) \(FPS: '
 send_keys q
 wait_exit
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
-echo "ok   start-up finished once the objects arrived, and q ended it"
+echo "ok   start-up finished once let go, and q ended it"

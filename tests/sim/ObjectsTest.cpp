@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -200,6 +203,15 @@ const GoodFileCase GOOD_FILE_CASES[] = {
     {"RecordsAfterTheCountAreIgnored", "1 SPHERE 0 0 0 0 1 1 1 1 1 GARBAGE 1e999 CONE", 1},
     {"LineBreaksCarryNoMeaning", "1\nSPHERE\n0\n0 0\n0 1 1 1\t1\n1", 1},
     {"PlusSignsAndExponents", "1 SPHERE +0 1e2 -2.5E1 .5 10 0 1 1 1", 1},
+    {"ByteOrderMarkBeforeTheCount", "\xEF\xBB\xBF" "2\n" "SPHERE 0 0 0 0 1 1 1 1 1 SPHERE 0 0 0 0 1 1 1 1 1", 2},
+    {"ByteOrderMarkAloneOnTheFirstLine", "\xEF\xBB\xBF\r\n1\r\nSPHERE 0 0 0 0 1 1 1 1 1\r\n", 1},
+    {"RadiusZeroIsAccepted", "1 SPHERE 0 0 0 0 0 1 1 1 1", 1},
+    {"NegativeZeroRadiusIsZero", "1 SPHERE 0 0 0 0 -0.0 1 1 1 1", 1},
+    {"TokensOfSixtyFourCharacters",
+     "1 SPHERE 0000000000000000000000000000000000000000000000000000000000000001 0 0 0 1 1 1 1 "
+     "0.00000000000000000000000000000000000000000000000000000000000001",
+     1},
+    {"TrailingPointAndExponentSign", "1 SPHERE 1. 2.e+1 3E-1 0 1 1 1 1 1", 1},
 };
 
 TEST_P(ReadGoodFileTest, GivesCountObjectsSilently) {
@@ -248,15 +260,29 @@ const BadFileCase BAD_FILE_CASES[] = {
      "Invalid shape in object file (must be SPHERE or CONE)"},
     {"UnknownShapeInSecondRecord", "2\nSPHERE 0 0 0 300 200 0 1 0 0\nTORUS 0 0 0 1 1 1 1 1 1\n",
      "Shape name: TORUS", "Invalid shape in object file (must be SPHERE or CONE)"},
-    {"FewerRecordsThanCount", "3\nSPHERE 0 0 0 300 200 0 1 0 0\n",
-     "Shape name: ", "Invalid shape in object file (must be SPHERE or CONE)"},
+    {"FewerRecordsThanCount", "3\nSPHERE 0 0 0 300 200 0 1 0 0\n", "",
+     "object file ends after 1 of 3 records"},
+    {"NoRecordAfterTheCount", "2\n\n", "", "object file ends after 0 of 2 records"},
     {"ConeRecord", "1\nCONE 0 0 0 300 200 100 1 0 0\n", "", "Constructor for this type not implemented"},
     {"CylinderRecord", "1\nCYLINDER 0 0 0 300 200 100 1 0 0\n", "",
      "Constructor for this type not implemented"},
     {"PointRecord", "1\nPOINT 0 0 0 300 200 100 1 0 0\n", "", "Internal error -- Only spheres implemented"},
     {"CubeRecord", "1\nCUBE 0 0 0 300 200 100 1 0 0\n", "", "Internal error -- Only spheres implemented"},
     {"EmptyFile", "", "", "Missing record count in object file: the file is empty"},
-    {"BlankFile", " \n\t\n", "", "Missing record count in object file: the file is empty"},
+    {"BlankFile", " \n\t\n", "", "Missing record count in object file"},
+    {"ByteOrderMarkOnly", "\xEF\xBB\xBF", "", "Missing record count in object file"},
+    {"ByteOrderMarkAndBlanks", "\xEF\xBB\xBF \n", "", "Missing record count in object file"},
+    // Only a whole mark at the very start is skipped; a broken one or one in the middle stays.
+    {"BrokenByteOrderMark", "\xEF\xBB" "1 SPHERE 0 0 0 0 1 1 1 1 1", "",
+     "Bad record count in object file: \"\xEF\xBB" "1\" is not a whole number"},
+    {"SecondByteOrderMark", "\xEF\xBB\xBF\xEF\xBB\xBF" "1 SPHERE 0 0 0 0 1 1 1 1 1", "",
+     "Bad record count in object file: \"\xEF\xBB\xBF" "1\" is not a whole number"},
+    {"ByteOrderMarkBeforeAShape", "1 \xEF\xBB\xBFSPHERE 0 0 0 0 1 1 1 1 1", "Shape name: \xEF\xBB\xBFSPHERE",
+     "Invalid shape in object file (must be SPHERE or CONE)"},
+    {"HexadecimalCount", "0x2 SPHERE 0 0 0 0 1 1 1 1 1", "",
+     "Bad record count in object file: \"0x2\" is not a whole number"},
+    {"CountOfSixtyFiveCharacters", "00000000000000000000000000000000000000000000000000000000000000001", "",
+     "Bad record count in object file: the count is longer than 64 characters"},
     {"WordForCount", "two\nSPHERE 0 0 0 300 200 0 1 0 0\n", "",
      "Bad record count in object file: \"two\" is not a whole number"},
     {"FractionForCount", "1.5\nSPHERE 0 0 0 300 200 0 1 0 0\n", "",
@@ -272,7 +298,32 @@ const BadFileCase BAD_FILE_CASES[] = {
     {"NanHeading", "1\nSPHERE nan 0 0 300 200 0 1 0 0\n", "",
      "Bad number in record 1 of object file: heading is \"nan\", not a number"},
     {"InfiniteX", "1\nSPHERE 0 inf 0 300 200 0 1 0 0\n", "",
-     "Bad number in record 1 of object file: x is \"inf\", out of range (more than 1e30 in size)"},
+     "Bad number in record 1 of object file: x is \"inf\", not a number"},
+    {"NegativeInfinityInBlue", "1\nSPHERE 0 0 0 300 200 0 1 0 -Infinity\n", "",
+     "Bad number in record 1 of object file: blue is \"-Infinity\", not a number"},
+    {"HexadecimalX", "1\nSPHERE 0 0x10 0 300 200 0 1 0 0\n", "",
+     "Bad number in record 1 of object file: x is \"0x10\", not a number"},
+    {"HexadecimalFloatRed", "1\nSPHERE 0 0 0 300 200 0 0x1p-1 0 0\n", "",
+     "Bad number in record 1 of object file: red is \"0x1p-1\", not a number"},
+    {"PointAloneForZ", "1\nSPHERE 0 0 0 . 200 0 1 0 0\n", "",
+     "Bad number in record 1 of object file: z is \".\", not a number"},
+    {"ExponentWithoutDigits", "1\nSPHERE 0 0 0 3e 200 0 1 0 0\n", "",
+     "Bad number in record 1 of object file: z is \"3e\", not a number"},
+    {"TwoSignsInHeight", "1\nSPHERE 0 0 0 300 200 +-1 1 0 0\n", "",
+     "Bad number in record 1 of object file: height is \"+-1\", not a number"},
+    {"NegativeRadiusInSecondRecord", "2\nSPHERE 0 0 0 300 200 0 1 0 0\nSPHERE 0 0 0 300 -0.5 0 1 0 0\n", "",
+     "Bad number in record 2 of object file: radius is \"-0.5\", negative"},
+    {"NumberOfSixtyFiveCharacters",
+     "1\nSPHERE 0 0 0 300 200 0 1 0 00000000000000000000000000000000000000000000000000000000000000001\n", "",
+     "Bad number in record 1 of object file: blue is longer than 64 characters"},
+    {"ShapeNameOfSixtyFiveCharacters",
+     "2\nSPHERE 0 0 0 300 200 0 1 0 0\nSPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHER"
+     " 0 0 0 300 200 0 1 0 0\n",
+     "", "Bad shape in record 2 of object file: shape name is longer than 64 characters"},
+    {"ShapeNameOfSixtyFourCharacters",
+     "1\nSPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHE 0 0 0 300 200 0 1 0 0\n",
+     "Shape name: SPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHE",
+     "Invalid shape in object file (must be SPHERE or CONE)"},
     {"HugeZ", "1\nSPHERE 0 0 0 -1e31 200 0 1 0 0\n", "",
      "Bad number in record 1 of object file: z is \"-1e31\", out of range (more than 1e30 in size)"},
     {"OverflowingHeight", "1\nSPHERE 0 0 0 300 200 1e999 1 0 0\n", "",
@@ -326,11 +377,80 @@ TEST(BadObjectsFileTest, MissingFileNamesThePath) {
                 exactly("File: " + file + "\nError: Cannot open object file\n"));
 }
 
-TEST(BadObjectsFileTest, DirectoryCannotBeOpenedAsTheFile) {
+// Files that are not regular files are named and refused before anything is read from them: a
+// FIFO would wait for a writer for ever and a device such as /dev/zero would never end.
+struct SpecialFileCase {
+    const char* name;
+    std::string (*make)(TempDir& dir);
+    const char* kind;
+};
+
+const SpecialFileCase SPECIAL_FILE_CASES[] = {
+    {"Directory", [](TempDir& dir) { return dir.path(); }, "a directory"},
+    {"FifoWithoutWriter",
+     [](TempDir& dir) {
+         const std::string path = dir.path("fifo.txt");
+         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+         return path;
+     },
+     "a FIFO (named pipe)"},
+    {"EndlessDevice", [](TempDir&) { return std::string("/dev/zero"); }, "a character device"},
+    {"Socket",
+     [](TempDir& dir) {
+         const std::string path = dir.path("socket.txt");
+         sockaddr_un address{};
+         address.sun_family = AF_UNIX;
+         std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+         EXPECT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+         close(fd);
+         return path;
+     },
+     "a socket"},
+    {"LinkToFifo",
+     [](TempDir& dir) {
+         const std::string fifo = dir.path("target-fifo");
+         const std::string link = dir.path("link.txt");
+         EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+         EXPECT_EQ(symlink(fifo.c_str(), link.c_str()), 0);
+         return link;
+     },
+     "a FIFO (named pipe)"},
+};
+
+class SpecialObjectsFileTest : public ::testing::TestWithParam<SpecialFileCase> {};
+
+TEST_P(SpecialObjectsFileTest, IsNamedAndRefused) {
     TempDir dir;
+    const std::string path = GetParam().make(dir);
     ObjectSet set;
-    EXPECT_EXIT(set.readObjects(dir.path()), ::testing::ExitedWithCode(1),
-                exactly("File: " + dir.path() + "\nError: Cannot open object file\n"));
+    EXPECT_EXIT(set.readObjects(path), ::testing::ExitedWithCode(1),
+                exactly("File: " + path + "\nError: Cannot open object file: it is " + GetParam().kind +
+                        ", not a regular file\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SpecialObjectsFileTest, ::testing::ValuesIn(SPECIAL_FILE_CASES),
+                         [](const ::testing::TestParamInfo<SpecialFileCase>& info) { return info.param.name; });
+
+TEST(ReadObjectsTest, LinkToARegularFileIsRead) {
+    TempDir dir;
+    const std::string file = dir.write("two.txt", TWO_SPHERES);
+    const std::string link = dir.path("link.txt");
+    ASSERT_EQ(symlink(file.c_str(), link.c_str()), 0);
+    ObjectSet set;
+    set.readObjects(link);
+    EXPECT_EQ(set.size(), 2);
+}
+
+TEST(ParseObjectsTest, LongShapeNameIsRefusedAtItsSixtyFifthCharacter) {
+    // A 200,000-character name: the reader stops at the first character past the limit.
+    std::istringstream in("1 " + std::string(200000, 'S') + " 0 0 0 0 1 1 1 1 1");
+    std::vector<Object> out;
+    std::string lead;
+    std::string message;
+    EXPECT_FALSE(ObjectSet::parseObjects(in, out, lead, message));
+    EXPECT_EQ(message, "Bad shape in record 1 of object file: shape name is longer than 64 characters");
+    EXPECT_EQ(in.tellg(), std::streampos(2 + 64));
 }
 
 TEST(ParseObjectsTest, KeepsTheRecordsBeforeTheFailure) {

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# A window larger than the renderer can draw: resized to 32767 by 32767, beyond the largest
+# viewport (GL_MAX_VIEWPORT_DIMS), the program asks for a size within that limit and draws nothing
+# until the window has it, where a software renderer would crash drawing the whole window. It
+# keeps running, and once the window is back at 800 by 600 it draws the same picture as before.
+source "$(dirname "$0")/lib.sh"
+
+start_display
+read -r most_w most_h < <(glxinfo -l | sed -n 's/^ *GL_MAX_VIEWPORT_DIMS = \([0-9]*\), \([0-9]*\)$/\1 \2/p' | head -n 1)
+[ -n "${most_h:-}" ] || fail "glxinfo reports no GL_MAX_VIEWPORT_DIMS"
+echo "ok   the largest viewport is $most_w by $most_h"
+
+start_program "$(make_workdir run)" -v1
+find_window
+wait_title '^Tevrin - Nimbrel\(v1\) '
+screenshot_when_still "$E2E_TMP/still.bmp" 20 45
+# Paused, every frame is the same.
+send_keys space
+sleep 0.5
+screenshot "$E2E_TMP/before.bmp"
+
+size() { xwininfo -id "$WID" | sed -n 's/^ *\(Width\|Height\): *//p' | paste -s -d ' '; }
+xdotool windowsize "$WID" 32767 32767
+for ((i = 0; i < E2E_PATIENCE; ++i)); do
+    [ "$(size)" = "$most_w $most_h" ] && break
+    program_running || fail "the program ended when the window was made 32767 by 32767"
+    sleep 0.1
+done
+[ "$(size)" = "$most_w $most_h" ] || fail "the window is $(size), not held at $most_w $most_h"
+echo "ok   the window was brought back to $most_w by $most_h"
+sleep 2
+program_running || fail "the program ended after the window was made too large"
+echo "ok   the program still runs"
+
+xdotool windowsize "$WID" 800 600
+for ((i = 0; i < E2E_PATIENCE; ++i)); do
+    [ "$(size)" = "800 600" ] && break
+    sleep 0.1
+done
+[ "$(size)" = "800 600" ] || fail "the window is $(size), not 800 600 again"
+sleep 0.5
+screenshot "$E2E_TMP/after.bmp"
+changed=$("$E2E_PROBE" diff "$E2E_TMP/before.bmp" "$E2E_TMP/after.bmp" 8)
+[ "$changed" -lt 20 ] || fail "$changed pixels differ from the picture before the resizing"
+echo "ok   back at 800 by 600 it draws the same picture ($changed pixels differ)"
+
+send_keys q
+wait_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
