@@ -1,6 +1,7 @@
 #include "app/Scene.h"
 
 #include "app/Settings.h"
+#include "base/DataFiles.h"
 
 #include <GL/gl.h>
 
@@ -23,7 +24,7 @@ void init() {
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
     // The obstacles are read in every version, so a missing file stops every version alike.
-    objects.readObjects(obstFileName);
+    objects.readObjects(obstFileFromOption ? obstFileName : findDataFile(obstFileName));
     world.initializeLighting();
 
     // The view starts four times farther out than its base distance; from version 2 the
