@@ -5,24 +5,40 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+PREFIX     ?= /usr/local
 
-.PHONY: all deps build build-asan run test fuzz bench clean
+# The build prints its own progress; make's "Entering directory" lines around every step of it
+# say nothing more.
+MAKEFLAGS += --no-print-directory
+
+configure = cmake -S . -B $(1) $(2) $(WARNINGS) $(CMAKE_ARGS) >/dev/null
+
+.PHONY: all deps program build build-asan run install test fuzz bench clean
 
 all: build
 
 deps:
 	@bash scripts/install-deps.sh
 
+# The program and the data files it reads, and nothing else: all that `make run` needs.
+program: deps
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	@cmake --build $(BUILD) -j $(JOBS) --target nimbrel
+
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WARNINGS) $(CMAKE_ARGS) >/dev/null
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DNIMBREL_SANITIZE=ON $(WARNINGS) $(CMAKE_ARGS) >/dev/null
+	@$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DNIMBREL_SANITIZE=ON)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-run: build
+run: program
 	@bash scripts/run.sh $(BUILD)
+
+# Installs the program, its data, a desktop entry and an icon below PREFIX.
+install: program
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The tests build with warnings as errors.
 test: WARNINGS = -DNIMBREL_WERROR=ON

@@ -1,6 +1,7 @@
 #include "app/Scene.h"
 
 #include "app/Settings.h"
+#include "base/DataFiles.h"
 
 #include <GL/gl.h>
 
@@ -32,7 +33,7 @@ void init() {
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
     // The obstacles are read in every version, so a missing file stops every version alike.
-    objects.readObjects(obstFileName);
+    objects.readObjects(obstFileFromOption ? obstFileName : findDataFile(obstFileName));
     world.initializeLighting();
 
     camera = startCamera();

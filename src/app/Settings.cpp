@@ -19,6 +19,7 @@ int mouseNewY = 0;
 
 const std::string COURSE = "Tevrin";
 std::string obstFileName = "Resources/objects.txt";
+bool obstFileFromOption = false;
 std::string textureSkyBoxName = "Resources/skybox-clouds";
 std::string windowTitle;
 
@@ -36,6 +37,7 @@ void getArgs(int argc, char** argv) {
             }
             ++i;
             obstFileName = argv[i];
+            obstFileFromOption = true;
         } else if (std::strcmp(arg, "-v1") == 0) {
             setVersion(1);
         } else if (std::strcmp(arg, "-v2") == 0) {

@@ -23,6 +23,8 @@ extern int mouseNewY;
 extern const std::string COURSE;
 /// Path of the objects file; "-o" replaces it.
 extern std::string obstFileName;
+/// "-o" named the objects file: it is opened as given, never looked for elsewhere.
+extern bool obstFileFromOption;
 /// Base name of the sky-box images.
 extern std::string textureSkyBoxName;
 /// The window title, rebuilt every frame.

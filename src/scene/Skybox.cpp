@@ -1,5 +1,6 @@
 #include "scene/Skybox.h"
 
+#include "base/DataFiles.h"
 #include "base/Utilities.h"
 
 #include <GL/gl.h>
@@ -76,13 +77,13 @@ void SkyBox::loadTextures(const std::string& baseName, ImageType kind) {
 
     if (singleImage) {
         textures[0].setType(imageType);
-        textures[0].loadImage(baseName + extension);
+        textures[0].loadImage(findDataFile(baseName + extension));
         textures[0].setupTexture();
         return;
     }
     for (int f = 0; f < ALL_FACES; ++f) {
         textures[f].setType(imageType);
-        textures[f].loadImage(baseName + "000" + std::to_string(f + 1) + extension);
+        textures[f].loadImage(findDataFile(baseName + "000" + std::to_string(f + 1) + extension));
         textures[f].setupTexture();
     }
 }

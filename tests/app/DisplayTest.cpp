@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "base/Utilities.h"
 #include "SceneSetup.h"
+#include "support/CaseNames.h"
 #include "support/GlContext.h"
 
 #include <GL/freeglut.h>
@@ -209,7 +210,7 @@ TEST_P(DisplayVersionTest, ShadowColourOnlyWhereTheStencilIsSet) {
     EXPECT_GT(shadows, 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(WithShadows, DisplayVersionTest, ::testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(WithShadows, DisplayVersionTest, ::testing::Values(2, 3), testsupport::versionName);
 
 TEST_F(DisplayTest, ShadowsFallOnPresentSquaresOnly) {
     const Vector3d balloonShadow = apptest::shadowPoint(BALLOON_ABOVE_SQUARE);

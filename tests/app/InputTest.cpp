@@ -105,9 +105,16 @@ TEST_P(KeyTest, ChangesOnlyItsTargetAndRequestsARedisplay) {
 std::string keyName(const ::testing::TestParamInfo<KeyCase>& info) {
     const unsigned char k = info.param.key;
     if (std::isalnum(k)) {
-        return std::string(std::isupper(k) ? "upper_" : "") + static_cast<char>(k);
+        return std::string("Key_") + static_cast<char>(k);
     }
-    return "code" + std::to_string(k);
+    switch (k) {
+    case ' ': return "Space";
+    case '+': return "Plus";
+    case '-': return "Minus";
+    case '\r': return "Return";
+    case 27: return "Escape";
+    default: return "Code" + std::to_string(k);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryBinding, KeyTest, ::testing::ValuesIn(keyCases), keyName);
@@ -175,7 +182,15 @@ INSTANTIATE_TEST_SUITE_P(Arrows, ArrowKeyTest,
                          ::testing::Values(std::make_pair(GLUT_KEY_UP, 'd'),
                                            std::make_pair(GLUT_KEY_DOWN, 'c'),
                                            std::make_pair(GLUT_KEY_LEFT, 'x'),
-                                           std::make_pair(GLUT_KEY_RIGHT, 'v')));
+                                           std::make_pair(GLUT_KEY_RIGHT, 'v')),
+                         [](const ::testing::TestParamInfo<std::pair<int, unsigned char>>& info) {
+                             const int k = info.param.first;
+                             const char* arrow = k == GLUT_KEY_UP     ? "Up"
+                                                 : k == GLUT_KEY_DOWN ? "Down"
+                                                 : k == GLUT_KEY_LEFT ? "Left"
+                                                                      : "Right";
+                             return std::string(arrow) + "_" + static_cast<char>(info.param.second);
+                         });
 
 TEST_F(InputTest, OtherSpecialKeysDoNothing) {
     for (const int key : {GLUT_KEY_F1, GLUT_KEY_F11, GLUT_KEY_HOME, GLUT_KEY_PAGE_UP, GLUT_KEY_INSERT}) {

@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 #include "base/Utilities.h"
 #include "support/SceneContext.h"
+#include "support/CaseNames.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,7 @@ std::string illegal(const std::string& arg) {
 }
 
 struct ArgsCase {
+    const char* name;
     std::vector<std::string> words;
     int version;
     std::string objects;
@@ -57,25 +59,35 @@ const std::string DEFAULT_OBJECTS = "Resources/objects.txt";
 
 INSTANTIATE_TEST_SUITE_P(
     Options, GetArgsTest,
-    ::testing::Values(ArgsCase{{}, 3, DEFAULT_OBJECTS, ""}, ArgsCase{{"-v1"}, 1, DEFAULT_OBJECTS, ""},
-                      ArgsCase{{"-v2"}, 2, DEFAULT_OBJECTS, ""}, ArgsCase{{"-v3"}, 3, DEFAULT_OBJECTS, ""},
-                      ArgsCase{{"-v1", "-v2"}, 2, DEFAULT_OBJECTS, ""}, // the last version option wins
-                      ArgsCase{{"-o", "scene.txt", "-v1"}, 1, "scene.txt", ""},
-                      ArgsCase{{"-o", "a.txt", "-o", "b.txt"}, 3, "b.txt", ""},    // the last -o wins
-                      ArgsCase{{"-o", "-v1"}, 3, "-v1", ""},                       // -v1 is the file name
-                      ArgsCase{{"-o", "../dir/x y.txt"}, 3, "../dir/x y.txt", ""}, // used unchanged
-                      ArgsCase{{"-v4"}, 3, DEFAULT_OBJECTS, illegal("-v4")},       // look-alikes
-                      ArgsCase{{"-V1"}, 3, DEFAULT_OBJECTS, illegal("-V1")},
-                      ArgsCase{{"-v"}, 3, DEFAULT_OBJECTS, illegal("-v")},
-                      ArgsCase{{"-o2"}, 3, DEFAULT_OBJECTS, illegal("-o2")},
-                      ArgsCase{{"-v2", "-x"}, 2, DEFAULT_OBJECTS, illegal("-x")},
-                      ArgsCase{{"v1", "-v1 ", "-v2"}, 2, DEFAULT_OBJECTS, illegal("v1") + illegal("-v1 ")},
-                      ArgsCase{{""}, 3, DEFAULT_OBJECTS, illegal("")},
-                      // "-o" with nothing after it keeps the default and never reads past the list.
-                      ArgsCase{{"-v1", "-o"},
-                               1,
-                               DEFAULT_OBJECTS,
-                               "Warning: Option -o needs a file name; keeping Resources/objects.txt\n"}));
+    ::testing::Values(
+        ArgsCase{"NoOptions", {}, 3, DEFAULT_OBJECTS, ""},
+        ArgsCase{"Version1", {"-v1"}, 1, DEFAULT_OBJECTS, ""},
+        ArgsCase{"Version2", {"-v2"}, 2, DEFAULT_OBJECTS, ""},
+        ArgsCase{"Version3", {"-v3"}, 3, DEFAULT_OBJECTS, ""},
+        ArgsCase{"LastVersionWins", {"-v1", "-v2"}, 2, DEFAULT_OBJECTS, ""}, // the last version option wins
+        ArgsCase{"ObjectsFileAndVersion", {"-o", "scene.txt", "-v1"}, 1, "scene.txt", ""},
+        ArgsCase{"LastObjectsFileWins", {"-o", "a.txt", "-o", "b.txt"}, 3, "b.txt", ""}, // the last -o wins
+        ArgsCase{"VersionWordAsFileName", {"-o", "-v1"}, 3, "-v1", ""}, // -v1 is the file name
+        ArgsCase{
+            "FileNameUsedUnchanged", {"-o", "../dir/x y.txt"}, 3, "../dir/x y.txt", ""}, // used unchanged
+        ArgsCase{"Version4", {"-v4"}, 3, DEFAULT_OBJECTS, illegal("-v4")},               // look-alikes
+        ArgsCase{"UpperCaseV", {"-V1"}, 3, DEFAULT_OBJECTS, illegal("-V1")},
+        ArgsCase{"BareV", {"-v"}, 3, DEFAULT_OBJECTS, illegal("-v")},
+        ArgsCase{"ODigit", {"-o2"}, 3, DEFAULT_OBJECTS, illegal("-o2")},
+        ArgsCase{"UnknownAfterVersion", {"-v2", "-x"}, 2, DEFAULT_OBJECTS, illegal("-x")},
+        ArgsCase{"LookAlikesBeforeVersion",
+                 {"v1", "-v1 ", "-v2"},
+                 2,
+                 DEFAULT_OBJECTS,
+                 illegal("v1") + illegal("-v1 ")},
+        ArgsCase{"EmptyArgument", {""}, 3, DEFAULT_OBJECTS, illegal("")},
+        // "-o" with nothing after it keeps the default and never reads past the list.
+        ArgsCase{"OWithoutAName",
+                 {"-v1", "-o"},
+                 1,
+                 DEFAULT_OBJECTS,
+                 "Warning: Option -o needs a file name; keeping Resources/objects.txt\n"}),
+    testsupport::ByCaseName());
 
 TEST(GetArgsTest, CountOfOneOrLessReadsNothing) {
     setVersion(3);

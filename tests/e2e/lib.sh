@@ -8,6 +8,7 @@
 # The test registration passes in:
 #   NIMBREL            the program
 #   NIMBREL_RESOURCES  the build's Resources/ folder (objects file and sky image)
+#   NIMBREL_BUILD      the build folder, which the install test installs from
 #   E2E_PROBE          the picture checker (probe.cpp)
 #   E2E_WM_DELETE      the window-close helper (send_wm_delete.cpp)
 #   E2E_ARTIFACTS      where a failing test leaves its screenshots and outputs

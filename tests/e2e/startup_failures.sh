@@ -5,6 +5,20 @@
 # in which start-up meets the files (the objects file first, the sky image after it).
 source "$(dirname "$0")/lib.sh"
 
+# A copy of the program away from the build's Resources/, so that a file left out of the working
+# folder is missing everywhere the program looks for it.
+top=$(cd "$E2E_TMP" && pwd -P)
+mkdir -p "$top/bin"
+cp "$NIMBREL" "$top/bin/nimbrel"
+NIMBREL=$top/bin/nimbrel
+
+# The lines naming the places tried for a data file that the case's working folder lacks.
+# not_found CASE FILE
+not_found() {
+    printf 'Data file %s not found; tried:\n    %s\n    %s\n    %s' "$2" "$top/$1/$2" "$top/bin/$2" \
+        "$top/share/nimbrel/$2"
+}
+
 # failure_case NAME EXPECTED-STDERR ARGS...; the Resources/ folder is set up through the
 # OBJECTS, SKY, NO_OBJECTS and NO_SKY variables of make_workdir.
 failure_case() {
@@ -49,9 +63,11 @@ sphere_record='SPHERE 0 0 0 300 200 400 1 0 0'
 
 start_display
 
-NO_OBJECTS=1 failure_case missing-objects "$missing_objects"
-NO_OBJECTS=1 failure_case missing-objects-in-version-1 "$missing_objects" -v1
-NO_OBJECTS=1 NO_SKY=1 failure_case objects-before-sky "$missing_objects"
+NO_OBJECTS=1 failure_case missing-objects "$(not_found missing-objects Resources/objects.txt)"$'\n'"$missing_objects"
+NO_OBJECTS=1 failure_case missing-objects-in-version-1 \
+    "$(not_found missing-objects-in-version-1 Resources/objects.txt)"$'\n'"$missing_objects" -v1
+NO_OBJECTS=1 NO_SKY=1 failure_case objects-before-sky \
+    "$(not_found objects-before-sky Resources/objects.txt)"$'\n'"$missing_objects"
 failure_case missing-objects-named-by-option $'File: elsewhere/none.txt\nError: Cannot open object file\n' \
     -o elsewhere/none.txt
 OBJECTS=$(objects_file lower-case "1 sphere 0 0 0 300 200 400 1 0 0") \
@@ -95,7 +111,7 @@ OBJECTS=$(objects_file cube "2 $sphere_record CUBE 0 0 0 300 200 400 1 0 0") \
 OBJECTS=$(objects_file bad-then-no-sky "1 Sphere 0 0 0 300 200 400 1 0 0") NO_SKY=1 \
     failure_case bad-objects-before-sky $'Shape name: Sphere\n'"$invalid_shape"$'\n'
 
-NO_SKY=1 failure_case missing-sky $'File: '"$sky"$'\nError: Cannot open file\n'"$cannot_read_sky"$'\n'
+NO_SKY=1 failure_case missing-sky "$(not_found missing-sky "$sky")"$'\nFile: '"$sky"$'\nError: Cannot open file\n'"$cannot_read_sky"$'\n'
 SKY=$(bmp_file 8-bit BM 8) failure_case sky-of-8-bits \
     $'Opening bmp file '"$sky"$'\nError: We only support uncompressed 24-bit/pixel images\n'"$cannot_read_sky"$'\n'
 SKY=$(bmp_file 32-bit BM 32) failure_case sky-of-32-bits \

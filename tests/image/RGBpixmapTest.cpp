@@ -63,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(Sides, Round2Power2,
                          ::testing::Values(PowerCase{0, 0}, PowerCase{1, 1}, PowerCase{2, 2}, PowerCase{3, 4},
                                            PowerCase{4, 4}, PowerCase{5, 8}, PowerCase{200, 256},
                                            PowerCase{300, 512}, PowerCase{512, 512}, PowerCase{513, 1024},
-                                           PowerCase{16383, 16384}, PowerCase{16384, 16384}));
+                                           PowerCase{16383, 16384}, PowerCase{16384, 16384}),
+                         [](const ::testing::TestParamInfo<PowerCase>& info) {
+                             return "Of" + std::to_string(info.param.n);
+                         });
 
 TEST(RGBpixmapBytes, PutLongAndPutShortWriteLowestByteFirst) {
     imagetest::ScratchDir dir;
@@ -137,7 +140,10 @@ TEST_P(BmpRoundTrip, WrittenFileHasTheFormatAndReadsBackTheSame) {
     EXPECT_EQ(pixelsOf(read), image);
 }
 
-INSTANTIATE_TEST_SUITE_P(Widths, BmpRoundTrip, ::testing::Values(1, 2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(Widths, BmpRoundTrip, ::testing::Values(1, 2, 3, 4, 5),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Width" + std::to_string(info.param);
+                         });
 
 TEST(RGBpixmapRead, TurnsBlueGreenRedIntoRedGreenBlueAndBack) {
     imagetest::ScratchDir dir;
@@ -207,7 +213,12 @@ TEST_P(BmpRounding, PlacesThePictureInTheFirstRowsAndColumns) {
 INSTANTIATE_TEST_SUITE_P(Sizes, BmpRounding,
                          ::testing::Values(RoundCase{300, 200, true, 512, 256},
                                            RoundCase{300, 200, false, 300, 200}, RoundCase{3, 5, true, 4, 8},
-                                           RoundCase{5, 3, true, 8, 4}, RoundCase{512, 512, true, 512, 512}));
+                                           RoundCase{5, 3, true, 8, 4}, RoundCase{512, 512, true, 512, 512}),
+                         [](const ::testing::TestParamInfo<RoundCase>& info) {
+                             const RoundCase& c = info.param;
+                             return std::to_string(c.width) + "By" + std::to_string(c.height) +
+                                    (c.roundSize ? "Rounded" : "AsItIs");
+                         });
 
 struct ReportCase {
     std::uint32_t width;
@@ -261,7 +272,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportCase{512, 512, true, true,
                                  HEADER_LINES + "  columns: 512\n  rows: 512\n  bits/pixel: 24\n"
                                                 "  Rounding size to 512 x 512\n"},
-                      ReportCase{300, 200, true, false, ""}));
+                      ReportCase{300, 200, true, false, ""}),
+    [](const ::testing::TestParamInfo<ReportCase>& info) {
+        const ReportCase& c = info.param;
+        return std::to_string(c.width) + "By" + std::to_string(c.height) +
+               (c.roundSize ? "Rounded" : "AsItIs") + (c.verbose ? "Verbose" : "Quiet");
+    });
 
 // Files that are odd but readable: the reader only looks at the fields it needs.
 struct OddCase {

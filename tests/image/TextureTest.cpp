@@ -385,7 +385,10 @@ TEST_P(TextureWithoutLoader, LoadWarnsAndLoadsNothing) {
     EXPECT_EQ(texture.pixmap, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TextureWithoutLoader, ::testing::Values(NO_IMAGE, UNKNOWN_KIND));
+INSTANTIATE_TEST_SUITE_P(Kinds, TextureWithoutLoader, ::testing::Values(NO_IMAGE, UNKNOWN_KIND),
+                         [](const ::testing::TestParamInfo<ImageType>& info) {
+                             return std::string(info.param == NO_IMAGE ? "NoImage" : "UnknownKind");
+                         });
 
 TEST(TextureFree, LoadedBmpIsReleasedAndTheNameCleared) {
     imagetest::ScratchDir dir;
@@ -479,7 +482,10 @@ TEST_P(TextureTypeDeathTest, CannotChangeOnceAnImageIsHeld) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, TextureTypeDeathTest,
     ::testing::Values(LoadedKind{PPM, "a.ppm", "P3\n#\n1 1 255\n1 2 3\n"},
-                      LoadedKind{BMP, "a.bmp", imagetest::bmpFile(BmpFields{}, imagetest::pattern(1, 1))}));
+                      LoadedKind{BMP, "a.bmp", imagetest::bmpFile(BmpFields{}, imagetest::pattern(1, 1))}),
+    [](const ::testing::TestParamInfo<LoadedKind>& info) {
+        return std::string(info.param.type == PPM ? "HoldingAPpm" : "HoldingABmp");
+    });
 
 struct UnreadableBmp {
     const char* name;

@@ -1,5 +1,6 @@
 #include "math/Vector3d.h"
 
+#include "support/CaseNames.h"
 #include "support/GlContext.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@ namespace {
 constexpr double PI = 3.141592653589793;
 
 struct NormalizeCase {
+    const char* name;
     Vector3d input;
     Vector3d expected;
 };
@@ -36,12 +38,14 @@ TEST_P(NormalizeTest, MemberFormBehavesTheSameInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Guard, NormalizeTest,
-                         ::testing::Values(NormalizeCase{{0, 0, 0}, {0, 0, 0}},
-                                           NormalizeCase{{5e-07, 0, 0}, {5e-07, 0, 0}},
-                                           NormalizeCase{{0, -9.99e-07, 0}, {0, -9.99e-07, 0}},
-                                           NormalizeCase{{1e-06, 0, 0}, {1, 0, 0}},
-                                           NormalizeCase{{3, 0, 4}, {0.6, 0, 0.8}},
-                                           NormalizeCase{{0, -2, 0}, {0, -1, 0}}));
+                         ::testing::Values(NormalizeCase{"Zero", {0, 0, 0}, {0, 0, 0}},
+                                           NormalizeCase{"HalfTheGuard", {5e-07, 0, 0}, {5e-07, 0, 0}},
+                                           NormalizeCase{
+                                               "JustBelowTheGuard", {0, -9.99e-07, 0}, {0, -9.99e-07, 0}},
+                                           NormalizeCase{"AtTheGuard", {1e-06, 0, 0}, {1, 0, 0}},
+                                           NormalizeCase{"ThreeFourFive", {3, 0, 4}, {0.6, 0, 0.8}},
+                                           NormalizeCase{"AlongMinusY", {0, -2, 0}, {0, -1, 0}}),
+                         testsupport::ByCaseName());
 
 TEST(Vector3dTest, NormalizeOfNaNGoesThroughTheDivision) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -105,6 +109,7 @@ TEST(Vector3dTest, ProjectionsSplitAlongAndAcrossIndependentOfLength) {
 }
 
 struct ClampCase {
+    const char* name;
     double minLength;
     double maxLength;
     Vector3d input;
@@ -122,14 +127,16 @@ TEST_P(ClampTest, LimitsLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, ClampTest,
-    ::testing::Values(ClampCase{0, 1e+30, {6e40, 8e40, 0}, {6e40, 8e40, 0}}, // no upper limit at 1e+30
-                      ClampCase{0, 5, {6, 8, 0}, {3, 4, 0}}, ClampCase{20, 1e+30, {6, 8, 0}, {12, 16, 0}},
-                      ClampCase{0, 10, {6, 8, 0}, {6, 8, 0}},  // exactly at the limit: unchanged
-                      ClampCase{10, 20, {6, 8, 0}, {6, 8, 0}}, // exactly at the lower limit
-                      ClampCase{-1, 1e+30, {0.1, 0, 0}, {0.1, 0, 0}},
-                      ClampCase{30, 5, {6, 8, 0}, {3, 4, 0}}, // upper limit tested first
-                      ClampCase{30, 5, {0.6, 0.8, 0}, {18, 24, 0}},
-                      ClampCase{5, 1e+30, {0, 0, 0}, {0, 0, 0}})); // zero vector stays zero, no NaN
+    ::testing::Values(ClampCase{"NoUpperLimitAt1e30", 0, 1e+30, {6e40, 8e40, 0}, {6e40, 8e40, 0}},
+                      ClampCase{"ShortenedToTheUpperLimit", 0, 5, {6, 8, 0}, {3, 4, 0}},
+                      ClampCase{"LengthenedToTheLowerLimit", 20, 1e+30, {6, 8, 0}, {12, 16, 0}},
+                      ClampCase{"ExactlyAtTheUpperLimit", 0, 10, {6, 8, 0}, {6, 8, 0}}, // unchanged
+                      ClampCase{"ExactlyAtTheLowerLimit", 10, 20, {6, 8, 0}, {6, 8, 0}},
+                      ClampCase{"NegativeLowerLimit", -1, 1e+30, {0.1, 0, 0}, {0.1, 0, 0}},
+                      ClampCase{"UpperLimitTestedFirst", 30, 5, {6, 8, 0}, {3, 4, 0}},
+                      ClampCase{"LowerLimitAboveTheUpper", 30, 5, {0.6, 0.8, 0}, {18, 24, 0}},
+                      ClampCase{"ZeroVectorStaysZero", 5, 1e+30, {0, 0, 0}, {0, 0, 0}}), // no NaN
+    testsupport::ByCaseName());
 
 TEST(Vector3dTest, SphericalConversionsAreDeliberatelyNotInverses) {
     expectNear(Vector3d::sphericalToCartesian({2, 0, PI / 2}), {2, 0, 0}, 1e-12);

@@ -1,6 +1,7 @@
 #include "scene/Camera.h"
 
 #include "base/Utilities.h"
+#include "support/CaseNames.h"
 #include "support/GlContext.h"
 
 #include <gtest/gtest.h>
@@ -272,7 +273,8 @@ TEST_P(CameraZoomTest, RoundingAboveOneMakesTheAngleNaNAndZoomsNeitherWay) {
     EXPECT_EQ(Camera::zoomOutCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(AutomaticZoomVersions, CameraZoomTest, ::testing::Values(2, 3));
+INSTANTIATE_TEST_SUITE_P(AutomaticZoomVersions, CameraZoomTest, ::testing::Values(2, 3),
+                         testsupport::versionName);
 
 class CameraFrozenZoomTest : public CameraZoomTest {};
 
@@ -295,6 +297,7 @@ TEST_P(CameraFrozenZoomTest, KeepsDistancesAndCountersAndResumesLater) {
     EXPECT_EQ(Camera::zoomOutCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(NoAutomaticZoom, CameraFrozenZoomTest, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(NoAutomaticZoom, CameraFrozenZoomTest, ::testing::Values(0, 1),
+                         testsupport::versionName);
 
 } // namespace

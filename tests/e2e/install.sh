@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The install: cmake --install into a fresh prefix puts the program, its data, a desktop entry and
+# an icon in their places; the entry passes desktop-file-validate and names the installed
+# program, which, started from a folder without data, finds its data, shows its window and
+# quits with status 0 on q.
+source "$(dirname "$0")/lib.sh"
+: "${NIMBREL_BUILD:?NIMBREL_BUILD must name the build folder}"
+
+prefix=$(cd "$E2E_TMP" && pwd -P)/prefix
+data=$prefix/share/nimbrel/Resources
+entry=$prefix/share/applications/nimbrel.desktop
+icon=$prefix/share/icons/hicolor/scalable/apps/nimbrel.svg
+
+echo "== cmake --install $NIMBREL_BUILD --prefix $prefix"
+cmake --install "$NIMBREL_BUILD" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1 ||
+    fail "the install failed: $(cat "$E2E_TMP/install.log")"
+(cd "$prefix" && find . -type f | sort) >"$E2E_TMP/installed.txt"
+expect_file "the installed files" "$E2E_TMP/installed.txt" "./bin/nimbrel
+./share/applications/nimbrel.desktop
+./share/icons/hicolor/scalable/apps/nimbrel.svg
+./share/nimbrel/Resources/objects.txt
+./share/nimbrel/Resources/skybox-clouds.bmp
+"
+[ -x "$prefix/bin/nimbrel" ] || fail "the installed program is not executable"
+for file in objects.txt skybox-clouds.bmp; do
+    cmp -s "$NIMBREL_RESOURCES/$file" "$data/$file" || fail "the installed $file differs from the build's"
+done
+echo "ok   the data files are the build's"
+
+echo "== the desktop entry and the icon"
+desktop-file-validate "$entry" >"$E2E_TMP/validate.txt" 2>&1 ||
+    fail "desktop-file-validate refuses the entry: $(cat "$E2E_TMP/validate.txt")"
+[ ! -s "$E2E_TMP/validate.txt" ] || fail "desktop-file-validate warns: $(cat "$E2E_TMP/validate.txt")"
+echo "ok   desktop-file-validate accepts $entry without a word"
+exec_line=$(grep '^Exec=' "$entry")
+[ "$exec_line" = "Exec=\"$prefix/bin/nimbrel\"" ] || fail "the entry starts $exec_line"
+icon_line=$(grep '^Icon=' "$entry")
+[ "$icon_line" = "Icon=$icon" ] || fail "the entry shows $icon_line"
+echo "ok   the entry names the installed program and icon"
+# ImageMagick draws the icon: it must be a picture of its stated size with more than one colour.
+size_and_colours=$(convert "$icon" -format '%w %h %k' info:) || fail "ImageMagick cannot read the icon"
+read -r width height colours <<<"$size_and_colours"
+[ "$width" -eq 64 ] && [ "$height" -eq 64 ] && [ "$colours" -gt 4 ] ||
+    fail "the icon reads as $width by $height with $colours colours"
+echo "ok   the icon is a 64 by 64 picture of $colours colours"
+
+echo "== the installed program, started as the entry says from a folder without data"
+NIMBREL=${exec_line#Exec=}
+NIMBREL=${NIMBREL//\"/}
+mkdir -p "$E2E_TMP/empty"
+start_display
+start_program "$E2E_TMP/empty"
+find_window
+wait_title '^Tevrin - Nimbrel\(v3\) \(FPS: [0-9]+\.[0-9]{6}\)$'
+send_keys q
+wait_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS: $(cat "$RUN_DIR/stderr.txt")"
+grep -qxF "Opening bmp file $data/skybox-clouds.bmp" "$RUN_DIR/stderr.txt" ||
+    fail "the sky image was not read from the installed data: $(cat "$RUN_DIR/stderr.txt")"
+echo "ok   the installed program shows its window with the installed sky and ends with status 0 on q"
