@@ -14,6 +14,11 @@
 #ifndef NIMBREL_DATA_FROM_PROGRAM
 #define NIMBREL_DATA_FROM_PROGRAM "../share/nimbrel"
 #endif
+// The installed data folder of the prefix the build was configured for: a program copied away
+// from its install still finds the data installed there.
+#ifndef NIMBREL_INSTALLED_DATA
+#define NIMBREL_INSTALLED_DATA ""
+#endif
 
 namespace fs = std::filesystem;
 
@@ -42,7 +47,8 @@ void addPlace(std::vector<std::string>& places, const fs::path& root, const std:
 } // namespace
 
 std::vector<std::string> dataFilePlaces(const std::string& name, const std::string& cwd,
-                                        const std::string& exe, const std::string& fromProgram) {
+                                        const std::string& exe, const std::string& fromProgram,
+                                        const std::string& installedFolder) {
     std::vector<std::string> places;
     if (fs::path(name).is_absolute()) {
         places.push_back(name);
@@ -55,6 +61,9 @@ std::vector<std::string> dataFilePlaces(const std::string& name, const std::stri
         addPlace(places, programFolder, name);
         addPlace(places, programFolder / fromProgram, name);
     }
+    if (!installedFolder.empty()) {
+        addPlace(places, installedFolder, name);
+    }
     return places;
 }
 
@@ -65,7 +74,7 @@ std::string findDataFile(const std::string& name) {
         return name;
     }
     const std::vector<std::string> places =
-        dataFilePlaces(name, workingFolder(), programFile(), NIMBREL_DATA_FROM_PROGRAM);
+        dataFilePlaces(name, workingFolder(), programFile(), NIMBREL_DATA_FROM_PROGRAM, NIMBREL_INSTALLED_DATA);
     for (const std::string& place : places) {
         if (fileKindOf(place) != FileKind::Missing) {
             return place;

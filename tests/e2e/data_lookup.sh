@@ -82,6 +82,7 @@ run_fails objects-nowhere "Data file Resources/objects.txt not found; tried:
     $top/objects-nowhere/Resources/objects.txt
     $beside/objects.txt
     $installed/objects.txt
+    $NIMBREL_INSTALLED_DATA/Resources/objects.txt
 File: Resources/objects.txt
 Error: Cannot open object file"
 

@@ -15,8 +15,8 @@ NIMBREL=$top/bin/nimbrel
 # The lines naming the places tried for a data file that the case's working folder lacks.
 # not_found CASE FILE
 not_found() {
-    printf 'Data file %s not found; tried:\n    %s\n    %s\n    %s' "$2" "$top/$1/$2" "$top/bin/$2" \
-        "$top/share/nimbrel/$2"
+    printf 'Data file %s not found; tried:\n    %s\n    %s\n    %s\n    %s' "$2" "$top/$1/$2" "$top/bin/$2" \
+        "$top/share/nimbrel/$2" "$NIMBREL_INSTALLED_DATA/$2"
 }
 
 # failure_case NAME EXPECTED-STDERR ARGS...; the Resources/ folder is set up through the
