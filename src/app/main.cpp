@@ -9,12 +9,20 @@
 
 int main(int argc, char** argv) {
     setVersion(3);
-    // GLUT takes the options it knows out of argc and argv before getArgs reads the rest.
-    glutInit(&argc, argv);
-    // The stencil buffer carries the shadow pass.
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+    // Help and the version line need no window, nor a display to put one on.
+    if (answerInfoOption(argc, argv)) {
+        return 0;
+    }
+    // The start window is asked for before GLUT reads the command line, so that its -geometry
+    // option can replace it; the window's size is then whatever GLUT settled on.
     glutInitWindowPosition(100, 100);
     glutInitWindowSize(winWidth, winHeight);
+    // GLUT takes the options it knows out of argc and argv before getArgs reads the rest.
+    glutInit(&argc, argv);
+    winWidth = glutGet(GLUT_INIT_WINDOW_WIDTH);
+    winHeight = glutGet(GLUT_INIT_WINDOW_HEIGHT);
+    // The stencil buffer carries the shadow pass.
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     // The first idle call replaces this blank title.
     glutCreateWindow(" ");
     getArgs(argc, argv);
