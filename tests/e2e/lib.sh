@@ -306,3 +306,37 @@ grab_window() { import -window "$WID" "bmp3:$1" 2>/dev/null || fail "import coul
 # few levels, as ImageMagick's compare counts them.
 # region_changed A B GEOMETRY
 region_changed() { compare -metric AE -fuzz 2% "$1[$3]" "$2[$3]" null: 2>&1 || true; }
+
+# Compares a region of two pictures: at least MIN changed pixels (expect_changed) or at most MAX
+# (expect_alike); see region_changed.
+# expect_changed NAME A B GEOMETRY MIN  /  expect_alike NAME A B GEOMETRY MAX
+expect_changed() {
+    local n
+    n=$(region_changed "$2" "$3" "$4")
+    [ "$n" -ge "$5" ] || fail "$1: only $n pixels changed in $4 (at least $5 expected)"
+    echo "ok   $1 ($n pixels changed in $4)"
+}
+
+expect_alike() {
+    local n
+    n=$(region_changed "$2" "$3" "$4")
+    [ "$n" -le "$5" ] || fail "$1: $n pixels changed in $4 (at most $5 expected)"
+    echo "ok   $1 ($n pixels changed in $4)"
+}
+
+# Presses a key (an X key name) COUNT times, then leaves time for the frames to follow.
+# press KEY COUNT
+press() {
+    local i
+    for ((i = 0; i < $2; ++i)); do
+        send_keys "$1"
+    done
+    sleep 0.5
+}
+
+# Turns the mouse wheel over the window by COUNT notches: X button 4 is a notch up, 5 one down.
+# wheel BUTTON COUNT
+wheel() {
+    xdotool click --window "$WID" --repeat "$2" --delay 20 "$1" 2>/dev/null || true
+    sleep 0.5
+}
