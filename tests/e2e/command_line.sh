@@ -55,14 +55,34 @@ run_without_display "$dir" -v1
 [ "$EXIT_STATUS" -ne 0 ] || fail "-v1 without a display ended with status 0"
 echo "ok   without help or version the program still needs a display (status $EXIT_STATUS)"
 
+# The window's size and place as WxH+X+Y.
+window_geometry() {
+    local info
+    info=$(xwininfo -id "$WID")
+    field() { sed -n "s/^ *$1: *//p" <<<"$info" | head -n 1; }
+    echo "$(field Width)x$(field Height)+$(field 'Absolute upper-left X')+$(field 'Absolute upper-left Y')"
+}
+
+# -geometry without a usable size keeps the start size (and takes a place if it has one).
+for case in "+10+20 800x600+10+20" "0x0 800x600+100+100" "abc 800x600+100+100" "40000x300 800x600+100+100"; do
+    read -r option expected <<<"$case"
+    dir=$(make_workdir "geometry$option")
+    start_program "$dir" -geometry "$option"
+    find_window
+    geometry=$(window_geometry)
+    [ "$geometry" = "$expected" ] || fail "-geometry $option gave a window of $geometry, not $expected"
+    send_keys q
+    wait_exit
+    [ "$EXIT_STATUS" -eq 0 ] || fail "-geometry $option: exit status $EXIT_STATUS after q"
+    echo "ok   -geometry $option gives a window of $geometry"
+done
+
 # -geometry: the window's place and size, and frames of that size.
 dir=$(make_workdir geometry)
 start_program "$dir" -geometry 400x300+600+50 -v1
 find_window
 wait_title '^Tevrin - Nimbrel\(v1\) \(FPS: '
-info=$(xwininfo -id "$WID")
-field() { sed -n "s/^ *$1: *//p" <<<"$info" | head -n 1; }
-geometry="$(field Width)x$(field Height)+$(field 'Absolute upper-left X')+$(field 'Absolute upper-left Y')"
+geometry=$(window_geometry)
 [ "$geometry" = 400x300+600+50 ] || fail "-geometry 400x300+600+50 gave a window of $geometry"
 echo "ok   -geometry 400x300+600+50 gives a window of $geometry"
 send_keys F12
