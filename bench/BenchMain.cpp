@@ -104,6 +104,14 @@ void printSummary(const CollectingReporter& r) {
             yesNo(ours >= 0, ours < SIM_AIM_NS));
     }
 
+    // A thousand sub-steps a frame at the highest speed factor: within a 60 Hz frame's 16.7 ms.
+    constexpr double FAST_FRAME_AIM_NS = 16.7e6;
+    for (int version : {1, 3}) {
+        const double fast = r.median("BM_SimFrameAtMaxSpeed/" + std::to_string(version));
+        row("Frame step at speed factor 1000, version " + std::to_string(version) + " (1000 sub-steps)", fast,
+            "1000 x limit:", limit * 1000.0, "< 16.7 ms", yesNo(fast >= 0, fast < FAST_FRAME_AIM_NS));
+    }
+
     const double bmp = r.median("BM_BmpReadBMPFile");
     const double stb = r.median("BM_BmpStbImage");
     row("BMP 2048×2048 24-bit, readBMPFile (rounding on, quiet)", bmp, "stb_image:", stb, "ratio ≤ 1.00",

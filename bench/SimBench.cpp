@@ -1,8 +1,13 @@
 // One simulation frame, as the idle step runs it: the balloon's collisions with the board and the
 // obstacles, then its motion step, in the running program's world with its objects file. Beside
 // it, the least such a frame can cost: the same hundred box tests and the integration, written
-// as plainly as possible.
+// as plainly as possible. And a whole frame of the frame loop's own step at the highest speed
+// factor, which runs the simulation as a thousand sub-steps.
 
+#include "app/FrameLoop.h"
+#include "app/Input.h"
+#include "app/Scene.h"
+#include "app/Settings.h"
 #include "base/Utilities.h"
 #include "math/Rect3d.h"
 #include "math/Vector3d.h"
@@ -55,6 +60,32 @@ void BM_SimStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SimStep)->Arg(1)->Arg(2)->Arg(3)->MinTime(0.05)->UseRealTime();
+
+/// The frame loop's step for one frame at 60 frames per second and the speed factor MAX_SPEEDUP,
+/// with the balloon at rest on its start tile: a thousand sub-steps of collisions and motion, then
+/// the sky test and the camera, on the program's own scene objects.
+void BM_SimFrameAtMaxSpeed(benchmark::State& state) {
+    setVersion(static_cast<int>(state.range(0)));
+    static bool loaded = false;
+    if (!loaded) {
+        objects.readObjects(NIMBREL_SOURCE_DIR "/Resources/objects.txt");
+        loaded = true;
+    }
+    balloon = Balloon(50.0, BALLOON_START);
+    camera = Camera(balloon.position, 315.0, 35.0, 2000.0, 30.0f, 800.0f / 600.0f, 50.0f, 100000.0f);
+    speedupFactor = 1.0;
+    for (int i = 0; i < SETTLE_FRAMES; ++i) {
+        stepScene(FRAME_DT);
+    }
+    speedupFactor = MAX_SPEEDUP;
+    for (auto _ : state) {
+        stepScene(FRAME_DT);
+        benchmark::DoNotOptimize(balloon.position);
+        benchmark::DoNotOptimize(camera.eye);
+    }
+    speedupFactor = 1.0;
+}
+BENCHMARK(BM_SimFrameAtMaxSpeed)->Arg(1)->Arg(3)->MinTime(0.2)->UseRealTime();
 
 /// The board's 100 cells as corner arrays, one array per coordinate, so that the distance tests
 /// run as straight-line arithmetic over all boxes.

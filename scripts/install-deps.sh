@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl-dev libgtest-dev libbenchmark-dev
           xvfb xauth xdotool imagemagick x11-utils mesa-utils libx11-dev clang libclang-rt-14-dev
-          libstb-dev netpbm libnetpbm-dev strace desktop-file-utils "$@")
+          libstb-dev netpbm libnetpbm-dev strace desktop-file-utils openbox wmctrl "$@")
 
 missing=()
 for p in "${packages[@]}"; do

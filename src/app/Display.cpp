@@ -1,5 +1,6 @@
 #include "app/Display.h"
 
+#include "app/Overlay.h"
 #include "app/Scene.h"
 #include "base/Utilities.h"
 
@@ -75,6 +76,7 @@ void drawScene() {
 
 void displayFn() {
     drawScene();
+    drawOverlay();
     glutSwapBuffers();
     checkGLerror("After display");
 }

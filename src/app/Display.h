@@ -5,5 +5,6 @@
 /// and board, from version 2 the stencilled shadows and the obstacles, then the balloon.
 void drawScene();
 
-/// The display callback: drawScene, the buffer swap and the "After display" error checkpoint.
+/// The display callback: drawScene, the overlay's text (drawOverlay), the buffer swap and the
+/// "After display" error checkpoint.
 void displayFn();

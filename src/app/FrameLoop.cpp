@@ -8,7 +8,10 @@
 
 #include <GL/freeglut.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace {
 // The part of the title after the version: what changes from frame to frame.
@@ -17,6 +20,13 @@ constexpr const char* RATE_PREFIX = "(FPS: ";
 // The title last handed to the window system and when (a millisecond-clock reading).
 std::string sentTitle;
 int sentAtMs = 0;
+
+double lastShownRate = 0.0;
+
+// Averages the intervals between the idle calls that draw, for the title; the simulation's own
+// step also counts the idle calls made while the window is hidden.
+FrameTimer drawnFrames;
+bool shown = true;
 
 // Setting a title costs a round trip through the window manager and the taskbar, so only real
 // changes go out, and the frame rate at most ten times a second.
@@ -28,12 +38,25 @@ void sendWindowTitle() {
     sentTitle = windowTitle;
     sentAtMs = getMilliCount();
 }
+
+// Collisions are resolved before the balloon moves. The speed factor stretches the step that the
+// simulation sees, not the measured one; above 1 the stretched step is cut into sub-steps no
+// longer than the measured one, so that a fast animation is as stable as a normal one.
+void simulate(double dt) {
+    const int n = subStepCount(speedupFactor);
+    const double subStep = dt * speedupFactor / n;
+    for (int i = 0; i < n; ++i) {
+        balloon.processCollision(world, objects);
+        balloon.updateState(subStep);
+    }
+}
 } // namespace
 
+double frameRate(double dt) { return dt > 0.0 ? 1.0 / dt : 0.0; }
+
 void buildWindowTitle(std::string& title, int version, double dt) {
-    const double rate = dt > MAX_TIME_STEP ? 10.0 : 1.0 / dt;
     char rateText[64];
-    std::snprintf(rateText, sizeof rateText, "%lf", rate);
+    std::snprintf(rateText, sizeof rateText, "%lf", frameRate(dt));
 
     title = COURSE;
     title += " - ";
@@ -68,17 +91,20 @@ bool titleNeedsSending(const std::string& sent, const std::string& title, int ms
     return msSinceSent >= TITLE_SEND_INTERVAL_MS;
 }
 
-void advanceFrame(double measuredStep) {
+int subStepCount(double speedup) {
+    // The factor is at most MAX_SPEEDUP, so the count fits an int; NaN gives one step.
+    return speedup > 1.0 ? static_cast<int>(std::ceil(speedup)) : 1;
+}
+
+void stepScene(double measuredStep) {
     const double dt = measuredStep > MAX_TIME_STEP ? MAX_TIME_STEP : measuredStep;
-
-    buildWindowTitle(windowTitle, getVersion(), measuredStep);
-    sendWindowTitle();
-
-    // Collisions are resolved before the balloon moves; the speed factor stretches the step
-    // that the simulation sees, not the measured one.
     if (!isPaused) {
-        balloon.processCollision(world, objects);
-        balloon.updateState(dt * speedupFactor);
+        simulate(dt);
+    }
+    // A balloon that has left the sky box (pushed far away, or fallen through a gap) or is caught
+    // inside the solid board would never come back into view: it starts over.
+    if (!insideSky(balloon.position) || insideSolidBoard(balloon.position)) {
+        respawnBalloon();
     }
 
     // The camera orbits the point where the balloon would rest on the ground below it.
@@ -86,11 +112,35 @@ void advanceFrame(double measuredStep) {
     orbitCenter.z = balloon.radius;
     camera.setTarget(balloon.position, orbitCenter);
     camera.updateEye(dt);
+}
 
+void advanceFrame(double measuredStep, double drawnInterval) {
+    buildWindowTitle(windowTitle, getVersion(), drawnInterval);
+    lastShownRate = frameRate(drawnInterval);
+    sendWindowTitle();
+    stepScene(measuredStep);
     postRedisplay();
 }
 
-void update() { advanceFrame(getTimeStep()); }
+void advanceFrame(double measuredStep) { advanceFrame(measuredStep, measuredStep); }
+
+double shownFrameRate() { return lastShownRate; }
+
+void windowStatusFn(int state) { shown = state != GLUT_HIDDEN && state != GLUT_FULLY_COVERED; }
+
+bool windowShown() { return shown; }
+
+void update() {
+    const double step = getTimeStep();
+    if (!shown) {
+        // Nothing is drawn, so nothing need be asked of the window system: the scene goes on in
+        // real time and the rest of the call is given back to the machine.
+        stepScene(step);
+        std::this_thread::sleep_for(std::chrono::milliseconds(HIDDEN_IDLE_SLEEP_MS));
+        return;
+    }
+    advanceFrame(step, drawnFrames.step(getMilliCount()));
+}
 
 void registerCallbacks() {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
@@ -101,4 +151,5 @@ void registerCallbacks() {
     glutReshapeFunc(reshapeWindow);
     glutMouseFunc(mouseFn);
     glutMotionFunc(mouseMotionFn);
+    glutWindowStatusFunc(windowStatusFn);
 }

@@ -1,6 +1,7 @@
 #include "app/Input.h"
 
 #include "app/Display.h"
+#include "app/Overlay.h"
 #include "app/Screenshot.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
@@ -15,6 +16,10 @@ void (*postRedisplay)() = glutPostRedisplay;
 
 namespace {
 constexpr unsigned char KEY_ESCAPE = 27;
+
+// One press of "o" or "i", or one notch of the wheel: 1 % farther or nearer.
+constexpr double ZOOM_OUT_STEP = 1.01;
+constexpr double ZOOM_IN_STEP = 0.99;
 
 // Start placement of the window, to which leaving full screen returns (pixels).
 constexpr int START_WINDOW_X = 100;
@@ -52,11 +57,13 @@ void keyboardFn(unsigned char key, int, int) {
     case 'c': steer(-STEER_IMPULSE, 0.0); break;
     case 'x': steer(0.0, STEER_IMPULSE); break;
     case 'v': steer(0.0, -STEER_IMPULSE); break;
-    case 'o': camera.zoomOut(1.01); break;
-    case 'i': camera.zoomOut(0.99); break;
+    case 'o': zoomCamera(ZOOM_OUT_STEP); break;
+    case 'i': zoomCamera(ZOOM_IN_STEP); break;
     case 'u': camera.elevate(1.0); break;
     case 'y': camera.elevate(-1.0); break;
     case 'f': toggleFullScreen(); break;
+    case 'h': overlayShown = !overlayShown; break;
+    case 'r': respawnBalloon(); break;
     default: break;
     }
     postRedisplay();
@@ -73,6 +80,19 @@ void keyboardSpecialFn(int key, int, int) {
     }
 }
 
+void zoomCamera(double factor) {
+    const double nearest = std::min(camera.baseDistance, camera.trueDistance);
+    const double farthest = std::max(camera.baseDistance, camera.trueDistance);
+    // The factor is cut so that the nearer distance stops at the inner bound and the farther one
+    // at the outer bound; within the bounds it is used unchanged.
+    if (factor < 1.0) {
+        factor = std::min(1.0, std::max(factor, 2.0 * balloon.radius / nearest));
+    } else {
+        factor = std::max(1.0, std::min(factor, MAX_ZOOM_DISTANCE / farthest));
+    }
+    camera.zoomOut(factor);
+}
+
 void mouseFn(int button, int state, int x, int y) {
     if (button == GLUT_LEFT_BUTTON) {
         if (state == GLUT_DOWN) {
@@ -84,6 +104,9 @@ void mouseFn(int button, int state, int x, int y) {
         }
     } else if (button == GLUT_RIGHT_BUTTON && state == GLUT_DOWN) {
         balloon.addBoost();
+    } else if ((button == WHEEL_UP_BUTTON || button == WHEEL_DOWN_BUTTON) && state == GLUT_DOWN) {
+        zoomCamera(button == WHEEL_UP_BUTTON ? ZOOM_IN_STEP : ZOOM_OUT_STEP);
+        postRedisplay();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "base/DataFiles.h"
+#include "base/Utilities.h"
 
 #include <GL/gl.h>
 
@@ -43,3 +44,18 @@ void init() {
         world.loadTextures(textureSkyBoxName, BMP);
     }
 }
+
+bool insideSky(const Vector3d& point) {
+    const Rect3d& sky = world.box.bounds;
+    // Written so that a coordinate that is not a number fails every test.
+    return point.x >= sky.lo.x && point.x <= sky.hi.x && point.y >= sky.lo.y && point.y <= sky.hi.y &&
+           point.z >= sky.lo.z && point.z <= sky.hi.z;
+}
+
+bool insideSolidBoard(const Vector3d& point) {
+    const Rect3d& board = world.ground;
+    return getVersion() <= 2 && point.x > board.lo.x && point.x < board.hi.x && point.y > board.lo.y &&
+           point.y < board.hi.y && point.z > board.lo.z && point.z < board.hi.z;
+}
+
+void respawnBalloon() { balloon = Balloon(balloon.radius, BALLOON_START); }

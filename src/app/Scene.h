@@ -24,5 +24,15 @@ extern Camera camera;
 /// round and 35 up, its true distance four times its base distance of 2000 units.
 Camera startCamera();
 
+/// Whether a point lies inside the world's sky box (its faces included); false for a point with
+/// a coordinate that is not a number.
+bool insideSky(const Vector3d& point);
+/// Whether a point lies strictly inside the solid board of versions 1 and 2, where every square is
+/// present at full size; false from version 3. A balloon whose centre is there (left by a switch
+/// of version while it was inside a gap) stays trapped in the board's middle for ever.
+bool insideSolidBoard(const Vector3d& point);
+/// Puts the balloon back at BALLOON_START at rest (no velocity, no spin, upright), as at start-up.
+void respawnBalloon();
+
 /// One-time set-up once the window exists: OpenGL state, obstacles, lights, camera, sky texture.
 void init();

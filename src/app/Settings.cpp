@@ -23,6 +23,41 @@ bool obstFileFromOption = false;
 std::string textureSkyBoxName = "Resources/skybox-clouds";
 std::string windowTitle;
 
+namespace {
+// Options whose value is the next word: the program's "-o" and GLUT's two that take one.
+bool takesValue(const char* arg) {
+    return std::strcmp(arg, "-o") == 0 || std::strcmp(arg, "-display") == 0 ||
+           std::strcmp(arg, "-geometry") == 0;
+}
+} // namespace
+
+bool answerInfoOption(int argc, char** argv) {
+    int version = getVersion();
+    const char* request = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        if (takesValue(arg)) {
+            ++i;
+        } else if (std::strcmp(arg, "-v1") == 0 || std::strcmp(arg, "-v2") == 0 ||
+                   std::strcmp(arg, "-v3") == 0) {
+            version = arg[2] - '0';
+        } else if (request == nullptr && (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0 ||
+                                          std::strcmp(arg, "--version") == 0)) {
+            request = arg;
+        }
+    }
+    if (request == nullptr) {
+        return false;
+    }
+    if (std::strcmp(request, "--version") == 0) {
+        std::cout << "Nimbrel " << PROGRAM_VERSION << std::endl;
+    } else {
+        setVersion(version);
+        outputOptions(argv);
+    }
+    return true;
+}
+
 void getArgs(int argc, char** argv) {
     if (argc <= 1) {
         return;

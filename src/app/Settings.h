@@ -30,6 +30,16 @@ extern std::string textureSkyBoxName;
 /// The window title, rebuilt every frame.
 extern std::string windowTitle;
 
+/// The program's release, which --version prints.
+constexpr const char* PROGRAM_VERSION = "1.0.0";
+
+/// Answers the options that ask about the program instead of running it, looked for before GLUT
+/// and the display are touched: "-h" and "--help" print the usage banner (showing the version
+/// that "-v1", "-v2" or "-v3" on the same line choose), "--version" prints "Nimbrel " and
+/// PROGRAM_VERSION on one line; the first of them on the line is answered. The word after "-o",
+/// "-display" or "-geometry" is that option's value, never one of these. Returns whether one was
+/// answered; the program then ends with status 0.
+bool answerInfoOption(int argc, char** argv);
 /// Reads "-o <file>", "-v1", "-v2" and "-v3"; anything else is reported and ignored.
 void getArgs(int argc, char** argv);
 /// Prints the usage banner (with the current version and the program's name) to standard output.

@@ -7,14 +7,40 @@
 
 #include <GL/freeglut.h>
 
+namespace {
+// Largest window side that the X protocol can carry, in pixels.
+constexpr int MAX_WINDOW_SIDE = 32767;
+
+// Takes the window size that GLUT settled on. GLUT's -geometry without a usable size (only a
+// place such as +10+10, a size of 0, or nothing it can read) leaves a size of 0, on which the
+// window could not be made: the start size stays then.
+void useGeometrySize() {
+    const int width = glutGet(GLUT_INIT_WINDOW_WIDTH);
+    const int height = glutGet(GLUT_INIT_WINDOW_HEIGHT);
+    if (width < 1 || height < 1 || width > MAX_WINDOW_SIDE || height > MAX_WINDOW_SIDE) {
+        glutInitWindowSize(winWidth, winHeight);
+        return;
+    }
+    winWidth = width;
+    winHeight = height;
+}
+} // namespace
+
 int main(int argc, char** argv) {
     setVersion(3);
-    // GLUT takes the options it knows out of argc and argv before getArgs reads the rest.
-    glutInit(&argc, argv);
-    // The stencil buffer carries the shadow pass.
-    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
+    // Help and the version line need no window, nor a display to put one on.
+    if (answerInfoOption(argc, argv)) {
+        return 0;
+    }
+    // The start window is asked for before GLUT reads the command line, so that its -geometry
+    // option can replace it; the window's size is then whatever GLUT settled on.
     glutInitWindowPosition(100, 100);
     glutInitWindowSize(winWidth, winHeight);
+    // GLUT takes the options it knows out of argc and argv before getArgs reads the rest.
+    glutInit(&argc, argv);
+    useGeometrySize();
+    // The stencil buffer carries the shadow pass.
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     // The first idle call replaces this blank title.
     glutCreateWindow(" ");
     getArgs(argc, argv);

@@ -1,4 +1,5 @@
 #include "app/FrameLoop.h"
+#include "app/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
@@ -9,6 +10,9 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -22,28 +26,32 @@ protected:
     }
 };
 
-TEST_F(FrameLoopTest, StepIsLimitedThenScaledBySpeedupAndFrozenByPause) {
+TEST_F(FrameLoopTest, StepIsLimitedThenScaledBySpeedupCutIntoSubStepsAndFrozenByPause) {
     const struct {
         double measured;
         double speedup;
         bool paused;
         double simulated; // the step the balloon moves by
+        int subSteps;     // the equal parts it is run in
     } cases[] = {
-        {0.05, 1.0, false, 0.05},  {0.05, 2.0, false, 0.1},
-        {0.1, 1.0, false, 0.1}, // exactly at the limit: unchanged
-        {0.5, 1.0, false, 0.1}, // a stall is cut to 0.1
-        {0.5, 3.0, false, 0.3}, // the factor applies after the limit
-        {0.05, 0.5, false, 0.025}, {0.05, 2.0, true, 0.0},
-        {0.0, 1.0, false, 0.0}, // the very first frame
+        {0.05, 1.0, false, 0.05, 1},  {0.05, 2.0, false, 0.1, 2},
+        {0.1, 1.0, false, 0.1, 1}, // exactly at the limit: unchanged
+        {0.5, 1.0, false, 0.1, 1}, // a stall is cut to 0.1
+        {0.5, 3.0, false, 0.3, 3}, // the factor applies after the limit
+        {0.05, 1.1, false, 0.055, 2}, {0.05, 0.5, false, 0.025, 1},
+        {0.05, 2.0, true, 0.0, 1},    {0.0, 1.0, false, 0.0, 1}, // the very first frame
     };
     for (const auto& c : cases) {
         balloon = Balloon(50.0, Vector3d(0.0, 0.0, 5000.0));
         speedupFactor = c.speedup;
         isPaused = c.paused;
         advanceFrame(c.measured);
+        // From rest, sub-step k of h starts at speed -50 k h: the fall is 25 h^2 n (n - 1).
+        const double h = c.simulated / c.subSteps;
+        const double fall = 25.0 * h * h * c.subSteps * (c.subSteps - 1);
         EXPECT_NEAR(balloon.velocity.z, -50.0 * c.simulated, 1e-12)
             << c.measured << " s at x" << c.speedup << (c.paused ? ", paused" : "");
-        testsupport::expectNear(balloon.position, Vector3d(0.0, 0.0, 5000.0), 0.0);
+        testsupport::expectNear(balloon.position, Vector3d(0.0, 0.0, 5000.0 - fall), 1e-9);
     }
 
     // A moving balloon travels by its velocity over the scaled step.
@@ -52,7 +60,20 @@ TEST_F(FrameLoopTest, StepIsLimitedThenScaledBySpeedupAndFrozenByPause) {
     speedupFactor = 2.0;
     isPaused = false;
     advanceFrame(0.05);
-    testsupport::expectNear(balloon.position, Vector3d(10.0, 0.0, 5000.0), 1e-9);
+    testsupport::expectNear(balloon.position, Vector3d(10.0, 0.0, 5000.0 - 0.125), 1e-9);
+}
+
+TEST(SubStepCountTest, CeilingOfTheFactorAboveOneElseOne) {
+    const struct {
+        double speedup;
+        int count;
+    } cases[] = {
+        {0.001, 1}, {0.9, 1},   {1.0, 1},   {1.0000001, 2}, {1.1, 2},       {2.0, 2},
+        {3.0, 3},   {20.0, 20}, {44.2, 45}, {999.5, 1000},  {1000.0, 1000}, {std::nan(""), 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(subStepCount(c.speedup), c.count) << c.speedup;
+    }
 }
 
 TEST_F(FrameLoopTest, PausedBalloonStaysWhileTheCameraFollowsIt) {
@@ -78,8 +99,8 @@ TEST_F(FrameLoopTest, TitleFollowsTheVersionAndTheMeasuredRate) {
         const char* title;
     } cases[] = {
         {2, 0.02, "Tevrin - Nimbrel(v2) (FPS: 50.000000)"},
-        {3, 0.4, "Tevrin - Nimbrel(v3) (FPS: 10.000000)"},
-        {1, 0.0, "Tevrin - Nimbrel(v1) (FPS: inf)"},
+        {3, 0.4, "Tevrin - Nimbrel(v3) (FPS: 2.500000)"},
+        {1, 0.0, "Tevrin - Nimbrel(v1) (FPS: 0.000000)"},
     };
     for (const auto& c : cases) {
         setVersion(c.version);
@@ -89,13 +110,237 @@ TEST_F(FrameLoopTest, TitleFollowsTheVersionAndTheMeasuredRate) {
 }
 
 TEST_F(FrameLoopTest, UpdateRewritesTheTitleEveryFrame) {
-    // The first step measured is 0 (an infinite rate), later ones finite; both name the version.
+    // The first step measured is 0 (shown as a rate of 0), later ones finite; both name the version.
     for (const int version : {2, 3}) {
         setVersion(version);
         update();
         const std::string prefix = "Tevrin - Nimbrel(v" + std::to_string(version) + ") (FPS: ";
         EXPECT_EQ(windowTitle.compare(0, prefix.size(), prefix), 0) << windowTitle;
         EXPECT_EQ(windowTitle.back(), ')');
+    }
+}
+
+bool finite(const Vector3d& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// At any speed factor the simulation sees no sub-step longer than a normal frame's: a balloon
+// dropped on a tile comes to rest on it, and one pushed towards a gap falls into it.
+struct SpeedCase {
+    const char* name;
+    double speedup;
+};
+
+void PrintTo(const SpeedCase& c, std::ostream* os) { *os << c.name; }
+
+class SpeedTest : public FrameLoopTest, public ::testing::WithParamInterface<SpeedCase> {
+protected:
+    static constexpr double FRAME = 1.0 / 60.0;
+
+    // Frames at 60 per second that simulate the given seconds at the case's factor.
+    int framesFor(double seconds) const {
+        return static_cast<int>(std::ceil(seconds / (FRAME * GetParam().speedup)));
+    }
+};
+
+TEST_P(SpeedTest, DroppedBalloonRestsOnItsTile) {
+    speedupFactor = GetParam().speedup;
+    balloon = Balloon(50.0, BALLOON_START); // over a square that version 3 keeps
+    for (int i = framesFor(60.0); i > 0; --i) {
+        advanceFrame(FRAME);
+        ASSERT_TRUE(finite(balloon.position) && finite(balloon.velocity)) << "frame " << i;
+    }
+    // Settled: over ten more seconds the centre stays within a frame's fall of the radius above
+    // the tile's top, as at the normal speed.
+    double lowest = 1e9, highest = -1e9;
+    for (int i = framesFor(10.0); i > 0; --i) {
+        advanceFrame(FRAME);
+        lowest = std::min(lowest, balloon.position.z);
+        highest = std::max(highest, balloon.position.z);
+    }
+    EXPECT_GT(lowest, 50.0 - 0.05);
+    EXPECT_LT(highest, 50.0 + 0.05);
+    EXPECT_NEAR(balloon.position.x, BALLOON_START.x, 1e-9);
+    EXPECT_NEAR(balloon.position.y, BALLOON_START.y, 1e-9);
+}
+
+TEST_P(SpeedTest, BalloonPushedAcrossAGapFallsIntoIt) {
+    speedupFactor = GetParam().speedup;
+    // Resting on its tile (x from 25 to 475 in version 3), rolling towards the gap at x < 25.
+    balloon = Balloon(50.0, Vector3d(BALLOON_START.x, BALLOON_START.y, 50.0));
+    balloon.velocity = Vector3d(-150.0, 0.0, 0.0);
+    double lowest = 1e9;
+    for (int i = framesFor(30.0); i > 0; --i) {
+        advanceFrame(FRAME);
+        ASSERT_TRUE(finite(balloon.position) && finite(balloon.velocity)) << "frame " << i;
+        lowest = std::min(lowest, balloon.position.z);
+    }
+    // Below the board's underside, inside the gap.
+    EXPECT_LT(lowest, -200.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, SpeedTest,
+                         ::testing::Values(SpeedCase{"x1_1", 1.1}, SpeedCase{"x3", 3.0},
+                                           SpeedCase{"x20", 20.0}, SpeedCase{"x45", 45.0},
+                                           SpeedCase{"x200", 200.0}, SpeedCase{"x1000", 1000.0}),
+                         [](const ::testing::TestParamInfo<SpeedCase>& info) { return info.param.name; });
+
+// Each way of leaving the sky box ends with the balloon back at its start, at rest, and the
+// camera looking at it there.
+struct RespawnCase {
+    const char* name;
+    int version;
+    Vector3d start;
+    bool holdD;       // "d" pressed every frame, a push that never stops
+    int versionInGap; // once inside a gap, switched to this version's solid board (0: none)
+};
+
+void PrintTo(const RespawnCase& c, std::ostream* os) { *os << c.name; }
+
+int ignoredRedisplays = 0;
+void ignoreRedisplay() { ++ignoredRedisplays; }
+
+class RespawnTest : public FrameLoopTest, public ::testing::WithParamInterface<RespawnCase> {
+protected:
+    void SetUp() override {
+        FrameLoopTest::SetUp();
+        postRedisplay = ignoreRedisplay;
+    }
+    void TearDown() override { postRedisplay = glutPostRedisplay; }
+};
+
+TEST_P(RespawnTest, BalloonThatLeavesTheSkyStartsOver) {
+    const RespawnCase& c = GetParam();
+    setVersion(c.version);
+    balloon = Balloon(50.0, c.start);
+    bool switched = false;
+    Vector3d before;
+    int frame = 0;
+    for (; frame < 20000; ++frame) {
+        if (c.holdD) {
+            keyboardFn('d', 0, 0);
+        }
+        if (c.versionInGap != 0 && !switched && balloon.position.z < -60.0) {
+            setVersion(c.versionInGap);
+            switched = true;
+        }
+        before = balloon.position;
+        advanceFrame(1.0 / 60.0);
+        if (balloon.position.x == BALLOON_START.x && balloon.position.y == BALLOON_START.y &&
+            balloon.position.z == BALLOON_START.z) {
+            break;
+        }
+        ASSERT_TRUE(insideSky(balloon.position)) << "frame " << frame;
+    }
+    ASSERT_LT(frame, 20000) << "never put back; now at " << balloon.position.x << ", " << balloon.position.y
+                            << ", " << balloon.position.z;
+    EXPECT_EQ(switched, c.versionInGap != 0);
+    if (c.versionInGap == 0) {
+        // It was at the sky's edge, one frame's travel (at most 500 units a second) from leaving.
+        const double fromEdge = std::min(
+            {10000.0 - std::fabs(before.x), 10000.0 - std::fabs(before.y), 10000.0 - std::fabs(before.z)});
+        EXPECT_LT(fromEdge, 500.0 / 60.0 + 1e-9);
+    } else {
+        // Caught in the solid board, at most a frame's travel below the place it was switched.
+        EXPECT_GT(before.z, -60.0 - 500.0 / 60.0);
+        EXPECT_LT(before.z, -60.0);
+    }
+    testsupport::expectNear(balloon.velocity, Vector3d(), 0.0);
+    testsupport::expectNear(balloon.angularVelocity, Vector3d(), 0.0);
+    EXPECT_EQ(balloon.orientation.s, 1.0);
+    testsupport::expectNear(camera.target, BALLOON_START, 0.0);
+    testsupport::expectNear(camera.center, Vector3d(BALLOON_START.x, BALLOON_START.y, 50.0), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, RespawnTest,
+    ::testing::Values(RespawnCase{"LongPush", 3, BALLOON_START, true, 0},
+                      RespawnCase{"FallThroughAGap", 3, Vector3d(-250.0, -1750.0, 500.0), false, 0},
+                      RespawnCase{"Version1InsideAGap", 3, Vector3d(-250.0, -1750.0, 500.0), false, 1},
+                      RespawnCase{"Version2InsideAGap", 3, Vector3d(-250.0, -1750.0, 500.0), false, 2}),
+    [](const ::testing::TestParamInfo<RespawnCase>& info) { return info.param.name; });
+
+TEST_F(FrameLoopTest, OnlyABalloonOutsideTheSkyOrCaughtInTheSolidBoardIsPutBack) {
+    const struct {
+        int version;
+        Vector3d at;
+        bool putBack;
+    } cases[] = {
+        {3, Vector3d(9999.0, -9999.0, 9999.0), false},
+        {3, Vector3d(10000.0, 0.0, -10000.0), false}, // faces
+        {3, Vector3d(10000.001, 0.0, 0.0), true},
+        {3, Vector3d(0.0, -10000.001, 0.0), true},
+        {3, Vector3d(0.0, 0.0, -10000.5), true},
+        {3, Vector3d(0.0, std::nan(""), 0.0), true},
+        {3, Vector3d(INFINITY, 0.0, 0.0), true},
+        // Inside the board's slab: a gap of version 3, solid in versions 1 and 2.
+        {3, Vector3d(-250.0, -1750.0, -100.0), false},
+        {2, Vector3d(-250.0, -1750.0, -100.0), true},
+        {1, Vector3d(-250.0, -1750.0, -100.0), true},
+        {1, Vector3d(-250.0, -1750.0, -199.0), true},
+        // Touching the board, beside it or below it is no trap.
+        {1, Vector3d(-250.0, -1750.0, 0.0), false},
+        {1, Vector3d(-250.0, -1750.0, -200.0), false},
+        {1, Vector3d(2500.0, 0.0, -100.0), false},
+        {1, Vector3d(-2600.0, 0.0, -100.0), false},
+        {1, Vector3d(0.0, 0.0, 30.0), false},
+    };
+    isPaused = true; // only the position decides
+    for (const auto& c : cases) {
+        setVersion(c.version);
+        balloon = Balloon(50.0, c.at);
+        advanceFrame(1.0 / 60.0);
+        const Vector3d expected = c.putBack ? BALLOON_START : c.at;
+        EXPECT_EQ(balloon.position.x, expected.x)
+            << "v" << c.version << " at " << c.at.x << ", " << c.at.y << ", " << c.at.z;
+        EXPECT_EQ(balloon.position.z, expected.z)
+            << "v" << c.version << " at " << c.at.x << ", " << c.at.y << ", " << c.at.z;
+    }
+}
+
+// While the window cannot be seen the idle call draws nothing and sleeps; the balloon and the
+// camera go on.
+class VisibilityTest : public FrameLoopTest {
+protected:
+    void SetUp() override {
+        FrameLoopTest::SetUp();
+        ignoredRedisplays = 0;
+        postRedisplay = ignoreRedisplay;
+    }
+    void TearDown() override {
+        windowStatusFn(GLUT_FULLY_RETAINED);
+        postRedisplay = glutPostRedisplay;
+    }
+};
+
+TEST_F(VisibilityTest, HiddenOrCoveredWindowSleepsAndDrawsNothingWhileTheSceneGoesOn) {
+    const struct {
+        int state;
+        bool shown;
+    } cases[] = {{GLUT_HIDDEN, false},
+                 {GLUT_FULLY_COVERED, false},
+                 {GLUT_PARTIALLY_RETAINED, true},
+                 {GLUT_FULLY_RETAINED, true}};
+    for (const auto& c : cases) {
+        windowStatusFn(c.state);
+        EXPECT_EQ(windowShown(), c.shown) << "state " << c.state;
+        update(); // a measured step from here on
+        balloon = Balloon(50.0, Vector3d(0.0, 0.0, 5000.0));
+        camera.setTarget(Vector3d(), Vector3d());
+        ignoredRedisplays = 0;
+        windowTitle = "kept";
+        const int start = getMilliCount();
+        constexpr int CALLS = 5;
+        for (int i = 0; i < CALLS; ++i) {
+            update();
+        }
+        const int spent = getMilliSpan(start);
+        EXPECT_EQ(ignoredRedisplays, c.shown ? CALLS : 0) << "state " << c.state;
+        EXPECT_EQ(windowTitle == "kept", !c.shown) << windowTitle;
+        if (!c.shown) {
+            EXPECT_GE(spent, CALLS * (HIDDEN_IDLE_SLEEP_MS - 1)) << "state " << c.state;
+        }
+        // Gravity acted over the time that passed, and the camera followed.
+        EXPECT_LT(balloon.velocity.z, 0.0) << "state " << c.state;
+        testsupport::expectNear(camera.target, balloon.position, 0.0);
     }
 }
 

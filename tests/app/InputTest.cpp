@@ -1,5 +1,6 @@
 #include "app/Display.h"
 #include "app/Input.h"
+#include "app/Overlay.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
@@ -33,7 +34,10 @@ protected:
         postRedisplay = countRedisplay;
     }
 
-    void TearDown() override { postRedisplay = glutPostRedisplay; }
+    void TearDown() override {
+        postRedisplay = glutPostRedisplay;
+        overlayShown = false;
+    }
 
     // Lets freeglut deliver what the handlers asked for (a posted redisplay among it).
     static void settle() {
@@ -69,7 +73,8 @@ const KeyCase keyCases[] = {
     {'c', Vector3d(H, -H, 0), 35, 1, false, 1, 3},
     {'x', Vector3d(-H, -H, 0), 35, 1, false, 1, 3},
     {'v', Vector3d(H, H, 0), 35, 1, false, 1, 3},
-    {'o', Vector3d(), 35, 1.01, false, 1, 3},
+    // The start view is at the outer zoom bound already (ZoomTest covers "o" within the bounds).
+    {'o', Vector3d(), 35, 1, false, 1, 3},
     {'i', Vector3d(), 35, 0.99, false, 1, 3},
     {'u', Vector3d(), 36, 1, false, 1, 3},
     {'y', Vector3d(), 34, 1, false, 1, 3},
@@ -168,8 +173,9 @@ TEST_P(ArrowKeyTest, EqualsItsLetter) {
     keyboardFn(letter, 0, 0);
     const Vector3d byLetter = balloon.velocity;
     settle();
-    redisplays = 0;
     apptest::resetScene();
+    redisplays = 0;
+    postRedisplay = countRedisplay; // the reset puts back GLUT's own
 
     keyboardSpecialFn(arrow, 0, 0);
     settle();
@@ -250,6 +256,131 @@ TEST_F(InputTest, RightPressBoostsOnceAndOtherButtonsDoNotDrag) {
     }
     settle();
     EXPECT_EQ(redisplays, 0);
+}
+
+// The zoom keys and the wheel keep both camera distances between twice the balloon's radius
+// (100) and 8000; a distance that the automatic zoom took beyond a bound is not pushed further.
+struct ZoomCase {
+    const char* name;
+    double baseBefore, trueBefore;
+    std::function<void()> press; // one press of a key or one notch of the wheel
+    int presses;
+    double baseAfter, trueAfter;
+};
+
+void keyO() { keyboardFn('o', 0, 0); }
+void keyI() { keyboardFn('i', 0, 0); }
+void wheelUp() {
+    mouseFn(WHEEL_UP_BUTTON, GLUT_DOWN, 5, 5);
+    mouseFn(WHEEL_UP_BUTTON, GLUT_UP, 5, 5);
+}
+void wheelDown() {
+    mouseFn(WHEEL_DOWN_BUTTON, GLUT_DOWN, 5, 5);
+    mouseFn(WHEEL_DOWN_BUTTON, GLUT_UP, 5, 5);
+}
+
+void PrintTo(const ZoomCase& c, std::ostream* os) { *os << c.name; }
+
+class ZoomTest : public InputTest, public ::testing::WithParamInterface<ZoomCase> {};
+
+const double P99 = std::pow(0.99, 10);
+const double P101 = std::pow(1.01, 10);
+
+const ZoomCase zoomCases[] = {
+    // Within the bounds every press is the 1 % of Camera::zoomOut.
+    {"OTenTimesWithin", 2000, 2000, keyO, 10, 2000 * P101, 2000 * P101},
+    {"ITenTimesWithin", 2000, 2000, keyI, 10, 2000 * P99, 2000 * P99},
+    {"WheelDownLikeO", 2000, 2000, wheelDown, 10, 2000 * P101, 2000 * P101},
+    {"WheelUpLikeI", 2000, 2000, wheelUp, 10, 2000 * P99, 2000 * P99},
+    // Held down: the eye stops outside the balloon and inside the sky box.
+    {"IHeldStopsAtTwiceTheRadius", 2000, 2000, keyI, 2000, 100, 100},
+    {"WheelUpHeldStopsAtTwiceTheRadius", 2000, 2000, wheelUp, 2000, 100, 100},
+    {"OHeldStopsAt8000", 2000, 2000, keyO, 700, 8000, 8000},
+    {"WheelDownHeldStopsAt8000", 2000, 2000, wheelDown, 700, 8000, 8000},
+    // The start view: the true distance is at the outer bound, the base distance nearer.
+    {"OAtTheStartView", 2000, 8000, keyO, 5, 2000, 8000},
+    {"IHeldFromTheStartView", 2000, 8000, keyI, 2000, 100, 400},
+    // The automatic zoom went beyond 8000: no farther by hand, nearer as usual.
+    {"OBeyondTheAutomaticZoom", 2000, 9000, keyO, 3, 2000, 9000},
+    {"IBeyondTheAutomaticZoom", 2000, 9000, keyI, 10, 2000 * P99, 9000 * P99},
+};
+
+TEST_P(ZoomTest, StaysWithinTheBounds) {
+    const ZoomCase& c = GetParam();
+    camera.baseDistance = c.baseBefore;
+    camera.trueDistance = c.trueBefore;
+    for (int i = 0; i < c.presses; ++i) {
+        c.press();
+    }
+    EXPECT_NEAR(camera.baseDistance, c.baseAfter, 1e-9 * c.baseAfter);
+    EXPECT_NEAR(camera.trueDistance, c.trueAfter, 1e-9 * c.trueAfter);
+    EXPECT_GE(camera.baseDistance, 100.0 * (1 - 1e-12));
+    EXPECT_LE(camera.trueDistance, std::max(c.trueBefore, 8000.0) * (1 + 1e-12));
+    // Every press and notch asks for a redisplay; a wheel's release does not.
+    EXPECT_EQ(redisplays, c.presses);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeysAndWheel, ZoomTest, ::testing::ValuesIn(zoomCases),
+                         [](const ::testing::TestParamInfo<ZoomCase>& info) { return info.param.name; });
+
+TEST_F(InputTest, EyeStaysOutsideTheBalloonAfterZoomingInAndSwitchingVersion) {
+    // Zoomed in as far as the keys go in version 1, where the true distance stays four times the
+    // base one; version 3's automatic zoom then closes in on the base distance.
+    setVersion(1);
+    for (int i = 0; i < 3000; ++i) {
+        keyboardFn('i', 0, 0);
+    }
+    setVersion(3);
+    for (int i = 0; i < 3000; ++i) {
+        // The target a little above the orbit centre, near the middle of the view.
+        camera.setTarget(balloon.position + Vector3d(0.0, 0.0, 1.0), balloon.position);
+        camera.updateEye(0.0);
+    }
+    EXPECT_NEAR(camera.trueDistance, 100.0, 1e-6);
+    EXPECT_GE((camera.eye - balloon.position).length(), 2.0 * balloon.radius * (1 - 1e-9));
+}
+
+TEST_F(InputTest, OtherMouseButtonsKeepTheirBehaviourBesideTheWheel) {
+    mouseFn(GLUT_MIDDLE_BUTTON, GLUT_DOWN, 5, 5);
+    mouseFn(WHEEL_UP_BUTTON, GLUT_UP, 5, 5);
+    mouseFn(5, GLUT_DOWN, 5, 5); // a tilt wheel or extra button
+    EXPECT_NEAR(camera.trueDistance, 8000.0, 0.0);
+    EXPECT_NEAR(camera.baseDistance, 2000.0, 0.0);
+    testsupport::expectNear(balloon.velocity, Vector3d(), 0.0);
+    EXPECT_EQ(redisplays, 0);
+}
+
+TEST_F(InputTest, RPutsTheBalloonBackAtItsStartAtRest) {
+    for (const bool paused : {false, true}) {
+        apptest::resetScene();
+        postRedisplay = countRedisplay; // the reset puts back GLUT's own
+        isPaused = paused;
+        balloon.position = Vector3d(-900.0, 1200.0, 37.0);
+        balloon.velocity = Vector3d(30.0, -40.0, 5.0);
+        balloon.angularVelocity = Vector3d(0.5, 0.25, -1.0);
+        balloon.orientation = Quaternion(40.0, Vector3d(1.0, 0.0, 0.0));
+        redisplays = 0;
+        keyboardFn('r', 0, 0);
+        testsupport::expectNear(balloon.position, BALLOON_START, 0.0);
+        testsupport::expectNear(balloon.velocity, Vector3d(), 0.0);
+        testsupport::expectNear(balloon.angularVelocity, Vector3d(), 0.0);
+        EXPECT_EQ(balloon.orientation.s, 1.0);
+        testsupport::expectNear(balloon.orientation.v, Vector3d(), 0.0);
+        EXPECT_EQ(balloon.radius, 50.0);
+        EXPECT_EQ(isPaused, paused);
+        EXPECT_EQ(redisplays, 1);
+    }
+}
+
+TEST_F(InputTest, HTogglesTheOverlayWithARedisplay) {
+    EXPECT_FALSE(overlayShown);
+    keyboardFn('h', 0, 0);
+    EXPECT_TRUE(overlayShown);
+    keyboardFn('h', 0, 0);
+    EXPECT_FALSE(overlayShown);
+    keyboardFn('H', 0, 0);
+    EXPECT_FALSE(overlayShown);
+    EXPECT_EQ(redisplays, 3);
 }
 
 TEST_F(InputTest, ReshapeSetsViewportSizeAndAspect) {

@@ -1,3 +1,4 @@
+#include "app/Overlay.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
 #include "support/SceneContext.h"
@@ -152,6 +153,66 @@ TEST(OutputOptionsTest, BannerByteForByteForEachVersionAndProgramName) {
     setVersion(3);
 }
 
+// -h, --help and --version, looked for before GLUT reads the line: what each line answers.
+struct InfoCase {
+    const char* name;
+    std::vector<std::string> words;
+    bool answered;
+    const char* versionLine; // the banner's third line, or nullptr for the version line
+};
+
+void PrintTo(const InfoCase& c, std::ostream* os) { *os << c.name; }
+
+class InfoOptionTest : public ::testing::TestWithParam<InfoCase> {};
+
+TEST_P(InfoOptionTest, AnswersHelpAndVersionOnly) {
+    const InfoCase& c = GetParam();
+    setVersion(3);
+    std::vector<std::string> words = c.words;
+    words.insert(words.begin(), "./nimbrel");
+    std::vector<char*> argv;
+    for (std::string& w : words) {
+        argv.push_back(w.data());
+    }
+    argv.push_back(nullptr);
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const bool answered = answerInfoOption(static_cast<int>(words.size()), argv.data());
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(answered, c.answered);
+    EXPECT_EQ(err, "");
+    if (!c.answered) {
+        EXPECT_EQ(out, "");
+        EXPECT_EQ(getVersion(), 3); // left for getArgs to set
+    } else if (c.versionLine == nullptr) {
+        EXPECT_EQ(out, "Nimbrel 1.0.0\n");
+    } else {
+        EXPECT_EQ(out, banner(c.versionLine, "./nimbrel"));
+    }
+    setVersion(3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, InfoOptionTest,
+    ::testing::Values(
+        InfoCase{"Nothing", {}, false, nullptr},
+        InfoCase{"OtherOptions", {"-v1", "-o", "x.txt", "-x"}, false, nullptr},
+        InfoCase{"ShortHelp", {"-h"}, true, "Tevrin Nimbrel(v3)"},
+        InfoCase{"LongHelp", {"--help"}, true, "Tevrin Nimbrel(v3)"},
+        InfoCase{"HelpShowsTheChosenVersion", {"--help", "-v2"}, true, "Tevrin Nimbrel(v2)"},
+        InfoCase{"HelpAfterOthers", {"-v1", "-x", "-h"}, true, "Tevrin Nimbrel(v1)"},
+        InfoCase{"Version", {"--version"}, true, nullptr},
+        InfoCase{"FirstOneWins", {"--version", "--help"}, true, nullptr},
+        InfoCase{"HelpBeforeVersion", {"-h", "--version"}, true, "Tevrin Nimbrel(v3)"},
+        // An option's value is never taken for one of these.
+        InfoCase{"ObjectsFileNamedH", {"-o", "-h"}, false, nullptr},
+        InfoCase{"DisplayNamedVersion", {"-display", "--version"}, false, nullptr},
+        InfoCase{"GeometryThenHelp", {"-geometry", "400x300", "--help"}, true, "Tevrin Nimbrel(v3)"},
+        // Only whole words count.
+        InfoCase{"LookAlikes", {"-help", "--h", "-H", "--Version", "-version", "--help=x"}, false, nullptr}),
+    [](const ::testing::TestParamInfo<InfoCase>& info) { return info.param.name; });
+
 /// Expects every setting at the value the program starts with.
 void expectStartValues() {
     EXPECT_EQ(winWidth, 800);
@@ -159,6 +220,7 @@ void expectStartValues() {
     EXPECT_TRUE(doSkyBox);
     EXPECT_EQ(COURSE, "Tevrin");
     EXPECT_EQ(obstFileName, DEFAULT_OBJECTS);
+    EXPECT_FALSE(obstFileFromOption);
     EXPECT_EQ(textureSkyBoxName, "Resources/skybox-clouds");
     EXPECT_EQ(speedupFactor, 1.0);
     EXPECT_FALSE(isPaused);
@@ -168,6 +230,7 @@ void expectStartValues() {
         EXPECT_EQ(coordinate, 0);
     }
     EXPECT_TRUE(windowTitle.empty());
+    EXPECT_FALSE(overlayShown);
 }
 
 TEST(SettingsTest, StartValues) { expectStartValues(); }
@@ -183,6 +246,8 @@ TEST(SettingsTest, ResetGlobalsPutsBackTheStartValues) {
         {"winHeight", [] { winHeight = 2; }},
         {"doSkyBox", [] { doSkyBox = false; }},
         {"obstFileName", [] { obstFileName = "other.txt"; }},
+        {"obstFileFromOption", [] { obstFileFromOption = true; }},
+        {"overlayShown", [] { overlayShown = true; }},
         {"textureSkyBoxName", [] { textureSkyBoxName = "other-sky"; }},
         {"speedupFactor", [] { speedupFactor = 4.0; }},
         {"isPaused", [] { isPaused = true; }},

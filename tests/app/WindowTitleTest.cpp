@@ -10,10 +10,14 @@ TEST(WindowTitleTest, NamesTheVersionAndTheRate) {
         double dt;
         const char* title;
     } cases[] = {
-        {1, 0.0, "Tevrin - Nimbrel(v1) (FPS: inf)"},
+        // Nothing measured yet: a rate of 0, never "inf".
+        {1, 0.0, "Tevrin - Nimbrel(v1) (FPS: 0.000000)"},
+        {1, -0.001, "Tevrin - Nimbrel(v1) (FPS: 0.000000)"},
         {2, 0.02, "Tevrin - Nimbrel(v2) (FPS: 50.000000)"},
-        {3, 0.25, "Tevrin - Nimbrel(v3) (FPS: 10.000000)"}, // above the limit: 10
-        {3, 0.1, "Tevrin - Nimbrel(v3) (FPS: 10.000000)"},  // at the limit: 1 / 0.1
+        // Frames longer than the simulation's longest step show their true rate.
+        {3, 0.25, "Tevrin - Nimbrel(v3) (FPS: 4.000000)"},
+        {3, 20.0, "Tevrin - Nimbrel(v3) (FPS: 0.050000)"},
+        {3, 0.1, "Tevrin - Nimbrel(v3) (FPS: 10.000000)"}, // at the limit: 1 / 0.1
         {3, 0.004, "Tevrin - Nimbrel(v3) (FPS: 250.000000)"},
         {3, 0.003, "Tevrin - Nimbrel(v3) (FPS: 333.333333)"},
         {0, 0.05, "Tevrin - Nimbrel(v3) (FPS: 20.000000)"}, // any other version reads v3

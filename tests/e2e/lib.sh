@@ -257,3 +257,87 @@ check_picture() {
         echo "FAIL: the picture $2 does not show what it should" >&2
     fi
 }
+
+# Starts the openbox window manager on the test's X server and waits until it manages the screen
+# (it then names itself on the root window, which wmctrl reads back).
+start_window_manager() {
+    local i
+    timeout -k 5 "$E2E_LIFETIME" openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    E2E_PIDS+=("$!")
+    for ((i = 0; i < E2E_PATIENCE; ++i)); do
+        if wmctrl -m 2>/dev/null | grep -q '^Name: Openbox'; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    cat "$E2E_TMP/openbox.log" >&2
+    fail "openbox did not start"
+}
+
+# The process id of the program itself (start_program runs it under timeout).
+program_pid() { ps -o pid= --ppid "$NIMBREL_PID" | head -n 1 | tr -d ' '; }
+
+# CPU time that a process and all its threads have used so far, in clock ticks (user + system,
+# the 14th and 15th fields of /proc/PID/stat; the name in the 2nd may hold blanks, so the fields
+# are counted after its closing parenthesis).
+cpu_ticks() {
+    local stat
+    stat=$(cat "/proc/$1/stat")
+    stat=${stat##*) }
+    awk '{ print $12 + $13 }' <<<"$stat"
+}
+
+# Percent of one core that a process uses over the given seconds.
+# cpu_percent PID SECONDS
+cpu_percent() {
+    local before after ticks
+    ticks=$(getconf CLK_TCK)
+    before=$(cpu_ticks "$1")
+    sleep "$2"
+    after=$(cpu_ticks "$1")
+    awk -v d=$((after - before)) -v t="$ticks" -v s="$2" 'BEGIN { printf "%.1f", 100 * d / (t * s) }'
+}
+
+# Grabs the window as the X server shows it (overlay text included) into a BMP file, through
+# ImageMagick's import.
+# grab_window PATH
+grab_window() { import -window "$WID" "bmp3:$1" 2>/dev/null || fail "import could not grab the window"; }
+
+# Pixels in which a region (WxH+X+Y, from the top-left) of two pictures differs by more than a
+# few levels, as ImageMagick's compare counts them.
+# region_changed A B GEOMETRY
+region_changed() { compare -metric AE -fuzz 2% "$1[$3]" "$2[$3]" null: 2>&1 || true; }
+
+# Compares a region of two pictures: at least MIN changed pixels (expect_changed) or at most MAX
+# (expect_alike); see region_changed.
+# expect_changed NAME A B GEOMETRY MIN  /  expect_alike NAME A B GEOMETRY MAX
+expect_changed() {
+    local n
+    n=$(region_changed "$2" "$3" "$4")
+    [ "$n" -ge "$5" ] || fail "$1: only $n pixels changed in $4 (at least $5 expected)"
+    echo "ok   $1 ($n pixels changed in $4)"
+}
+
+expect_alike() {
+    local n
+    n=$(region_changed "$2" "$3" "$4")
+    [ "$n" -le "$5" ] || fail "$1: $n pixels changed in $4 (at most $5 expected)"
+    echo "ok   $1 ($n pixels changed in $4)"
+}
+
+# Presses a key (an X key name) COUNT times, then leaves time for the frames to follow.
+# press KEY COUNT
+press() {
+    local i
+    for ((i = 0; i < $2; ++i)); do
+        send_keys "$1"
+    done
+    sleep 0.5
+}
+
+# Turns the mouse wheel over the window by COUNT notches: X button 4 is a notch up, 5 one down.
+# wheel BUTTON COUNT
+wheel() {
+    xdotool click --window "$WID" --repeat "$2" --delay 20 "$1" 2>/dev/null || true
+    sleep 0.5
+}

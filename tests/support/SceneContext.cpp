@@ -1,6 +1,7 @@
 #include "support/SceneContext.h"
 
 #include "app/Input.h"
+#include "app/Overlay.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
@@ -21,8 +22,10 @@ void resetSettings() {
     mouseCameraCtl = false;
     mouseOldX = mouseOldY = mouseNewX = mouseNewY = 0;
     obstFileName = "Resources/objects.txt";
+    obstFileFromOption = false;
     textureSkyBoxName = "Resources/skybox-clouds";
     windowTitle.clear();
+    overlayShown = false;
 }
 
 } // namespace

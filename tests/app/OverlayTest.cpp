@@ -1,0 +1,292 @@
+#include "app/Display.h"
+#include "app/FrameLoop.h"
+#include "app/Overlay.h"
+#include "app/Scene.h"
+#include "app/Settings.h"
+#include "base/Utilities.h"
+#include "SceneSetup.h"
+#include "support/GlContext.h"
+
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using apptest::WINDOW_HEIGHT;
+using apptest::WINDOW_WIDTH;
+
+std::vector<unsigned char> readBack() {
+    std::vector<unsigned char> rgb(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    return rgb;
+}
+
+// Pixels that differ between two frames within a window rectangle; y counts from the top.
+int changedIn(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int left, int top,
+              int right, int bottom) {
+    int changed = 0;
+    for (int y = top; y < bottom; ++y) {
+        const int row = WINDOW_HEIGHT - 1 - y;
+        for (int x = left; x < right; ++x) {
+            const size_t i = 3 * (static_cast<size_t>(row) * WINDOW_WIDTH + x);
+            changed += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+        }
+    }
+    return changed;
+}
+
+class OverlayTest : public testsupport::GlTest {
+protected:
+    void SetUp() override {
+        testsupport::GlTest::SetUp();
+        apptest::ensureSceneInitialised();
+        apptest::resetScene();
+        overlayShown = false;
+        // A frame starts from the state the previous one left (face culling on, for one), so the
+        // frames compared here all follow one drawn before.
+        drawScene();
+    }
+    void TearDown() override {
+        overlayShown = false;
+        isPaused = false;
+        testsupport::clearGlErrors();
+    }
+};
+
+TEST(OverlayLinesTest, ListTheKeysThenTheState) {
+    const std::vector<std::string> lines = overlayLines(2, 1.331, false, 59.88);
+    const auto has = [&lines](const std::string& text) {
+        return std::find(lines.begin(), lines.end(), text) != lines.end();
+    };
+    // The banner's keys, and those it leaves out.
+    for (const char* key : {"    Drag mouse to rotate camera", "    '1/2/3': switch to version 1/2/3",
+                            "    'f': toggle full screen", "    'q' or 'ESC': quit",
+                            "    '+'/'-': increase/decrease animation speed", "    space: pause/go on",
+                            "    F12: save the frame as a BMP file", "    'h': show/hide this help",
+                            "    'r': back to the start", "    'o/i' or mouse wheel: zoom camera out/in"}) {
+        EXPECT_TRUE(has(key)) << key;
+    }
+    const std::vector<std::string> state(lines.end() - 3, lines.end());
+    EXPECT_EQ(state,
+              (std::vector<std::string>{"Version: 2", "Animation speed: x1.331", "Frame rate: 59.9 FPS"}));
+}
+
+TEST(OverlayLinesTest, PausedAndVersionShowInTheStateLines) {
+    const struct {
+        int version;
+        double speedup;
+        bool paused;
+        double rate;
+        std::vector<std::string> state;
+    } cases[] = {
+        {1, 1.0, true, 0.0, {"Version: 1", "Animation speed: x1.000", "paused", "Frame rate: 0.0 FPS"}},
+        {3, 1000.0, false, 0.05, {"Version: 3", "Animation speed: x1000.000", "Frame rate: 0.1 FPS"}},
+        {7, 0.001, true, 250.0, {"Version: 3", "Animation speed: x0.001", "paused", "Frame rate: 250.0 FPS"}},
+    };
+    for (const auto& c : cases) {
+        const std::vector<std::string> lines = overlayLines(c.version, c.speedup, c.paused, c.rate);
+        const std::vector<std::string> state(lines.end() - static_cast<long>(c.state.size()), lines.end());
+        EXPECT_EQ(state, c.state);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "paused"), c.paused ? 1 : 0);
+    }
+}
+
+// Every state that the text drawing touches, read back.
+struct GlState {
+    GLint matrixMode, texture, blendSrc, blendDst, depthFunc, rasterValid;
+    GLboolean lighting, depthTest, blend, texture2d, cullFace, stencilTest, alphaTest, fog;
+    GLfloat colour[4], raster[4];
+    GLdouble modelview[16], projection[16];
+    GLint modelviewDepth, projectionDepth, attribDepth, clientAttribDepth, unpackAlignment;
+
+    static GlState read() {
+        GlState s{};
+        glGetIntegerv(GL_MATRIX_MODE, &s.matrixMode);
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &s.texture);
+        glGetIntegerv(GL_BLEND_SRC, &s.blendSrc);
+        glGetIntegerv(GL_BLEND_DST, &s.blendDst);
+        glGetIntegerv(GL_DEPTH_FUNC, &s.depthFunc);
+        glGetIntegerv(GL_CURRENT_RASTER_POSITION_VALID, &s.rasterValid);
+        s.lighting = glIsEnabled(GL_LIGHTING);
+        s.depthTest = glIsEnabled(GL_DEPTH_TEST);
+        s.blend = glIsEnabled(GL_BLEND);
+        s.texture2d = glIsEnabled(GL_TEXTURE_2D);
+        s.cullFace = glIsEnabled(GL_CULL_FACE);
+        s.stencilTest = glIsEnabled(GL_STENCIL_TEST);
+        s.alphaTest = glIsEnabled(GL_ALPHA_TEST);
+        s.fog = glIsEnabled(GL_FOG);
+        glGetFloatv(GL_CURRENT_COLOR, s.colour);
+        glGetFloatv(GL_CURRENT_RASTER_POSITION, s.raster);
+        glGetDoublev(GL_MODELVIEW_MATRIX, s.modelview);
+        glGetDoublev(GL_PROJECTION_MATRIX, s.projection);
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &s.modelviewDepth);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &s.projectionDepth);
+        glGetIntegerv(GL_ATTRIB_STACK_DEPTH, &s.attribDepth);
+        glGetIntegerv(GL_CLIENT_ATTRIB_STACK_DEPTH, &s.clientAttribDepth);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &s.unpackAlignment);
+        return s;
+    }
+};
+
+void expectSame(const GlState& a, const GlState& b, const std::string& when) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(a.matrixMode, b.matrixMode);
+    EXPECT_EQ(a.texture, b.texture);
+    EXPECT_EQ(a.blendSrc, b.blendSrc);
+    EXPECT_EQ(a.blendDst, b.blendDst);
+    EXPECT_EQ(a.depthFunc, b.depthFunc);
+    EXPECT_EQ(a.rasterValid, b.rasterValid);
+    EXPECT_EQ(a.lighting, b.lighting);
+    EXPECT_EQ(a.depthTest, b.depthTest);
+    EXPECT_EQ(a.blend, b.blend);
+    EXPECT_EQ(a.texture2d, b.texture2d);
+    EXPECT_EQ(a.cullFace, b.cullFace);
+    EXPECT_EQ(a.stencilTest, b.stencilTest);
+    EXPECT_EQ(a.alphaTest, b.alphaTest);
+    EXPECT_EQ(a.fog, b.fog);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(a.colour[i], b.colour[i]) << "colour " << i;
+        EXPECT_EQ(a.raster[i], b.raster[i]) << "raster position " << i;
+    }
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(a.modelview[i], b.modelview[i]) << "model-view " << i;
+        EXPECT_EQ(a.projection[i], b.projection[i]) << "projection " << i;
+    }
+    EXPECT_EQ(a.modelviewDepth, b.modelviewDepth);
+    EXPECT_EQ(a.projectionDepth, b.projectionDepth);
+    EXPECT_EQ(a.attribDepth, b.attribDepth);
+    EXPECT_EQ(a.clientAttribDepth, b.clientAttribDepth);
+    EXPECT_EQ(a.unpackAlignment, b.unpackAlignment);
+}
+
+TEST_F(OverlayTest, LeavesEveryStateItTouchesAsItFoundIt) {
+    // The state the scene leaves, and one with every switch the other way round.
+    const struct {
+        const char* name;
+        bool flipped;
+    } cases[] = {{"after the scene", false}, {"switches flipped", true}};
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    for (const auto& c : cases) {
+        drawScene();
+        if (c.flipped) {
+            glBindTexture(GL_TEXTURE_2D, texture);
+            glEnable(GL_TEXTURE_2D);
+            glDisable(GL_LIGHTING);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ZERO);
+            glEnable(GL_STENCIL_TEST);
+            glEnable(GL_ALPHA_TEST);
+            glEnable(GL_FOG);
+            glDisable(GL_CULL_FACE);
+            glDepthFunc(GL_GREATER);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+            glMatrixMode(GL_PROJECTION);
+        }
+        glColor4f(0.25f, 0.5f, 0.75f, 0.125f);
+        glRasterPos3d(balloon.position.x, balloon.position.y, balloon.position.z);
+        const GlState before = GlState::read();
+        overlayShown = true;
+        isPaused = true;
+        drawOverlay();
+        expectSame(before, GlState::read(), c.name);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
+        glMatrixMode(GL_MODELVIEW);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glDisable(GL_TEXTURE_2D);
+        glDisable(GL_ALPHA_TEST);
+        glDisable(GL_FOG);
+        glDepthFunc(GL_LEQUAL);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    glDeleteTextures(1, &texture);
+}
+
+TEST_F(OverlayTest, FrameAfterTheOverlayEqualsAFrameWithout) {
+    drawScene();
+    const std::vector<unsigned char> plain = readBack();
+
+    overlayShown = true;
+    isPaused = true;
+    drawScene();
+    drawOverlay();
+    const std::vector<unsigned char> withText = readBack();
+
+    overlayShown = false;
+    isPaused = false;
+    drawScene();
+    EXPECT_EQ(readBack(), plain);
+
+    // The help sits in the top-left corner and the pause line in the bottom-left one; the rest
+    // of the window is the scene untouched.
+    EXPECT_GT(changedIn(plain, withText, 0, 0, 300, 300), 20000);
+    EXPECT_GT(changedIn(plain, withText, 0, WINDOW_HEIGHT - 40, 280, WINDOW_HEIGHT), 5000);
+    EXPECT_EQ(changedIn(plain, withText, 500, 0, WINDOW_WIDTH, WINDOW_HEIGHT), 0);
+    EXPECT_EQ(changedIn(plain, withText, 0, 460, WINDOW_WIDTH, WINDOW_HEIGHT - 40), 0);
+}
+
+TEST_F(OverlayTest, EachPartShowsOnlyWhenAskedFor) {
+    drawScene();
+    const std::vector<unsigned char> plain = readBack();
+    const struct {
+        bool shown;
+        bool paused;
+        bool helpCorner;  // top left
+        bool pauseCorner; // bottom left
+    } cases[] = {
+        {false, false, false, false},
+        {true, false, true, false},
+        {false, true, false, true},
+        {true, true, true, true},
+    };
+    for (const auto& c : cases) {
+        overlayShown = c.shown;
+        isPaused = c.paused;
+        drawScene();
+        drawOverlay();
+        const std::vector<unsigned char> frame = readBack();
+        EXPECT_EQ(changedIn(plain, frame, 0, 0, 300, 300) > 0, c.helpCorner) << c.shown << c.paused;
+        EXPECT_EQ(changedIn(plain, frame, 0, WINDOW_HEIGHT - 40, 280, WINDOW_HEIGHT) > 0, c.pauseCorner)
+            << c.shown << c.paused;
+        if (!c.shown && !c.paused) {
+            EXPECT_EQ(frame, plain); // normal use: not a pixel changes
+        }
+    }
+}
+
+TEST_F(OverlayTest, WindowOfNoSizeDrawsNothingAndRaisesNoError) {
+    overlayShown = true;
+    isPaused = true;
+    for (const auto& size : {std::make_pair(0, 600), std::make_pair(800, 0), std::make_pair(0, 0)}) {
+        glViewport(0, 0, size.first, size.second);
+        drawOverlay();
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << size.first << " x " << size.second;
+    }
+    glViewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
+}
+
+TEST_F(OverlayTest, DisplayCallbackDrawsTheOverlayAfterTheScene) {
+    // What displayFn leaves in the back buffer after its swap is undefined, so the text is looked
+    // for in the front buffer that the swap showed.
+    isPaused = true;
+    displayFn();
+    glFinish();
+    std::vector<unsigned char> front(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_FRONT);
+    glReadPixels(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, front.data());
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    drawScene();
+    EXPECT_GT(changedIn(readBack(), front, 0, WINDOW_HEIGHT - 40, 280, WINDOW_HEIGHT), 5000);
+}
+
+} // namespace

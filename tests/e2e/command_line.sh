@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The options a user tries first: -h and --help print the banner and end with status 0 without a
+# window, even with no display at all; --version prints one line; GLUT's -geometry places and
+# sizes the window, and the frames are drawn at that size.
+source "$(dirname "$0")/lib.sh"
+
+# Runs the program with no X display to reach; sets EXIT_STATUS, output in $dir/stdout.txt and
+# $dir/stderr.txt.
+run_without_display() {
+    local dir=$1
+    shift
+    EXIT_STATUS=0
+    (cd "$dir" && env -u DISPLAY -u XAUTHORITY timeout -k 5 30 "$NIMBREL" "$@" >stdout.txt 2>stderr.txt) ||
+        EXIT_STATUS=$?
+}
+
+start_display
+
+# The banner that start-up prints, the reference for --help.
+dir=$(make_workdir reference)
+start_program "$dir" -v2
+find_window
+send_keys q
+wait_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+reference_v2=$(cat "$dir/stdout.txt")
+dir=$(make_workdir reference-v3)
+start_program "$dir"
+find_window
+send_keys q
+wait_exit
+reference_v3=$(cat "$dir/stdout.txt")
+
+for option in -h --help; do
+    dir=$(make_workdir "help$option")
+    run_without_display "$dir" "$option"
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$option: exit status $EXIT_STATUS"
+    expect_file "$option: the start-up banner" "$dir/stdout.txt" "$reference_v3"$'\n'
+    expect_file "$option: nothing on standard error" "$dir/stderr.txt" ""
+done
+dir=$(make_workdir help-v2)
+run_without_display "$dir" -v2 --help -x
+[ "$EXIT_STATUS" -eq 0 ] || fail "-v2 --help -x: exit status $EXIT_STATUS"
+expect_file "-v2 --help -x: the banner of version 2" "$dir/stdout.txt" "$reference_v2"$'\n'
+
+dir=$(make_workdir version)
+run_without_display "$dir" --version
+[ "$EXIT_STATUS" -eq 0 ] || fail "--version: exit status $EXIT_STATUS"
+expect_file "--version: one line" "$dir/stdout.txt" $'Nimbrel 1.0.0\n'
+expect_file "--version: nothing on standard error" "$dir/stderr.txt" ""
+
+# Any other option still needs the display, as before.
+dir=$(make_workdir no-display)
+run_without_display "$dir" -v1
+[ "$EXIT_STATUS" -ne 0 ] || fail "-v1 without a display ended with status 0"
+echo "ok   without help or version the program still needs a display (status $EXIT_STATUS)"
+
+# The window's size and place as WxH+X+Y.
+window_geometry() {
+    local info
+    info=$(xwininfo -id "$WID")
+    field() { sed -n "s/^ *$1: *//p" <<<"$info" | head -n 1; }
+    echo "$(field Width)x$(field Height)+$(field 'Absolute upper-left X')+$(field 'Absolute upper-left Y')"
+}
+
+# -geometry without a usable size keeps the start size (and takes a place if it has one).
+for case in "+10+20 800x600+10+20" "0x0 800x600+100+100" "abc 800x600+100+100" "40000x300 800x600+100+100"; do
+    read -r option expected <<<"$case"
+    dir=$(make_workdir "geometry$option")
+    start_program "$dir" -geometry "$option"
+    find_window
+    geometry=$(window_geometry)
+    [ "$geometry" = "$expected" ] || fail "-geometry $option gave a window of $geometry, not $expected"
+    send_keys q
+    wait_exit
+    [ "$EXIT_STATUS" -eq 0 ] || fail "-geometry $option: exit status $EXIT_STATUS after q"
+    echo "ok   -geometry $option gives a window of $geometry"
+done
+
+# -geometry: the window's place and size, and frames of that size.
+dir=$(make_workdir geometry)
+start_program "$dir" -geometry 400x300+600+50 -v1
+find_window
+wait_title '^Tevrin - Nimbrel\(v1\) \(FPS: '
+geometry=$(window_geometry)
+[ "$geometry" = 400x300+600+50 ] || fail "-geometry 400x300+600+50 gave a window of $geometry"
+echo "ok   -geometry 400x300+600+50 gives a window of $geometry"
+send_keys F12
+size=$((54 + 300 * 400 * 3))
+for ((i = 0; i < E2E_PATIENCE; ++i)); do
+    [ -e "$dir/nimbrel-0001.bmp" ] && [ "$(stat -c %s "$dir/nimbrel-0001.bmp")" -eq "$size" ] && break
+    sleep 0.1
+done
+[ "$(identify -format '%w %h' "$dir/nimbrel-0001.bmp" 2>/dev/null)" = "400 300" ] ||
+    fail "the saved frame is not 400 by 300"
+echo "ok   the frames are drawn at 400 by 300"
+send_keys q
+wait_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+grep -q 'Illegal' "$dir/stderr.txt" && fail "-geometry reached the program's own options: $(cat "$dir/stderr.txt")"
+echo "ok   GLUT took -geometry out of the options"
