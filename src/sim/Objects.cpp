@@ -1,6 +1,7 @@
 #include "sim/Objects.h"
 
 #include "base/Utilities.h"
+#include "scene/ViewVolume.h"
 #include "sim/Shapes.h"
 
 #include <GL/gl.h>
@@ -131,6 +132,10 @@ Vector3d Object::getContactPt(const Sphere& s) const { return s.surfacePointTo(e
 void Object::draw() const {
     if (shape != SPHERE) {
         error("Internal error -- Can only draw spheres", true);
+    }
+    // An obstacle wholly outside the view, shell included, would be clipped away whole.
+    if (ViewVolume::current().excludesSphere(position, SHELL_SCALE * radius)) {
+        return;
     }
     glPushMatrix();
     glTranslated(position.x, position.y, position.z);

@@ -8,8 +8,6 @@
 namespace {
 
 const RGBAcolor SPEC_COLOR(1.0f, 1.0f, 1.0f, 1.0f);
-/// Size of the faceted shell as a multiple of the radius.
-constexpr double SHELL_SCALE = 1.1;
 
 /// The faceted shell of a unit radius: the same for every sphere, scaled where it is drawn.
 void drawShell() {

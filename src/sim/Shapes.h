@@ -7,6 +7,9 @@
 /// Slices and stacks of every drawn sphere.
 constexpr int SPHERE_DIVISIONS = 25;
 
+/// Size of the faceted shell as a multiple of the radius.
+constexpr double SHELL_SCALE = 1.1;
+
 /// A solid sphere of the given radius at the origin (SPHERE_DIVISIONS slices and stacks).
 /// Geometry only.
 void drawSphere(double radius);
