@@ -1,10 +1,10 @@
 #include "scene/World.h"
 
 #include "scene/DisplayLists.h"
+#include "scene/ViewVolume.h"
 
 #include <GL/freeglut.h>
 
-#include <array>
 #include <cmath>
 
 namespace {
@@ -34,6 +34,12 @@ void setUpPointLight(GLenum light, const RGBAcolor& color, float quadratic) {
     glLightf(light, GL_LINEAR_ATTENUATION, 0.0f);
     glLightf(light, GL_QUADRATIC_ATTENUATION, quadratic);
     glEnable(light);
+}
+
+/// The unit cube of every box, built once.
+void drawUnitCube() {
+    static ListCache<int> cube;
+    cube.call(0, [] { glutSolidCube(1.0); });
 }
 
 } // namespace
@@ -143,31 +149,27 @@ void World::renderGround() const {
     // pixels of a box's silhouette where a back face drawn after a front face meets it at the same
     // depth, the back face is what shows.
     glDisable(GL_CULL_FACE);
-    static ListCache<std::array<double, 9>> boards;
-    const std::array<double, 9> key = {ground.lo.x, ground.lo.y, ground.lo.z, ground.hi.x, ground.hi.y,
-                                       ground.hi.z, static_cast<double>(nSquaresX),
-                                       static_cast<double>(nSquaresY), board.checkerboard ? 1.0 : 0.0};
-    boards.call(key, [&] { drawBoxes(board); });
-}
+    glColor3fv(GROUND_COLOR);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, GROUND_COLOR);
 
-void World::drawBoxes(const BoardGrid& board) const {
     const double sx = board.dx * board.scale.x;
     const double sy = board.dy * board.scale.y;
     const double sz = (ground.hi.z - ground.lo.z) * board.scale.z;
     const double cz = ground.lo.z + 0.5 * sz;
-
-    glColor3fv(GROUND_COLOR);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, GROUND_COLOR);
+    // A box wholly outside the view would be clipped away whole: it is not sent.
+    const ViewVolume view = ViewVolume::current();
+    const double reach = 0.5 * std::sqrt(sx * sx + sy * sy + sz * sz);
     for (int i = 0; i < nSquaresX; ++i) {
         for (int j = 0; j < nSquaresY; ++j) {
-            if (!board.present(i, j)) {
+            if (!board.present(i, j) ||
+                view.excludesSphere(Vector3d(board.centreX(i), board.centreY(j), cz), reach)) {
                 continue;
             }
             glPushMatrix();
             glTranslatef(static_cast<float>(board.centreX(i)), static_cast<float>(board.centreY(j)),
                          static_cast<float>(cz));
             glScalef(static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz));
-            glutSolidCube(1.0);
+            drawUnitCube();
             glPopMatrix();
         }
     }

@@ -43,8 +43,8 @@ public:
     void render(const Vector3d& eye) const;
     /// True when eye and the board lie strictly inside the sky box and its mirror image.
     bool holdsBoardAndEye(const Vector3d& eye) const;
-    /// The present squares as lit solid boxes, back faces culled (leaves culling on); built once
-    /// per board shape and version mode, then replayed.
+    /// The present squares as lit solid boxes, culling off: one cube built once, placed and sized
+    /// for each square; boxes wholly outside the view are not sent.
     void renderGround() const;
     /// The top faces of the present squares as flat quads at z = 0, no colour or material.
     void drawSquares() const;
@@ -56,6 +56,4 @@ private:
     /// The sky box and its mirror image through z = 0, without culling; behindBoard tests them
     /// against the depth the board left.
     void renderSky(bool behindBoard) const;
-    /// The lit boxes of the present squares, material first.
-    void drawBoxes(const BoardGrid& board) const;
 };

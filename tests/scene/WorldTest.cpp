@@ -5,6 +5,7 @@
 #include "support/GlContext.h"
 
 #include <GL/freeglut.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -354,6 +355,34 @@ TEST_P(WorldBoardTest, RenderDrawsBothSkyBoxesAndTheBoard) {
     GLint depth = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
     EXPECT_EQ(depth, 1);
+}
+
+// In a narrow view of one corner the boxes out of view are not sent, and what reaches the
+// rasteriser is exactly what sending every box would give.
+TEST_P(WorldBoardTest, RenderGroundInANarrowViewEmitsWhatEveryBoxWould) {
+    const BoardCase& c = GetParam();
+    const World world = makeRunningWorld();
+    const size_t perCube = polygonsPerCube();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(20.0, 800.0 / 600.0, 50.0, 100000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(-3500, -3500, 1500, -2000, -2000, 0, 0, 0, 1);
+    const auto everyBox = [&] {
+        for (const Vector3d& centre : expectedCentres(-100)) {
+            glPushMatrix();
+            glTranslated(centre.x, centre.y, centre.z);
+            glScaled(c.edge, c.edge, 200);
+            glutSolidCube(1.0);
+            glPopMatrix();
+        }
+    };
+    const size_t expected = scenetest::feedbackPolygons(everyBox).size();
+    ASSERT_GT(expected, 0u);
+    // Far fewer than all the boxes' faces are in view.
+    ASSERT_LT(expected, c.boxes * perCube / 3);
+    EXPECT_EQ(scenetest::feedbackPolygons([&] { world.renderGround(); }).size(), expected);
 }
 
 // A version switch changes the board on the next drawing.
