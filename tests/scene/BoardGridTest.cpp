@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 const Rect3d GROUND(Vector3d(-2500, -2500, -200), Vector3d(2500, 2500, 0));
@@ -18,30 +20,22 @@ protected:
 };
 
 TEST_F(BoardGridTest, SquaresPresentInEachVersion) {
-    const struct {
-        int version;
-        bool checkerboard;
-        Vector3d scale;
-    } cases[] = {
-        {1, false, Vector3d(1, 1, 1)},
-        {2, false, Vector3d(1, 1, 1)},
-        {3, true, Vector3d(0.9, 0.9, 1)},
-        {4, true, Vector3d(0.9, 0.9, 1)},
-    };
-    for (const auto& c : cases) {
-        setVersion(c.version);
+    // From version 3 every other square, each shrunk to 0.9 of its cell in x and y.
+    const std::pair<int, bool> checkerboardIn[] = {{1, false}, {2, false}, {3, true}, {4, true}};
+    for (const auto& c : checkerboardIn) {
+        setVersion(c.first);
         const BoardGrid grid(GROUND, 10, 10);
-        EXPECT_EQ(grid.checkerboard, c.checkerboard) << c.version;
-        testsupport::expectNear(grid.scale, c.scale, 0.0);
+        EXPECT_EQ(grid.checkerboard, c.second) << c.first;
+        testsupport::expectNear(grid.scale, c.second ? Vector3d(0.9, 0.9, 1) : Vector3d(1, 1, 1), 0.0);
         int present = 0;
         for (int i = 0; i < 10; ++i) {
             for (int j = 0; j < 10; ++j) {
                 present += grid.present(i, j) ? 1 : 0;
                 // The corner square (0, 0) is always there; its neighbours go from version 3.
-                EXPECT_EQ(grid.present(i, j), !c.checkerboard || (i + j) % 2 == 0) << i << " " << j;
+                EXPECT_EQ(grid.present(i, j), !c.second || (i + j) % 2 == 0) << i << " " << j;
             }
         }
-        EXPECT_EQ(present, c.checkerboard ? 50 : 100);
+        EXPECT_EQ(present, c.second ? 50 : 100);
     }
 }
 
