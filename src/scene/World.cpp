@@ -109,6 +109,9 @@ bool World::holdsBoardAndEye(const Vector3d& eye) const {
 }
 
 void World::renderSky(bool behindBoard) const {
+    // The sky is seen from inside and its mirror image has the opposite winding: no face of
+    // either may be culled.
+    glDisable(GL_CULL_FACE);
     const auto draw = [&] { behindBoard ? box.renderBehindScene() : box.render(); };
     draw();
     // The mirror image closes the space below the board.
@@ -119,9 +122,7 @@ void World::renderSky(bool behindBoard) const {
 }
 
 void World::render() const {
-    // The sky is seen from inside and its mirror image has the opposite winding: no face of
-    // either may be culled. It writes no depth, so the board drawn after it covers it.
-    glDisable(GL_CULL_FACE);
+    // The sky writes no depth, so the board drawn after it covers it.
     renderSky(false);
     renderGround();
     glEnable(GL_CULL_FACE);

@@ -523,6 +523,20 @@ TEST_F(WorldOrderTest, HoldsBoardAndEyeOnlyStrictlyInsideTheSkyAndItsMirror) {
     for (const auto& c : cases) {
         EXPECT_EQ(world.holdsBoardAndEye(c.eye), c.holds) << c.eye;
     }
+    // A board with no squares: the sky alone, unculled, in either order.
+    setVersion(2);
+    world.nSquaresX = 0;
+    const Vector3d eye(3000, -4000, 2500);
+    glEnable(GL_CULL_FACE);
+    const std::vector<GLfloat> skyOnly = frame(eye, true);
+    EXPECT_TRUE(frame(eye, false) == skyOnly);
+    // Sky colours everywhere: the clear colour (black) shows through no culled face.
+    size_t dark = 0;
+    for (size_t k = 0; k < 800 * 600 * 4; k += 4) {
+        dark += skyOnly[k] + skyOnly[k + 1] + skyOnly[k + 2] == 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(dark, 0u);
+    world.nSquaresX = 10;
     // A board reaching out of the sky: the sky must be drawn first, whatever the eye.
     world.ground = Rect3d(Vector3d(-12000, -2500, -200), Vector3d(2500, 2500, 0));
     EXPECT_FALSE(world.holdsBoardAndEye(Vector3d(0, 0, 100)));
