@@ -49,7 +49,8 @@ void tessellate() {
         const double phi = M_PI * i / DIVISIONS;
         for (int j = 0; j <= DIVISIONS; ++j) {
             const double theta = 2.0 * M_PI * j / DIVISIONS;
-            const double n[3] = {std::sin(phi) * std::cos(theta), std::sin(phi) * std::sin(theta), std::cos(phi)};
+            const double n[3] = {std::sin(phi) * std::cos(theta), std::sin(phi) * std::sin(theta),
+                                 std::cos(phi)};
             for (double c : n) {
                 normals.push_back(static_cast<GLfloat>(c));
                 positions.push_back(static_cast<GLfloat>(RADIUS * c));

@@ -30,7 +30,9 @@ public:
     /// y of row j's centre, world units.
     double centreY(int j) const { return (j + 0.5) * dy + ground.lo.y; }
 
+    /// The slab the squares are cut from, world units.
     Rect3d ground;
+    /// Squares along x and along y.
     int nx;
     int ny;
     /// Cell size along x and y, world units (0 when the grid is empty).

@@ -7,6 +7,7 @@
 
 #include <map>
 
+/// One display list per key, compiled from the drawing calls on first use and replayed after.
 template <typename Key> class ListCache {
 public:
     /// Replays the list of key, compiling it from build on first use. Without a context that

@@ -118,9 +118,10 @@ void SkyBox::drawFaces() const {
     glTranslatef(0.0f, 0.0f, CENTRE_HEIGHT);
     glScalef(static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.z));
     // Keyed by everything the faces depend on: the mode, the image type and the textures bound.
-    const SkyListKey key = {singleImage ? 1u : 0u, static_cast<unsigned>(imageType), textures[0].texId,
-                            textures[1].texId, textures[2].texId, textures[3].texId,
-                            textures[4].texId, textures[5].texId};
+    const SkyListKey key = {singleImage ? 1u : 0u, static_cast<unsigned>(imageType),
+                            textures[0].texId,     textures[1].texId,
+                            textures[2].texId,     textures[3].texId,
+                            textures[4].texId,     textures[5].texId};
     static ListCache<SkyListKey> lists;
     lists.call(key, [&] { singleImage ? emitCross(coords) : emitSixFaces(coords); });
     glPopMatrix();

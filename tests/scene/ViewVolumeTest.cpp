@@ -93,6 +93,8 @@ TEST_P(ViewVolumeTest, KeepsASphereThatReachesIntoTheView) {
 
 INSTANTIATE_TEST_SUITE_P(Views, ViewVolumeTest,
                          ::testing::Values(ViewCase{"Orthographic", false}, ViewCase{"Perspective", true}),
-                         [](const ::testing::TestParamInfo<ViewCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ViewCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

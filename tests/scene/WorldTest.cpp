@@ -462,7 +462,8 @@ protected:
         const char* colours[6] = {"200 0 0", "0 200 0", "0 0 200", "200 200 0", "0 200 200", "200 0 200"};
         for (int f = 1; f <= 6; ++f) {
             std::ofstream(scratch.path() + "ordersky000" + std::to_string(f) + ".ppm")
-                << "P3\n# one colour\n1 1\n255\n" << colours[f - 1] << "\n";
+                << "P3\n# one colour\n1 1\n255\n"
+                << colours[f - 1] << "\n";
         }
         testing::internal::CaptureStdout();
         world.loadTextures(scratch.path() + "ordersky", PPM);
