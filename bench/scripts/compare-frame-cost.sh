@@ -4,12 +4,14 @@
 # and the medians of wall time, of the program thread's CPU time and of the whole process's CPU
 # time (llvmpipe's threads included) per frame are printed with their ratios, B over A. The CPU
 # times hold up on a busy machine, where the wall time does not.
-# Usage: compare-frame-cost.sh BUILD_A BUILD_B [ROUNDS] [FRAMES]   (LP_NUM_THREADS is passed on)
+# Usage: compare-frame-cost.sh BUILD_A BUILD_B [ROUNDS] [FRAMES] [SIZE]   (LP_NUM_THREADS is passed on;
+# SIZE is the window's WxH, 800x600 by default)
 set -euo pipefail
 a=$(cd "$1" && pwd)
 b=$(cd "$2" && pwd)
 rounds=${3:-3}
 frames=${4:-150}
+size=${5:-800x600}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -19,11 +21,11 @@ for _ in $(seq "$3"); do
     for side in A B; do
         dir=$1
         [ "$side" = B ] && dir=$2
-        (cd "$dir" && bench/nimbrel_frame_probe --time "$4" 2>/dev/null) | awk -v side="$side" '$2 == "wall_ms" {print side, $0}'
+        (cd "$dir" && bench/nimbrel_frame_probe --size "$5" --time "$4" 2>/dev/null) | awk -v side="$side" '$2 == "wall_ms" {print side, $0}'
     done
 done
 INNER
-xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/rounds.sh" "$a" "$b" "$rounds" "$frames" >"$work/readings"
+xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/rounds.sh" "$a" "$b" "$rounds" "$frames" "$size" >"$work/readings"
 
 awk '
     { key = $2; wall[$1, key, ++n[$1, key]] = $4; thread[$1, key, n[$1, key]] = $6; proc[$1, key, n[$1, key]] = $8 }

@@ -62,7 +62,7 @@ void drawScene() {
     camera.glSetup();
     // Under the view matrix alone, so the light positions are taken in world coordinates.
     world.setLightPositions(balloon.position);
-    world.render();
+    world.render(camera.eye);
 
     if (getVersion() > 1) {
         drawShadows(shadowMat);

@@ -1,10 +1,8 @@
 #include "math/Quaternion.h"
 
-#include <cmath>
+#include "math/Angles.h"
 
-namespace {
-constexpr double PI = 3.141592653589793;
-}
+#include <cmath>
 
 Quaternion::Quaternion() { setAngleAndAxis(0.0, Vector3d(1.0, 0.0, 0.0)); }
 

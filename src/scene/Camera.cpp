@@ -1,6 +1,7 @@
 #include "scene/Camera.h"
 
 #include "base/Utilities.h"
+#include "math/Angles.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
-constexpr double HALF_PI = 1.5707963267948966;
 /// The steepest the user may tilt the view: 85.5 degrees, in radians.
 constexpr double MAX_ELEVATION = 1.4922565104551517;
 /// The automatic zoom grows its step by this factor times the square root of the run length.
@@ -19,8 +18,6 @@ constexpr double ZOOM_RATE = 0.001;
 constexpr double ZOOM_OUT_DIVISOR = 2.25;
 /// Zoom back in once the target is closer to the viewing axis than fovy times this, in degrees.
 constexpr double ZOOM_IN_FACTOR = 0.25;
-
-double toRadians(double deg) { return deg * PI / 180.0; }
 
 } // namespace
 

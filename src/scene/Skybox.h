@@ -26,11 +26,30 @@ public:
     /// Draws the box centred at (0, 0, 200) without depth testing or lighting; leaves lighting
     /// and depth testing on and texturing off.
     void render() const;
+    /// The same box drawn after the scene: tested against the depth already there with the
+    /// depth function GL_LEQUAL (which it leaves), writing no depth, so it fills only the pixels
+    /// nothing covers; leaves lighting on and texturing off.
+    void renderBehindScene() const;
+
+    /// The box's centre is lifted by this much, in world units.
+    static constexpr float CENTRE_HEIGHT = 200.0f;
 
     /// Corners of the unit cube centred at the origin.
     static const Vector3d vertices[8];
     /// Corner indices of the six faces, anticlockwise seen from inside.
     static const int faces[6][4];
+
+private:
+    /// The faces with their textures bound, under the box's placement; built once per mode,
+    /// image type and set of textures, then replayed.
+    void drawFaces() const;
+    /// The coordinate table of the mode and image type; fatal for a mode with none.
+    const float (*faceCoords() const)[4][2];
+    /// The cross mode: one texture on the top and the four walls.
+    void emitCross(const float (*coords)[4][2]) const;
+    /// The six-image mode: each face with its own texture.
+    void emitSixFaces(const float (*coords)[4][2]) const;
+    static void emitCorner(const float* texCoord, const Vector3d& v);
 };
 
 /// Texture coordinates per face corner for six PPM images (stored top row first).

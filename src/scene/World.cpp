@@ -1,10 +1,11 @@
 #include "scene/World.h"
 
-#include "base/Utilities.h"
+#include "scene/DisplayLists.h"
+#include "scene/ViewVolume.h"
 
 #include <GL/freeglut.h>
 
-const double BOX_SCALE = 0.9;
+#include <cmath>
 
 namespace {
 
@@ -35,23 +36,11 @@ void setUpPointLight(GLenum light, const RGBAcolor& color, float quadratic) {
     glEnable(light);
 }
 
-/// The squares of the board, shared by the solid boxes and the stencil mask.
-struct BoardGrid {
-    double dx;
-    double dy;
-    Vector3d scale;
-    /// From version 3 only every other square is present.
-    bool checkerboard;
-
-    explicit BoardGrid(const World& world)
-        : dx((world.ground.hi.x - world.ground.lo.x) / world.nSquaresX),
-          dy((world.ground.hi.y - world.ground.lo.y) / world.nSquaresY), scale(world.getBoxScale()),
-          checkerboard(getVersion() > 2) {}
-
-    bool present(int i, int j) const { return !checkerboard || (i + j) % 2 == 0; }
-    double centreX(const World& world, int i) const { return (i + 0.5) * dx + world.ground.lo.x; }
-    double centreY(const World& world, int j) const { return (j + 0.5) * dy + world.ground.lo.y; }
-};
+/// The unit cube of every box, built once.
+void drawUnitCube() {
+    static ListCache<int> cube;
+    cube.call(0, [] { glutSolidCube(1.0); });
+}
 
 } // namespace
 
@@ -103,71 +92,104 @@ void World::makeShadowMatrix(float* m) const {
     }
 }
 
-Vector3d World::getBoxScale() const {
-    if (getVersion() > 2) {
-        return Vector3d(BOX_SCALE, BOX_SCALE, 1.0);
-    }
-    return Vector3d(1.0, 1.0, 1.0);
-}
+Vector3d World::getBoxScale() const { return grid().scale; }
+
+BoardGrid World::grid() const { return BoardGrid(ground, nSquaresX, nSquaresY); }
 
 Vector3d World::getGroundCenter() const { return 0.5 * (ground.lo + ground.hi); }
 
-void World::render() const {
+bool World::holdsBoardAndEye(const Vector3d& eye) const {
+    // The hull of the sky and its mirror image through z = 0.
+    const Vector3d half = 0.5 * box.bounds.width();
+    const double top = SkyBox::CENTRE_HEIGHT + half.z;
+    const auto inside = [&](const Vector3d& p) {
+        return std::fabs(p.x) < half.x && std::fabs(p.y) < half.y && std::fabs(p.z) < top;
+    };
+    return inside(eye) && inside(ground.lo) && inside(ground.hi);
+}
+
+void World::renderSky(bool behindBoard) const {
     // The sky is seen from inside and its mirror image has the opposite winding: no face of
     // either may be culled.
     glDisable(GL_CULL_FACE);
-    box.render();
+    const auto draw = [&] { behindBoard ? box.renderBehindScene() : box.render(); };
+    draw();
     // The mirror image closes the space below the board.
     glPushMatrix();
     glScalef(1.0f, 1.0f, -1.0f);
-    box.render();
+    draw();
     glPopMatrix();
+}
+
+void World::render() const {
+    // The sky writes no depth, so the board drawn after it covers it.
+    renderSky(false);
     renderGround();
     glEnable(GL_CULL_FACE);
 }
 
-void World::renderGround() const {
-    if (nSquaresX <= 0 || nSquaresY <= 0) {
+void World::render(const Vector3d& eye) const {
+    if (!holdsBoardAndEye(eye)) {
+        render();
         return;
     }
-    const BoardGrid grid(*this);
-    const double sx = grid.dx * grid.scale.x;
-    const double sy = grid.dy * grid.scale.y;
-    const double sz = (ground.hi.z - ground.lo.z) * grid.scale.z;
-    const double cz = ground.lo.z + 0.5 * sz;
+    // With the eye and the board inside the sky, every ray meets the board before the sky's face,
+    // so the sky drawn after the board and tested against its depth fills only the pixels the
+    // board leaves free: the same picture without shading the sky behind the board.
+    renderGround();
+    renderSky(true);
+    glEnable(GL_CULL_FACE);
+}
 
+void World::renderGround() const {
+    const BoardGrid board = grid();
+    if (board.empty()) {
+        return;
+    }
+    // The boxes' back faces stay: the board is drawn with the depth function GL_LEQUAL, so at the
+    // pixels of a box's silhouette where a back face drawn after a front face meets it at the same
+    // depth, the back face is what shows.
+    glDisable(GL_CULL_FACE);
     glColor3fv(GROUND_COLOR);
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, GROUND_COLOR);
+
+    const double sx = board.dx * board.scale.x;
+    const double sy = board.dy * board.scale.y;
+    const double sz = (ground.hi.z - ground.lo.z) * board.scale.z;
+    const double cz = ground.lo.z + 0.5 * sz;
+    // A box wholly outside the view would be clipped away whole: it is not sent.
+    const ViewVolume view = ViewVolume::current();
+    const double reach = 0.5 * std::sqrt(sx * sx + sy * sy + sz * sz);
     for (int i = 0; i < nSquaresX; ++i) {
         for (int j = 0; j < nSquaresY; ++j) {
-            if (!grid.present(i, j)) {
+            if (!board.present(i, j) ||
+                view.excludesSphere(Vector3d(board.centreX(i), board.centreY(j), cz), reach)) {
                 continue;
             }
             glPushMatrix();
-            glTranslatef(static_cast<float>(grid.centreX(*this, i)),
-                         static_cast<float>(grid.centreY(*this, j)), static_cast<float>(cz));
+            glTranslatef(static_cast<float>(board.centreX(i)), static_cast<float>(board.centreY(j)),
+                         static_cast<float>(cz));
             glScalef(static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz));
-            glutSolidCube(1.0);
+            drawUnitCube();
             glPopMatrix();
         }
     }
 }
 
 void World::drawSquares() const {
-    if (nSquaresX <= 0 || nSquaresY <= 0) {
+    const BoardGrid board = grid();
+    if (board.empty()) {
         return;
     }
-    const BoardGrid grid(*this);
-    const float hx = static_cast<float>(grid.dx * grid.scale.x / 2.0);
-    const float hy = static_cast<float>(grid.dy * grid.scale.y / 2.0);
+    const float hx = static_cast<float>(board.dx * board.scale.x / 2.0);
+    const float hy = static_cast<float>(board.dy * board.scale.y / 2.0);
     for (int i = 0; i < nSquaresX; ++i) {
         for (int j = 0; j < nSquaresY; ++j) {
-            if (!grid.present(i, j)) {
+            if (!board.present(i, j)) {
                 continue;
             }
             glPushMatrix();
-            glTranslatef(static_cast<float>(grid.centreX(*this, i)),
-                         static_cast<float>(grid.centreY(*this, j)), 0.0f);
+            glTranslatef(static_cast<float>(board.centreX(i)), static_cast<float>(board.centreY(j)), 0.0f);
             glBegin(GL_QUADS);
             glVertex3f(-hx, -hy, 0.0f);
             glVertex3f(hx, -hy, 0.0f);

@@ -6,12 +6,10 @@
 #include "math/RGBAcolor.h"
 #include "math/Rect3d.h"
 #include "math/Vector3d.h"
+#include "scene/BoardGrid.h"
 #include "scene/Skybox.h"
 
 #include <string>
-
-/// x and y shrink of the board's squares in version 3.
-extern const double BOX_SCALE;
 
 class World {
 public:
@@ -36,13 +34,26 @@ public:
     /// (BOX_SCALE, BOX_SCALE, 1) from version 3, (1, 1, 1) before.
     Vector3d getBoxScale() const;
     Vector3d getGroundCenter() const;
+    /// The board's squares in the current version mode.
+    BoardGrid grid() const;
     /// Sky box, its mirror image through z = 0, then the board; leaves face culling on.
     void render() const;
-    /// The present squares as lit solid boxes.
+    /// The same picture as render for a view from eye: when the eye and the board lie inside the
+    /// sky, the board comes first and the sky fills only the pixels it leaves; leaves culling on.
+    void render(const Vector3d& eye) const;
+    /// True when eye and the board lie strictly inside the sky box and its mirror image.
+    bool holdsBoardAndEye(const Vector3d& eye) const;
+    /// The present squares as lit solid boxes, culling off: one cube built once, placed and sized
+    /// for each square; boxes wholly outside the view are not sent.
     void renderGround() const;
     /// The top faces of the present squares as flat quads at z = 0, no colour or material.
     void drawSquares() const;
     void skyBoxEnableSingle();
     void skyBoxDisableSingle();
     void loadTextures(const std::string& baseName, ImageType kind);
+
+private:
+    /// The sky box and its mirror image through z = 0, without culling; behindBoard tests them
+    /// against the depth the board left.
+    void renderSky(bool behindBoard) const;
 };

@@ -5,6 +5,7 @@
 #include "math/Sphere.h"
 #include "scene/World.h"
 #include "sim/Objects.h"
+#include "sim/Shapes.h"
 
 #include <GL/freeglut.h>
 
@@ -55,6 +56,13 @@ bool apartAlong(double c, double a, double b, double reach) {
 bool clearlyApart(const Vector3d& centre, double reach, const Rect3d& box) {
     return apartAlong(centre.x, box.lo.x, box.hi.x, reach) ||
            apartAlong(centre.y, box.lo.y, box.hi.y, reach) || apartAlong(centre.z, box.lo.z, box.hi.z, reach);
+}
+
+// Squares scaled by factors from 0 to 1 stay within their cells, so a cell that the balloon
+// clearly misses (a whole row of them along x) holds no contact and needs no box at all: nearly
+// every square of the board is decided by a few comparisons.
+bool staysWithinCells(const Vector3d& s) {
+    return s.x >= 0.0 && s.x <= 1.0 && s.y >= 0.0 && s.y <= 1.0 && s.z >= 0.0 && s.z <= 1.0;
 }
 
 void doScale(Vector3d& v, const Vector3d& factors) {
@@ -147,7 +155,7 @@ void Balloon::draw() const {
         glColor4fv(SHADOW_COLOR);
         glTranslatef(static_cast<float>(position.x), static_cast<float>(position.y), SHADOW_HEIGHT);
         glScalef(1.0f, 1.0f, 0.0f);
-        glutSolidSphere(radius, SPHERE_DIVISIONS, SPHERE_DIVISIONS);
+        drawSphere(radius);
         glEnable(GL_LIGHTING);
         glPopMatrix();
     }
@@ -167,54 +175,47 @@ void Balloon::processCollision(const World& world, ObjectSet& objects) {
 }
 
 void Balloon::processBoardCollision(const World& world) {
-    const Vector3d& lo = world.ground.lo;
-    const Vector3d& hi = world.ground.hi;
-    const int nx = world.nSquaresX;
-    const int ny = world.nSquaresY;
+    // Read the board once: the version, and with it the board's shape, cannot change here.
+    const BoardGrid board = world.grid();
     // With no squares along either axis there is no board to meet (and no cell size to divide out).
-    if (nx <= 0 || ny <= 0) {
+    if (board.empty()) {
         return;
     }
-    const double dx = (hi.x - lo.x) / nx;
-    const double dy = (hi.y - lo.y) / ny;
-    // The version cannot change during the loop, so the board's shape is read once per frame.
-    const bool checkerboard = getVersion() > 2;
-    const Vector3d boxScale = world.getBoxScale();
-    // Squares scaled by factors from 0 to 1 stay within their cells, so a cell that the balloon
-    // clearly misses (a whole row of them along x) holds no contact and needs no box at all:
-    // nearly every square of the board is decided by a few comparisons.
-    const bool withinCells = boxScale.x >= 0.0 && boxScale.x <= 1.0 && boxScale.y >= 0.0 &&
-                             boxScale.y <= 1.0 && boxScale.z >= 0.0 && boxScale.z <= 1.0;
-    const double reach = radius + SKIP_MARGIN;
-    if (withinCells && apartAlong(position.z, lo.z, hi.z, reach)) {
+    const BoardSearch search{board, staysWithinCells(board.scale), radius + SKIP_MARGIN};
+    if (search.withinCells && apartAlong(position.z, board.ground.lo.z, board.ground.hi.z, search.reach)) {
         return;
     }
 
     // Each response takes effect at once, so a later square sees the velocity an earlier one left:
     // across a seam only the first square reverses the approach.
-    for (int i = 0; i < nx; ++i) {
-        const float x0 = static_cast<float>(i * dx + lo.x);
-        const float x1 = static_cast<float>(x0 + dx);
-        if (withinCells && apartAlong(position.x, x0, x1, reach)) {
+    for (int i = 0; i < board.nx; ++i) {
+        const float x0 = static_cast<float>(board.cellLoX(i));
+        const float x1 = static_cast<float>(x0 + board.dx);
+        if (search.withinCells && apartAlong(position.x, x0, x1, search.reach)) {
             continue;
         }
-        for (int j = 0; j < ny; ++j) {
-            if (checkerboard && (i + j) % 2 != 0) {
-                continue;
+        for (int j = 0; j < board.ny; ++j) {
+            Rect3d box(Vector3d(x0, 0.0, 0.0), Vector3d(x1, 0.0, 0.0));
+            if (findSquareBox(search, i, j, box)) {
+                processRectCollision(box);
             }
-            const float y0 = static_cast<float>(j * dy + lo.y);
-            const float y1 = static_cast<float>(y0 + dy);
-            if (withinCells && apartAlong(position.y, y0, y1, reach)) {
-                continue;
-            }
-            Rect3d box(Vector3d(x0, y0, lo.z), Vector3d(x1, y1, hi.z));
-            box.scale(boxScale);
-            if (clearlyApart(position, reach, box)) {
-                continue;
-            }
-            processRectCollision(box);
         }
     }
+}
+
+bool Balloon::findSquareBox(const BoardSearch& search, int i, int j, Rect3d& box) const {
+    const BoardGrid& board = search.board;
+    if (!board.present(i, j)) {
+        return false;
+    }
+    const float y0 = static_cast<float>(board.cellLoY(j));
+    const float y1 = static_cast<float>(y0 + board.dy);
+    if (search.withinCells && apartAlong(position.y, y0, y1, search.reach)) {
+        return false;
+    }
+    box = Rect3d(Vector3d(box.lo.x, y0, board.ground.lo.z), Vector3d(box.hi.x, y1, board.ground.hi.z));
+    box.scale(board.scale);
+    return !clearlyApart(position, search.reach, box);
 }
 
 void Balloon::processRectCollision(const Rect3d& box) {

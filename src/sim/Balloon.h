@@ -5,6 +5,7 @@
 #include "math/Quaternion.h"
 #include "math/Rect3d.h"
 #include "math/Vector3d.h"
+#include "scene/BoardGrid.h"
 
 class World;
 class ObjectSet;
@@ -47,4 +48,17 @@ public:
     void processObjCollision(ObjectSet& objects);
     /// Reverses and halves the velocity towards a contact point on the surface and sets the spin.
     void collisionResponse(const Vector3d& contact);
+
+private:
+    /// The board as the search for contacts reads it once per frame.
+    struct BoardSearch {
+        BoardGrid board;
+        /// True when every box stays within its cell, so a cell clearly missed holds no contact.
+        bool withinCells;
+        /// The radius plus the margin beyond which a square is skipped, world units.
+        double reach;
+    };
+    /// The box of square (i, j) of column x edges box.lo.x to box.hi.x, scaled as the board
+    /// says, into box; false when the square is absent or the balloon clearly misses it.
+    bool findSquareBox(const BoardSearch& search, int i, int j, Rect3d& box) const;
 };

@@ -2,8 +2,10 @@
 
 #include "base/Files.h"
 #include "base/Utilities.h"
+#include "scene/ViewVolume.h"
+#include "sim/Shapes.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 
 #include <cerrno>
 #include <climits>
@@ -13,10 +15,6 @@
 #include <iostream>
 
 namespace {
-const RGBAcolor SPEC_COLOR(1.0f, 1.0f, 1.0f, 1.0f);
-
-/// Size of the faceted shell as a multiple of the radius.
-constexpr double SHELL_SCALE = 1.1;
 /// Largest magnitude a number of the objects file may have, in world units or degrees: far
 /// beyond any scene, and small enough that every value (and 1.1 times a radius) still fits the
 /// floats that OpenGL is handed when drawing.
@@ -252,24 +250,6 @@ bool parseField(std::istream& in, int record, int field, RecordNumbers& values, 
 }
 } // namespace
 
-void setSurfaceMaterial(const RGBAcolor& color) {
-    constexpr float SHININESS = 50.0f;
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, SPEC_COLOR);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, SHININESS);
-}
-
-void drawShelledSphere(double radius) {
-    glutSolidSphere(radius, SPHERE_DIVISIONS, SPHERE_DIVISIONS);
-    if (getVersion() > 2) {
-        const float k = static_cast<float>(SHELL_SCALE * radius);
-        glPushMatrix();
-        glScalef(k, k, k);
-        glutSolidIcosahedron();
-        glPopMatrix();
-    }
-}
-
 Object::Object()
     : shape(POINT), position(0.0, 0.0, 0.0), radius(0.0), height(0.0), heading(0.0),
       color(1.0f, 1.0f, 1.0f, 1.0f), enclosingSphere() {}
@@ -309,6 +289,10 @@ Vector3d Object::getContactPt(const Sphere& s) const { return s.surfacePointTo(e
 void Object::draw() const {
     if (shape != SPHERE) {
         error("Internal error -- Can only draw spheres", true);
+    }
+    // An obstacle wholly outside the view, shell included, would be clipped away whole.
+    if (ViewVolume::current().excludesSphere(position, SHELL_SCALE * radius)) {
+        return;
     }
     glPushMatrix();
     glTranslated(position.x, position.y, position.z);

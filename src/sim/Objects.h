@@ -9,18 +9,6 @@
 #include <string>
 #include <vector>
 
-/// Slices and stacks of every drawn sphere.
-constexpr int SPHERE_DIVISIONS = 25;
-
-/// A solid sphere of the given radius at the origin and, from version 3, the faceted shell
-/// around it (an icosahedron of 1.1 times the radius) that makes a turn visible. Geometry only;
-/// shared by the obstacles and the balloon.
-void drawShelledSphere(double radius);
-
-/// Sets the lit material of the balloon and the obstacles: the given ambient and diffuse colour,
-/// a white specular highlight and a shininess of 50, on both faces.
-void setSurfaceMaterial(const RGBAcolor& color);
-
 enum ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
 
 class Object {

@@ -1,6 +1,7 @@
 #include "scene/Camera.h"
 
 #include "base/Utilities.h"
+#include "math/Angles.h"
 #include "support/GlContext.h"
 
 #include <GL/gl.h>
@@ -9,8 +10,6 @@
 #include <cmath>
 
 namespace {
-
-constexpr double PI = 3.141592653589793;
 
 /// Column-major 4 x 4 matrix.
 struct Matrix {

@@ -1,6 +1,7 @@
 #include "scene/Camera.h"
 
 #include "base/Utilities.h"
+#include "math/Angles.h"
 #include "support/CaseNames.h"
 #include "support/GlContext.h"
 
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr double PI = 3.141592653589793;
 /// 85.5 degrees in radians: the steepest elevation that elevate allows.
 constexpr double ELEVATION_LIMIT = 1.4922565104551517;
 

@@ -389,6 +389,57 @@ TEST_F(SkyBoxTest, RenderLeavesFixedState) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// Drawn after the scene, the box fills only the pixels nothing covers and writes no depth: the
+// same pixels and the same depth buffer as the box drawn first under the scene.
+TEST_F(SkyBoxTest, RenderBehindSceneShowsWhereNothingIsAndKeepsTheDepth) {
+    writeImages(false, PPM, {Rgb{200, 0, 0}});
+    SkyBox box(UNIT_BOUNDS);
+    load(box, base(), PPM);
+    // A green quad over the left half of the view from the box's centre, looking along +y.
+    const auto quad = [] {
+        glDisable(GL_LIGHTING);
+        glColor3ub(0, 200, 0);
+        glBegin(GL_QUADS);
+        glVertex3f(-0.3f, 0.2f, 199.7f);
+        glVertex3f(0.0f, 0.2f, 199.7f);
+        glVertex3f(0.0f, 0.2f, 200.3f);
+        glVertex3f(-0.3f, 0.2f, 200.3f);
+        glEnd();
+        glEnable(GL_LIGHTING);
+    };
+    std::vector<std::vector<GLfloat>> depths;
+    std::vector<std::vector<unsigned char>> frames;
+    for (bool behind : {false, true}) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        lookFromCentre(box, Vector3d(0, 1, 0));
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (behind) {
+            quad();
+            box.renderBehindScene();
+        } else {
+            box.render();
+            quad();
+        }
+        GLboolean depthWrites = GL_FALSE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        EXPECT_TRUE(depthWrites);
+        EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+        EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+        frames.emplace_back(800 * 600 * 3);
+        depths.emplace_back(800 * 600);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 800, 600, GL_RGB, GL_UNSIGNED_BYTE, frames.back().data());
+        glReadPixels(0, 0, 800, 600, GL_DEPTH_COMPONENT, GL_FLOAT, depths.back().data());
+        // Green on the left of the centre, the sky's red on the right.
+        EXPECT_EQ(frames.back()[(300 * 800 + 200) * 3 + 1], 200);
+        EXPECT_EQ(frames.back()[(300 * 800 + 600) * 3], 200);
+        EXPECT_EQ(depths.back()[300 * 800 + 600], 1.0f);
+    }
+    EXPECT_TRUE(frames[0] == frames[1]);
+    EXPECT_TRUE(depths[0] == depths[1]);
+}
+
 /// A pattern matching the whole of standard error, for texts without regex metacharacters.
 std::string exactly(const std::string& text) { return "^" + text + "$"; }
 

@@ -5,6 +5,7 @@
 #include "support/GlContext.h"
 
 #include <GL/freeglut.h>
+#include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -342,6 +343,34 @@ TEST_P(WorldBoardTest, RenderDrawsBothSkyBoxesAndTheBoard) {
     EXPECT_EQ(depth, 1);
 }
 
+// In a narrow view of one corner the boxes out of view are not sent, and what reaches the
+// rasteriser is exactly what sending every box would give.
+TEST_P(WorldBoardTest, RenderGroundInANarrowViewEmitsWhatEveryBoxWould) {
+    const BoardCase& c = GetParam();
+    const World world = makeRunningWorld();
+    const size_t perCube = polygonsPerCube();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(20.0, 800.0 / 600.0, 50.0, 100000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(-3500, -3500, 1500, -2000, -2000, 0, 0, 0, 1);
+    const auto everyBox = [&] {
+        for (const Vector3d& centre : expectedCentres(-100)) {
+            glPushMatrix();
+            glTranslated(centre.x, centre.y, centre.z);
+            glScaled(c.edge, c.edge, 200);
+            glutSolidCube(1.0);
+            glPopMatrix();
+        }
+    };
+    const size_t expected = scenetest::feedbackPolygons(everyBox).size();
+    ASSERT_GT(expected, 0u);
+    // Far fewer than all the boxes' faces are in view.
+    ASSERT_LT(expected, c.boxes * perCube / 3);
+    EXPECT_EQ(scenetest::feedbackPolygons([&] { world.renderGround(); }).size(), expected);
+}
+
 // A version switch changes the board on the next drawing.
 TEST_P(WorldBoardTest, VersionSwitchChangesTheNextDrawing) {
     const World world = makeRunningWorld();
@@ -402,6 +431,102 @@ TEST_F(WorldTest, OddGridKeepsTheCheckerboardFromTheCorner) {
             testsupport::expectNear(e.size(), c.size, 1e-4);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+/// The running world with a six-image sky, each face its own colour.
+class WorldOrderTest : public WorldTest {
+protected:
+    scenetest::ScratchDir scratch;
+    World world = makeRunningWorld();
+
+    void SetUp() override {
+        WorldTest::SetUp();
+        const char* colours[6] = {"200 0 0", "0 200 0", "0 0 200", "200 200 0", "0 200 200", "200 0 200"};
+        for (int f = 1; f <= 6; ++f) {
+            std::ofstream(scratch.path() + "ordersky000" + std::to_string(f) + ".ppm")
+                << "P3\n# one colour\n1 1\n255\n"
+                << colours[f - 1] << "\n";
+        }
+        testing::internal::CaptureStdout();
+        world.loadTextures(scratch.path() + "ordersky", PPM);
+        testing::internal::GetCapturedStdout();
+        ASSERT_NE(world.box.textures[5].texId, 0u);
+        world.initializeLighting();
+        glViewport(0, 0, 800, 600);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
+
+    /// The frame and depth buffer of one render from eye towards the board's centre.
+    std::vector<GLfloat> frame(const Vector3d& eye, bool fromEye) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(30.0, 800.0 / 600.0, 50.0, 100000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(eye.x, eye.y, eye.z, 0, 0, 0, 0, 0, 1);
+        glEnable(GL_LIGHTING);
+        world.setLightPositions(Vector3d(250, -1750, 500));
+        fromEye ? world.render(eye) : world.render();
+        EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+        std::vector<GLfloat> pixels(800 * 600 * 5);
+        glReadPixels(0, 0, 800, 600, GL_RGBA, GL_FLOAT, pixels.data());
+        glReadPixels(0, 0, 800, 600, GL_DEPTH_COMPONENT, GL_FLOAT, pixels.data() + 800 * 600 * 4);
+        return pixels;
+    }
+};
+
+// Drawn from the eye, the board comes first and the sky fills what it leaves: the same colours
+// and the same depth at every pixel as the sky drawn first, in every version and from eyes high,
+// low, near the sky's wall and far out beyond it (where the sky is drawn first again).
+TEST_F(WorldOrderTest, RenderFromTheEyeGivesTheSamePixelsAndDepth) {
+    const Vector3d eyes[] = {Vector3d(3000, -4000, 2500), Vector3d(-1200, 800, 60), Vector3d(9900, 9900, 500),
+                             Vector3d(0, -6000, 9000), Vector3d(14000, -3000, 4000)};
+    for (int version : {1, 2, 3}) {
+        setVersion(version);
+        for (const Vector3d& eye : eyes) {
+            const std::vector<GLfloat> skyFirst = frame(eye, false);
+            const std::vector<GLfloat> boardFirst = frame(eye, true);
+            EXPECT_TRUE(skyFirst == boardFirst) << "version " << version << " eye " << eye;
+        }
+    }
+}
+
+TEST_F(WorldOrderTest, HoldsBoardAndEyeOnlyStrictlyInsideTheSkyAndItsMirror) {
+    const struct {
+        Vector3d eye;
+        bool holds;
+    } cases[] = {
+        {Vector3d(3000, -4000, 2500), true}, {Vector3d(0, 0, -5000), true},
+        {Vector3d(9999, 0, 100), true},      {Vector3d(10000, 0, 100), false},
+        {Vector3d(0, -10001, 100), false},   {Vector3d(0, 0, 10199), true},
+        {Vector3d(0, 0, 10200), false},      {Vector3d(0, 0, -10200), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(world.holdsBoardAndEye(c.eye), c.holds) << c.eye;
+    }
+    // A board with no squares: the sky alone, unculled, in either order.
+    setVersion(2);
+    world.nSquaresX = 0;
+    const Vector3d eye(3000, -4000, 2500);
+    glEnable(GL_CULL_FACE);
+    const std::vector<GLfloat> skyOnly = frame(eye, true);
+    EXPECT_TRUE(frame(eye, false) == skyOnly);
+    // Sky colours everywhere: the clear colour (black) shows through no culled face.
+    size_t dark = 0;
+    for (size_t k = 0; k < 800 * 600 * 4; k += 4) {
+        dark += skyOnly[k] + skyOnly[k + 1] + skyOnly[k + 2] == 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(dark, 0u);
+    world.nSquaresX = 10;
+    // A board reaching out of the sky: the sky must be drawn first, whatever the eye.
+    world.ground = Rect3d(Vector3d(-12000, -2500, -200), Vector3d(2500, 2500, 0));
+    EXPECT_FALSE(world.holdsBoardAndEye(Vector3d(0, 0, 100)));
 }
 
 } // namespace

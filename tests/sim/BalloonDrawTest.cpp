@@ -58,7 +58,13 @@ TEST_P(BalloonDrawVersionTest, EmitsSphereThenShellOrShadowDisc) {
     const VersionCase& c = GetParam();
     const size_t sphere = spherePolygons();
     const std::vector<Polygon> polygons = drawn(c.version, Balloon(RADIUS, CENTRE));
-    ASSERT_EQ(polygons.size(), sphere + (c.shell ? ICOSAHEDRON_FACES : 0) + (c.shadowDisc ? sphere : 0));
+    // The flattened sphere's band at the equator folds into lines that cover no pixel.
+    const size_t disc = emittedPolygons([] {
+                            glScalef(1.0f, 1.0f, 0.0f);
+                            glutSolidSphere(RADIUS, 25, 25);
+                            glLoadIdentity();
+                        }).size();
+    ASSERT_EQ(polygons.size(), sphere + (c.shell ? ICOSAHEDRON_FACES : 0) + (c.shadowDisc ? disc : 0));
 
     // The sphere comes first, on the balloon's surface.
     const std::vector<Polygon> body(polygons.begin(), polygons.begin() + static_cast<long>(sphere));

@@ -39,9 +39,21 @@ std::vector<Polygon> emittedPolygons(const std::function<void()>& draw) {
             const double z = (0.5 - v.window.z) * 2 * DEPTH;
             p.push_back(Vector3d(x, y, z));
         }
-        polygons.push_back(p);
+        if (!degenerate(p)) {
+            polygons.push_back(p);
+        }
     }
     return polygons;
+}
+
+bool degenerate(const Polygon& p) {
+    // Twice the area of the polygon's fan, in world units squared: exactly zero when the corners
+    // repeat one another, as the triangles that join the strips of a compiled list do.
+    Vector3d doubledArea(0, 0, 0);
+    for (size_t k = 1; k + 1 < p.size(); ++k) {
+        doubledArea += Vector3d::cross(p[k] - p[0], p[k + 1] - p[0]);
+    }
+    return doubledArea.length() == 0.0;
 }
 
 std::vector<Vector3d> vertices(const std::vector<Polygon>& polygons) {

@@ -21,8 +21,12 @@ using Polygon = std::vector<Vector3d>;
 void loadProbeView();
 
 /// What draw emits, as polygons in world coordinates (assumes loadProbeView and an identity
-/// model-view at the call).
+/// model-view at the call). Polygons of no area are left out: a display list may join the strips
+/// of a tessellation with such triangles, which cover no pixel.
 std::vector<Polygon> emittedPolygons(const std::function<void()>& draw);
+
+/// True when the polygon covers no area (its corners repeat or lie on one line through them).
+bool degenerate(const Polygon& p);
 
 /// Every vertex of the polygons in order.
 std::vector<Vector3d> vertices(const std::vector<Polygon>& polygons);

@@ -4,6 +4,7 @@
 
 #include "base/Utilities.h"
 #include "sim/DrawProbe.h"
+#include "sim/Shapes.h"
 #include "support/GlContext.h"
 
 #include <GL/freeglut.h>
@@ -85,6 +86,39 @@ INSTANTIATE_TEST_SUITE_P(Versions, ObjectsDrawVersionTest, ::testing::ValuesIn(V
                          [](const ::testing::TestParamInfo<VersionCase>& info) {
                              return "Version" + std::to_string(info.param.version);
                          });
+
+void expectSamePolygons(const std::vector<Polygon>& actual, const std::vector<Polygon>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (size_t p = 0; p < actual.size(); ++p) {
+        ASSERT_EQ(actual[p].size(), expected[p].size()) << p;
+        for (size_t k = 0; k < actual[p].size(); ++k) {
+            ASSERT_EQ(actual[p][k].x, expected[p][k].x) << p << " " << k;
+            ASSERT_EQ(actual[p][k].y, expected[p][k].y) << p << " " << k;
+            ASSERT_EQ(actual[p][k].z, expected[p][k].z) << p << " " << k;
+        }
+    }
+}
+
+// The compiled shapes replay the tessellation's own triangles, corner for corner and in its order,
+// for each radius (a list per radius, not one sphere scaled), the first time and every time after.
+TEST_F(ObjectsDrawTest, CompiledShapesEmitTheTessellationsOwnTriangles) {
+    for (double radius : {RADIUS, 25.5, 140.0, RADIUS}) {
+        for (int version : {2, 3, 2}) {
+            setVersion(version);
+            const std::vector<Polygon> direct = emittedPolygons([radius, version] {
+                glutSolidSphere(radius, SPHERE_DIVISIONS, SPHERE_DIVISIONS);
+                if (version > 2) {
+                    const float k = static_cast<float>(1.1 * radius);
+                    glScalef(k, k, k);
+                    glutSolidIcosahedron();
+                    glLoadIdentity();
+                }
+            });
+            ASSERT_FALSE(direct.empty());
+            expectSamePolygons(emittedPolygons([radius] { drawShelledSphere(radius); }), direct);
+        }
+    }
+}
 
 void expectMaterial(GLenum pname, const GLfloat* expected) {
     const MaterialState m = simtest::material(pname);
