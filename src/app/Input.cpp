@@ -75,7 +75,14 @@ void keyboardSpecialFn(int key, int, int) {
     case GLUT_KEY_DOWN: steer(-STEER_IMPULSE, 0.0); break;
     case GLUT_KEY_LEFT: steer(0.0, STEER_IMPULSE); break;
     case GLUT_KEY_RIGHT: steer(0.0, -STEER_IMPULSE); break;
-    case GLUT_KEY_F12: saveScreenshot(); break;
+    case GLUT_KEY_F12:
+        // A frame drawn at a size the renderer cannot take would crash it, just as a display would.
+        if (drawingHeld) {
+            error("Cannot save the frame while the window is larger than the renderer can draw", false);
+        } else {
+            saveScreenshot();
+        }
+        break;
     default: break;
     }
 }

@@ -62,6 +62,31 @@ TEST_F(ScreenshotTest, F12SavesTheNextFreeNumberAndNeverOverwrites) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// While a window larger than the renderer's largest viewport waits for its smaller size, nothing is
+// drawn, and F12 must not draw either. The reshape is given a size only one pixel too wide, so the
+// request back to the largest viewport stays cheap to answer.
+TEST_F(ScreenshotTest, F12SavesNothingWhileTheWindowIsTooLargeToDraw) {
+    GLint largest[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
+    ASSERT_GT(largest[0], 0);
+    reshapeWindow(largest[0] + 1, 10);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    keyboardSpecialFn(GLUT_KEY_F12, 0, 0);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Warning: Cannot save the frame while the window is larger than the renderer can draw\n");
+    EXPECT_EQ(out, "");
+    EXPECT_FALSE(std::filesystem::exists("nimbrel-0001.bmp"));
+
+    // Once a size that fits arrives, F12 saves again.
+    reshapeWindow(WINDOW_WIDTH, WINDOW_HEIGHT);
+    glutReshapeWindow(WINDOW_WIDTH, WINDOW_HEIGHT);
+    ::testing::internal::CaptureStdout();
+    keyboardSpecialFn(GLUT_KEY_F12, 0, 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Saved nimbrel-0001.bmp\n");
+}
+
 TEST_F(ScreenshotTest, LinkInTheWayIsNeverWrittenThrough) {
     // A link left under a frame's name, even one to nowhere, takes that name: the frame goes to
     // the next number, and nothing is created where the link points.
