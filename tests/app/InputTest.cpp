@@ -4,6 +4,7 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
+#include "math/Angles.h"
 #include "SceneSetup.h"
 #include "support/GlContext.h"
 
@@ -17,7 +18,7 @@
 
 namespace {
 
-constexpr double DEG = 3.141592653589793 / 180.0;
+constexpr double DEG = PI / 180.0;
 // 20 units per second split evenly over x and y: the camera looks from azimuth 315 degrees, so
 // the horizontal direction from its eye to the balloon is (-1, 1) / sqrt(2).
 constexpr double H = 20.0 / 1.4142135623730951;

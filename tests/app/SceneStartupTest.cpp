@@ -2,6 +2,7 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
+#include "math/Angles.h"
 #include "SceneSetup.h"
 #include "support/GlContext.h"
 #include "support/SceneContext.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr double DEG = 3.141592653589793 / 180.0;
+constexpr double DEG = PI / 180.0;
 
 // Runs first in its own binary, before anything has called init or moved the scene.
 TEST(SceneStartupTest, ObjectsAreBuiltBeforeMainWithTheirLiteralValues) {

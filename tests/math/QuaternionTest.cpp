@@ -1,5 +1,6 @@
 #include "math/Quaternion.h"
 
+#include "math/Angles.h"
 #include "support/GlContext.h"
 
 #include <gtest/gtest.h>
@@ -135,7 +136,7 @@ TEST(QuaternionTest, NonUnitAxisChangesTheAngleButNeverTheLength) {
     const Vector3d turned = q.rotate({2, 0, 0});
     expectNear(turned, unit.rotate({2, 0, 0}), 1e-12);
     EXPECT_NEAR(turned.length(), 2.0, 1e-12);
-    EXPECT_NEAR(unit.getAngle(), 2.0 * std::acos(S45 / std::sqrt(13.0)) * 180.0 / 3.141592653589793, 1e-9);
+    EXPECT_NEAR(unit.getAngle(), 2.0 * std::acos(S45 / std::sqrt(13.0)) * 180.0 / PI, 1e-9);
 }
 
 TEST(QuaternionTest, RotationMatrixAgreesWithRotate) {

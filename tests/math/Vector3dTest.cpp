@@ -1,5 +1,6 @@
 #include "math/Vector3d.h"
 
+#include "math/Angles.h"
 #include "support/CaseNames.h"
 #include "support/GlContext.h"
 
@@ -12,8 +13,6 @@
 using testsupport::expectNear;
 
 namespace {
-
-constexpr double PI = 3.141592653589793;
 
 struct NormalizeCase {
     const char* name;

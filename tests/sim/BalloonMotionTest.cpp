@@ -2,6 +2,7 @@
 
 #include "sim/Balloon.h"
 
+#include "math/Angles.h"
 #include "support/GlContext.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,6 @@
 namespace {
 
 using testsupport::expectNear;
-
-constexpr double PI = 3.141592653589793;
 
 void expectQuaternionNear(const Quaternion& actual, const Quaternion& expected, double tol = 1e-12) {
     EXPECT_NEAR(actual.s, expected.s, tol);
