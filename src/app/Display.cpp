@@ -2,6 +2,7 @@
 
 #include "app/Overlay.h"
 #include "app/Scene.h"
+#include "app/WindowLimit.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -75,6 +76,12 @@ void drawScene() {
 }
 
 void displayFn() {
+    // The window may have grown past what the renderer can draw since the last reshape, whose
+    // report is still on its way: drawing now would crash a software renderer. The reshape that
+    // follows asks for a size that fits.
+    if (windowTooLargeToDraw()) {
+        return;
+    }
     drawScene();
     drawOverlay();
     glutSwapBuffers();

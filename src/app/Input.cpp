@@ -5,6 +5,7 @@
 #include "app/Screenshot.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
+#include "app/WindowLimit.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -77,7 +78,7 @@ void keyboardSpecialFn(int key, int, int) {
     case GLUT_KEY_RIGHT: steer(0.0, -STEER_IMPULSE); break;
     case GLUT_KEY_F12:
         // A frame drawn at a size the renderer cannot take would crash it, just as a display would.
-        if (drawingHeld) {
+        if (drawingHeld || windowTooLargeToDraw()) {
             error("Cannot save the frame while the window is larger than the renderer can draw", false);
         } else {
             saveScreenshot();
