@@ -19,14 +19,7 @@ namespace {
 using apptest::WINDOW_HEIGHT;
 using apptest::WINDOW_WIDTH;
 
-std::vector<unsigned char> readBack() {
-    std::vector<unsigned char> rgb(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    return rgb;
-}
+std::vector<unsigned char> readBack() { return testsupport::readRgb(WINDOW_WIDTH, WINDOW_HEIGHT); }
 
 // Pixels that differ between two frames within a window rectangle; y counts from the top.
 int changedIn(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int left, int top,
@@ -279,12 +272,7 @@ TEST_F(OverlayTest, DisplayCallbackDrawsTheOverlayAfterTheScene) {
     isPaused = true;
     displayFn();
     glFinish();
-    std::vector<unsigned char> front(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_FRONT);
-    glReadPixels(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, front.data());
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    const std::vector<unsigned char> front = testsupport::readRgb(WINDOW_WIDTH, WINDOW_HEIGHT, GL_FRONT);
     drawScene();
     EXPECT_GT(changedIn(readBack(), front, 0, WINDOW_HEIGHT - 40, 280, WINDOW_HEIGHT), 5000);
 }

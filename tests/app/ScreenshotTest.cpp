@@ -138,11 +138,7 @@ TEST_F(ScreenshotTest, SavedFileHoldsTheDrawnFrame) {
 
     // The same frame drawn again, read straight from the back buffer.
     drawScene();
-    std::vector<unsigned char> drawn(static_cast<size_t>(WINDOW_WIDTH) * WINDOW_HEIGHT * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, drawn.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    const std::vector<unsigned char> drawn = testsupport::readRgb(WINDOW_WIDTH, WINDOW_HEIGHT);
 
     RGBpixmap saved;
     ASSERT_TRUE(saved.readBMPFile(name, false, false));

@@ -34,6 +34,20 @@ void ensureGlWindow(int width, int height) {
     glutSetWindow(window);
 }
 
+std::vector<unsigned char> readRgb(int width, int height, GLenum buffer) {
+    std::vector<unsigned char> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    GLint alignment = 4;
+    GLint readBuffer = GL_BACK;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(buffer);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    return rgb;
+}
+
 void clearGlErrors() {
     for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
     }

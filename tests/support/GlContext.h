@@ -8,6 +8,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace testsupport {
 
 /// Opens one GLUT window of the given size for the whole test process (on the first call) and
@@ -16,6 +18,10 @@ void ensureGlWindow(int width = 800, int height = 600);
 
 /// Drains every pending OpenGL error.
 void clearGlErrors();
+
+/// The RGB bytes of the lower-left width x height pixels of a colour buffer (GL_BACK or GL_FRONT),
+/// rows bottom first and packed tight; the pack alignment and the read buffer are put back after.
+std::vector<unsigned char> readRgb(int width, int height, GLenum buffer = GL_BACK);
 
 /// Expects every component of actual within tol of expected.
 void expectNear(const Vector3d& actual, const Vector3d& expected, double tol = 1e-9);
