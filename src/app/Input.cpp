@@ -1,6 +1,5 @@
 #include "app/Input.h"
 
-#include "app/Display.h"
 #include "app/Overlay.h"
 #include "app/Screenshot.h"
 #include "app/Scene.h"
@@ -36,8 +35,8 @@ void requestStartWindow() {
     glutReshapeWindow(START_WINDOW_WIDTH, START_WINDOW_HEIGHT);
 }
 
-// Shown while the window is larger than the renderer can draw.
-void drawNothing() {}
+// Set from a reshape to a size the renderer cannot draw until one it can draw arrives; F12
+// saves nothing meanwhile.
 bool drawingHeld = false;
 
 // Pushes are taken relative to the view: forward is away from the camera's eye.
@@ -139,18 +138,13 @@ void reshapeWindow(int width, int height) {
         requestStartWindow();
     }
     // The renderer cannot draw a window larger than its largest viewport (a software renderer
-    // even crashes on one): ask for a size within it and draw nothing until the window has it.
-    GLint largest[2] = {0, 0};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
-    if (largest[0] > 0 && largest[1] > 0 && (width > largest[0] || height > largest[1])) {
-        glutDisplayFunc(drawNothing);
-        drawingHeld = true;
-        glutReshapeWindow(std::min<int>(width, largest[0]), std::min<int>(height, largest[1]));
-        return;
-    }
+    // even crashes on one): ask for a size within it.
+    // displayFn, which reads the window's size itself, draws nothing while it is that large.
+    drawingHeld = tooLargeToDraw(width, height);
     if (drawingHeld) {
-        glutDisplayFunc(displayFn);
-        drawingHeld = false;
+        const WindowSize largest = largestDrawableWindow();
+        glutReshapeWindow(std::min(width, largest.width), std::min(height, largest.height));
+        return;
     }
     winWidth = width;
     winHeight = height;

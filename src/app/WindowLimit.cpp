@@ -5,6 +5,22 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+WindowSize largestDrawableWindow() {
+    // The limit belongs to the renderer and never changes: one query serves the whole run.
+    static WindowSize largest;
+    if (largest.width <= 0 || largest.height <= 0) {
+        GLint dims[2] = {0, 0};
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+        largest = {dims[0], dims[1]};
+    }
+    return largest;
+}
+
+bool tooLargeToDraw(int width, int height) {
+    const WindowSize largest = largestDrawableWindow();
+    return largest.width > 0 && largest.height > 0 && (width > largest.width || height > largest.height);
+}
+
 bool windowTooLargeToDraw() {
     ::Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
@@ -21,8 +37,6 @@ bool windowTooLargeToDraw() {
     if (XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth) == 0) {
         return false;
     }
-    GLint largest[2] = {0, 0};
-    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
-    return largest[0] > 0 && largest[1] > 0 &&
-           (width > static_cast<unsigned int>(largest[0]) || height > static_cast<unsigned int>(largest[1]));
+    // X sides are at most 32767, so they fit an int.
+    return tooLargeToDraw(static_cast<int>(width), static_cast<int>(height));
 }
