@@ -286,12 +286,14 @@ bool Object::collidesWith(const Sphere& s) const {
 
 Vector3d Object::getContactPt(const Sphere& s) const { return s.surfacePointTo(enclosingSphere.getCenter()); }
 
-void Object::draw() const {
+void Object::draw() const { draw(ViewVolume::current()); }
+
+void Object::draw(const ViewVolume& view) const {
     if (shape != SPHERE) {
         error("Internal error -- Can only draw spheres", true);
     }
     // An obstacle wholly outside the view, shell included, would be clipped away whole.
-    if (ViewVolume::current().excludesSphere(position, SHELL_SCALE * radius)) {
+    if (view.excludesSphere(position, SHELL_SCALE * radius)) {
         return;
     }
     glPushMatrix();
@@ -301,9 +303,11 @@ void Object::draw() const {
     glPopMatrix();
 }
 
-void Object::render() const {
+void Object::render() const { render(ViewVolume::current()); }
+
+void Object::render(const ViewVolume& view) const {
     setSurfaceMaterial(color);
-    draw();
+    draw(view);
 }
 
 int ObjectSet::collidesWith(const Sphere& s) const {
@@ -315,15 +319,18 @@ int ObjectSet::collidesWith(const Sphere& s) const {
     return -1;
 }
 
+// The matrices do not change from one obstacle to the next: one view volume serves them all.
 void ObjectSet::draw() const {
+    const ViewVolume view = ViewVolume::current();
     for (const Object& object : objects) {
-        object.draw();
+        object.draw(view);
     }
 }
 
 void ObjectSet::render() const {
+    const ViewVolume view = ViewVolume::current();
     for (const Object& object : objects) {
-        object.render();
+        object.render(view);
     }
 }
 

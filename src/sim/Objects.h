@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class ViewVolume;
+
 enum ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
 
 class Object {
@@ -36,10 +38,14 @@ public:
     bool collidesWith(const Sphere& s) const;
     /// The point of s's surface facing this obstacle's centre.
     Vector3d getContactPt(const Sphere& s) const;
-    /// Geometry only, no material.
+    /// Geometry only, no material; nothing is sent when the obstacle lies wholly outside the view.
     void draw() const;
+    /// The same, against a view volume already taken from the current matrices.
+    void draw(const ViewVolume& view) const;
     /// Sets the obstacle's material, then draws.
     void render() const;
+    /// The same, against a view volume already taken from the current matrices.
+    void render(const ViewVolume& view) const;
 };
 
 class ObjectSet {
@@ -50,7 +56,9 @@ public:
 
     /// Index of the first obstacle overlapping s, or -1.
     int collidesWith(const Sphere& s) const;
+    /// Every obstacle's geometry, each tested against one view volume of the current matrices.
     void draw() const;
+    /// Every obstacle with its material, each tested against one view volume.
     void render() const;
     /// Appends the obstacles of the objects file; every failure is fatal: the lead line (if any)
     /// goes to standard error, then the message through error. Only a regular file or a link to
