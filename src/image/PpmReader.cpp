@@ -178,6 +178,45 @@ std::string readPlainSamples(std::streambuf& in, const PpmHeader& header, std::v
     return "";
 }
 
+// One-byte samples, read straight into place and scaled there; a maximum of 255 keeps each byte
+// as it is. Reads at most asked samples; fewer only at the end of the file.
+std::string readByteSamples(std::streambuf& in, const std::vector<unsigned char>& table, int maxValue,
+                            std::size_t asked, std::vector<unsigned char>& samples) {
+    const std::size_t done = samples.size();
+    samples.resize(done + asked);
+    unsigned char* target = samples.data() + done;
+    const auto got =
+        static_cast<std::size_t>(in.sgetn(reinterpret_cast<char*>(target), static_cast<std::streamsize>(asked)));
+    samples.resize(done + got);
+    if (maxValue == 255) {
+        return "";
+    }
+    for (std::size_t i = 0; i < got; ++i) {
+        if (target[i] > maxValue) {
+            return aboveMaximum(done + i + 1, target[i], maxValue);
+        }
+        target[i] = table[target[i]];
+    }
+    return "";
+}
+
+// Two-byte samples, most significant byte first, read a block of bytes at a time. Reads at most
+// asked bytes; fewer only at the end of the file.
+std::string readWordSamples(std::streambuf& in, const std::vector<unsigned char>& table, int maxValue,
+                            std::size_t asked, std::vector<unsigned char>& block,
+                            std::vector<unsigned char>& samples) {
+    const auto got = static_cast<std::size_t>(
+        in.sgetn(reinterpret_cast<char*>(block.data()), static_cast<std::streamsize>(asked)));
+    for (std::size_t i = 0; i + 2 <= got; i += 2) {
+        const long value = block[i] * 256L + block[i + 1];
+        if (value > maxValue) {
+            return aboveMaximum(samples.size() + 1, value, maxValue);
+        }
+        samples.push_back(table[static_cast<std::size_t>(value)]);
+    }
+    return "";
+}
+
 std::string readRawSamples(std::streambuf& in, const PpmHeader& header, std::vector<unsigned char>& samples,
                            std::ostream& progress) {
     const std::vector<unsigned char> table = scaleTable(header.maxValue);
@@ -186,25 +225,16 @@ std::string readRawSamples(std::streambuf& in, const PpmHeader& header, std::vec
         3 * static_cast<std::size_t>(header.width) * static_cast<std::size_t>(header.height);
     std::vector<unsigned char> block(width == 1 ? 0 : RAW_BLOCK_BYTES);
     while (samples.size() < wanted) {
-        // One-byte samples are read straight into place and scaled there; two-byte ones via a block.
         const std::size_t done = samples.size();
-        const std::size_t asked = std::min(RAW_BLOCK_BYTES, (wanted - done) * width);
-        unsigned char* target =
-            width == 1 ? (samples.resize(done + asked), samples.data() + done) : block.data();
-        const auto got = static_cast<std::size_t>(
-            in.sgetn(reinterpret_cast<char*>(target), static_cast<std::streamsize>(asked)));
-        // A maximum of 255 keeps every byte as it is: nothing to check or scale.
-        const bool asIs = width == 1 && header.maxValue == 255;
-        samples.resize(asIs ? done + got : done);
-        for (std::size_t i = 0; !asIs && i + width <= got; i += width) {
-            const long value = width == 1 ? target[i] : target[i] * 256L + target[i + 1];
-            if (value > header.maxValue) {
-                return aboveMaximum(samples.size() + 1, value, header.maxValue);
-            }
-            samples.push_back(table[static_cast<std::size_t>(value)]);
+        const std::size_t asked = std::min(RAW_BLOCK_BYTES / width, wanted - done);
+        const std::string problem =
+            width == 1 ? readByteSamples(in, table, header.maxValue, asked, samples)
+                       : readWordSamples(in, table, header.maxValue, 2 * asked, block, samples);
+        if (!problem.empty()) {
+            return problem;
         }
         progressDots(progress, done / 3, samples.size() / 3);
-        if (got < asked) {
+        if (samples.size() - done < asked) {
             return shortFile(samples.size(), wanted);
         }
     }
