@@ -80,9 +80,10 @@ std::string compressionName(unsigned long compression, unsigned long infoSize) {
     return number;
 }
 
-void putByte(std::ostream* out, unsigned long value) {
-    if (out != nullptr) {
-        out->put(static_cast<char>(value & 0xFF));
+/// The low bytes of value, least significant first.
+void putLittleEndian(std::ostream& out, unsigned long value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
     }
 }
 } // namespace
@@ -119,14 +120,15 @@ unsigned short RGBpixmap::getShort() {
 }
 
 void RGBpixmap::putLong(unsigned long value) const {
-    for (int i = 0; i < 4; ++i) {
-        putByte(outStream.get(), value >> (8 * i));
+    if (outStream) {
+        putLittleEndian(*outStream, value, 4);
     }
 }
 
 void RGBpixmap::putShort(unsigned short value) const {
-    putByte(outStream.get(), value);
-    putByte(outStream.get(), static_cast<unsigned long>(value) >> 8);
+    if (outStream) {
+        putLittleEndian(*outStream, value, 2);
+    }
 }
 
 void RGBpixmap::RGBerror(const std::string& message, bool fatal) const {
@@ -372,14 +374,6 @@ bool RGBpixmap::readPixelRows(const Header& header) {
     }
     return true;
 }
-
-namespace {
-void putLittleEndian(std::ostream& out, unsigned long value, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-        out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
-    }
-}
-} // namespace
 
 bool writeBMP(std::ostream& out, const unsigned char* pixels, int rows, int columns) {
     if (pixels == nullptr || rows <= 0 || columns <= 0) {
