@@ -40,8 +40,8 @@ public:
 
     /// Sets the kind; fatal once an image is held.
     void setType(ImageType type_);
-    void loadImage(const std::string& fileName);
     /// Loads the named file according to type. Only a regular file (or a link to one) is opened.
+    void loadImage(const std::string& fileName);
     /// Reads a PPM file's contents (P3 or P6, maximum 1 to 65535); on a malformed file says why
     /// and leaves no image. Returns true when an image was loaded.
     bool loadPPM(std::istream& in);

@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 #include "base/Utilities.h"
+#include "support/Argv.h"
 
 #include <GL/freeglut.h>
 #include <gmock/gmock.h>
@@ -26,11 +27,7 @@ TEST(GetArgsDeathTest, GlutOptionsNeverReachGetArgs) {
         std::string display = std::getenv("DISPLAY");
         std::vector<std::string> words = {"nimbrel",  "-display", display,   "-geometry", "320x200+5+5",
                                           "-gldebug", "-v2",      "-direct", "-iconic"};
-        std::vector<char*> argv;
-        for (std::string& w : words) {
-            argv.push_back(w.data());
-        }
-        argv.push_back(nullptr);
+        std::vector<char*> argv = testsupport::argvOf(words);
         int argc = static_cast<int>(words.size());
         glutInit(&argc, argv.data());
         setVersion(3);

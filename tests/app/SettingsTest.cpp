@@ -1,8 +1,9 @@
 #include "app/Overlay.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
-#include "support/SceneContext.h"
+#include "support/Argv.h"
 #include "support/CaseNames.h"
+#include "support/SceneContext.h"
 
 #include <gtest/gtest.h>
 
@@ -24,11 +25,7 @@ ArgsResult runArgs(std::vector<std::string> words) {
     setVersion(3);
     obstFileName = "Resources/objects.txt";
     words.insert(words.begin(), "nimbrel");
-    std::vector<char*> argv;
-    for (std::string& w : words) {
-        argv.push_back(w.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = testsupport::argvOf(words);
     testing::internal::CaptureStderr();
     getArgs(static_cast<int>(words.size()), argv.data());
     return {getVersion(), obstFileName, testing::internal::GetCapturedStderr()};
@@ -170,11 +167,7 @@ TEST_P(InfoOptionTest, AnswersHelpAndVersionOnly) {
     setVersion(3);
     std::vector<std::string> words = c.words;
     words.insert(words.begin(), "./nimbrel");
-    std::vector<char*> argv;
-    for (std::string& w : words) {
-        argv.push_back(w.data());
-    }
-    argv.push_back(nullptr);
+    std::vector<char*> argv = testsupport::argvOf(words);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     const bool answered = answerInfoOption(static_cast<int>(words.size()), argv.data());
