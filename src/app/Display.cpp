@@ -41,7 +41,11 @@ void drawShadows(const float* shadowMat) {
 }
 } // namespace
 
-void drawScene() {
+bool drawScene() {
+    // The clear comes first: the window's size for the frame is taken there.
+    if (!clearWithinDrawableWindow(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) {
+        return false;
+    }
     // Of everything drawn only the balloon is translucent (alpha 0.4): the sky box, the board, the
     // shadows and the obstacles all have alpha 1, where blending gives back the source colour
     // exactly. Blending them would only read every pixel of the frame back for nothing, so it is
@@ -58,7 +62,6 @@ void drawScene() {
         shadowMatComputed = true;
     }
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     glEnable(GL_CULL_FACE);
     camera.glSetup();
     // Under the view matrix alone, so the light positions are taken in world coordinates.
@@ -73,16 +76,15 @@ void drawScene() {
         glEnable(GL_BLEND);
     }
     balloon.render();
+    return true;
 }
 
 void displayFn() {
-    // The window may have grown past what the renderer can draw since the last reshape, whose
-    // report is still on its way: drawing now would crash a software renderer. The reshape that
-    // follows asks for a size that fits.
-    if (windowTooLargeToDraw()) {
+    // The window may have grown past what the renderer can draw, even since the last reshape,
+    // whose report is still on its way: then nothing is drawn. The reshape asks for a size that fits.
+    if (!drawScene()) {
         return;
     }
-    drawScene();
     drawOverlay();
     glutSwapBuffers();
     checkGLerror("After display");

@@ -35,10 +35,6 @@ void requestStartWindow() {
     glutReshapeWindow(START_WINDOW_WIDTH, START_WINDOW_HEIGHT);
 }
 
-// Set from a reshape to a size the renderer cannot draw until one it can draw arrives; F12
-// saves nothing meanwhile.
-bool drawingHeld = false;
-
 // Pushes are taken relative to the view: forward is away from the camera's eye.
 void steer(double forward, double sideways) { balloon.addImpulse(forward, sideways, camera.eye); }
 } // namespace
@@ -75,14 +71,7 @@ void keyboardSpecialFn(int key, int, int) {
     case GLUT_KEY_DOWN: steer(-STEER_IMPULSE, 0.0); break;
     case GLUT_KEY_LEFT: steer(0.0, STEER_IMPULSE); break;
     case GLUT_KEY_RIGHT: steer(0.0, -STEER_IMPULSE); break;
-    case GLUT_KEY_F12:
-        // A frame drawn at a size the renderer cannot take would crash it, just as a display would.
-        if (drawingHeld || windowTooLargeToDraw()) {
-            error("Cannot save the frame while the window is larger than the renderer can draw", false);
-        } else {
-            saveScreenshot();
-        }
-        break;
+    case GLUT_KEY_F12: saveScreenshot(); break;
     default: break;
     }
 }
@@ -138,10 +127,8 @@ void reshapeWindow(int width, int height) {
         requestStartWindow();
     }
     // The renderer cannot draw a window larger than its largest viewport (a software renderer
-    // even crashes on one): ask for a size within it.
-    // displayFn, which reads the window's size itself, draws nothing while it is that large.
-    drawingHeld = tooLargeToDraw(width, height);
-    if (drawingHeld) {
+    // even crashes on one): ask for a size within it. Nothing is drawn or saved until it comes.
+    if (holdDrawingIfTooLarge(width, height)) {
         const WindowSize largest = largestDrawableWindow();
         glutReshapeWindow(std::min(width, largest.width), std::min(height, largest.height));
         return;

@@ -118,7 +118,10 @@ bool writeFrameBuffer(const std::string& fileName) {
 std::string saveScreenshot() {
     // The frame is drawn and encoded before a name is taken, so a file exists only for as long
     // as its bytes are being written.
-    drawScene();
+    if (!drawScene()) {
+        error("Cannot save the frame while the window is larger than the renderer can draw", false);
+        return std::string();
+    }
     std::string bytes;
     if (!encodeFrameBuffer("nimbrel-NNNN.bmp", bytes)) {
         return std::string();

@@ -12,5 +12,6 @@ bool writeFrameBuffer(const std::string& fileName);
 /// exist yet in the working folder, created exclusively so that programs saving side by side
 /// never share a name, announcing "Saved <name>" on standard output once the file holds the
 /// whole frame. A write that fails removes its file and says why once on standard error.
+/// While the window is larger than the renderer can draw, it says so and saves nothing.
 /// Returns the name, or an empty string when nothing was saved.
 std::string saveScreenshot();

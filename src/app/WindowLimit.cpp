@@ -1,9 +1,30 @@
 #include "app/WindowLimit.h"
 
 // Kept apart from the other sources: Xlib's macros (None, Bool, Status, ...) stay in this file.
-#include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+
+namespace {
+// Set by a reshape to a size too large to draw, cleared by one to a size that fits.
+bool drawingHeld = false;
+
+// Whether the X server has the drawable larger than the renderer can draw; false when its size
+// cannot be read.
+bool drawableTooLarge(::Display* display, GLXDrawable drawable) {
+    ::Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int width = 0;
+    unsigned int height = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    if (XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth) == 0) {
+        return false;
+    }
+    // X sides are at most 32767, so they fit an int.
+    return tooLargeToDraw(static_cast<int>(width), static_cast<int>(height));
+}
+} // namespace
 
 WindowSize largestDrawableWindow() {
     // The limit belongs to the renderer and never changes: one query serves the whole run.
@@ -21,22 +42,33 @@ bool tooLargeToDraw(int width, int height) {
     return largest.width > 0 && largest.height > 0 && (width > largest.width || height > largest.height);
 }
 
-bool windowTooLargeToDraw() {
+bool holdDrawingIfTooLarge(int width, int height) {
+    drawingHeld = tooLargeToDraw(width, height);
+    return drawingHeld;
+}
+
+bool clearWithinDrawableWindow(GLbitfield buffers) {
+    if (drawingHeld) {
+        return false;
+    }
     ::Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
     if (display == nullptr || drawable == 0) {
-        return false;
+        glClear(buffers);
+        return true;
     }
-    ::Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int width = 0;
-    unsigned int height = 0;
-    unsigned int border = 0;
-    unsigned int depth = 0;
-    if (XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth) == 0) {
-        return false;
+    // The renderer asks the X server for the window's size itself, in a request of its own, at the
+    // first drawing call after a buffer swap or a viewport change (this clear), and sizes its
+    // buffers for the frame from that answer. A window manager or any other client may resize the
+    // window at any moment, also between the check below and that request. Holding the server for
+    // those two round trips leaves the renderer the size that was checked; its own request comes on
+    // this same connection, so it is answered.
+    XGrabServer(display);
+    const bool tooLarge = drawableTooLarge(display, drawable);
+    if (!tooLarge) {
+        glClear(buffers);
     }
-    // X sides are at most 32767, so they fit an int.
-    return tooLargeToDraw(static_cast<int>(width), static_cast<int>(height));
+    XUngrabServer(display);
+    XFlush(display);
+    return !tooLarge;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The largest window the renderer can draw (its largest viewport), and whether the window is
-// larger than that. A software renderer crashes on drawing such a window.
+// The largest window the renderer can draw (its largest viewport), and a frame's first clear that
+// happens only while the window is within it. A software renderer crashes on drawing a larger one.
+
+#include <GL/gl.h>
 
 /// A window's width and height, in pixels.
 struct WindowSize {
@@ -15,8 +17,13 @@ WindowSize largestDrawableWindow();
 /// false while the limit is unknown.
 bool tooLargeToDraw(int width, int height);
 
-/// True when the current GL window is too large to draw at the size the window system has now:
-/// a resize whose reshape is still in the event queue counts, since the renderer sizes its buffers
-/// from the window system, not from the last reshape. False when there is no current window or
-/// its size cannot be read.
-bool windowTooLargeToDraw();
+/// Takes the size of a reshape. A size too large to draw holds the drawing, and returns true,
+/// until a reshape to a size that fits.
+bool holdDrawingIfTooLarge(int width, int height);
+
+/// Clears the given buffers of the current window as a frame's first drawing call, and returns
+/// true; or clears nothing and returns false while the drawing is held or while the window, at the
+/// size the X server gives it at this moment, is larger than the renderer can draw. The renderer
+/// takes the window's size for the whole frame at this clear, and no other client can resize the
+/// window between the check and the clear. Without a current window it just clears.
+bool clearWithinDrawableWindow(GLbitfield buffers);
