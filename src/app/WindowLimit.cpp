@@ -4,7 +4,15 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
+// How long a frame that cannot be drawn waits before it returns, in milliseconds: the display
+// callback is asked again at once, and a wait for a smaller size should neither spin the CPU nor
+// keep the X server held for every try.
+constexpr int HELD_FRAME_WAIT_MS = 10;
+
 // Set by a reshape to a size too large to draw, cleared by one to a size that fits.
 bool drawingHeld = false;
 
@@ -49,6 +57,7 @@ bool holdDrawingIfTooLarge(int width, int height) {
 
 bool clearWithinDrawableWindow(GLbitfield buffers) {
     if (drawingHeld) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
         return false;
     }
     ::Display* display = glXGetCurrentDisplay();
@@ -70,5 +79,8 @@ bool clearWithinDrawableWindow(GLbitfield buffers) {
     }
     XUngrabServer(display);
     XFlush(display);
+    if (tooLarge) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
+    }
     return !tooLarge;
 }
