@@ -195,27 +195,30 @@ void Balloon::processBoardCollision(const World& world) {
             continue;
         }
         for (int j = 0; j < board.ny; ++j) {
-            Rect3d box(Vector3d(x0, 0.0, 0.0), Vector3d(x1, 0.0, 0.0));
-            if (findSquareBox(search, i, j, box)) {
-                processRectCollision(box);
+            if (const std::optional<Rect3d> box = findSquareBox(search, i, j, x0, x1)) {
+                processRectCollision(*box);
             }
         }
     }
 }
 
-bool Balloon::findSquareBox(const BoardSearch& search, int i, int j, Rect3d& box) const {
+std::optional<Rect3d> Balloon::findSquareBox(const BoardSearch& search, int i, int j, float x0,
+                                             float x1) const {
     const BoardGrid& board = search.board;
     if (!board.present(i, j)) {
-        return false;
+        return std::nullopt;
     }
     const float y0 = static_cast<float>(board.cellLoY(j));
     const float y1 = static_cast<float>(y0 + board.dy);
     if (search.withinCells && apartAlong(position.y, y0, y1, search.reach)) {
-        return false;
+        return std::nullopt;
     }
-    box = Rect3d(Vector3d(box.lo.x, y0, board.ground.lo.z), Vector3d(box.hi.x, y1, board.ground.hi.z));
+    Rect3d box(Vector3d(x0, y0, board.ground.lo.z), Vector3d(x1, y1, board.ground.hi.z));
     box.scale(board.scale);
-    return !clearlyApart(position, search.reach, box);
+    if (clearlyApart(position, search.reach, box)) {
+        return std::nullopt;
+    }
+    return box;
 }
 
 void Balloon::processRectCollision(const Rect3d& box) {

@@ -7,6 +7,8 @@
 #include "math/Vector3d.h"
 #include "scene/BoardGrid.h"
 
+#include <optional>
+
 class World;
 class ObjectSet;
 
@@ -58,7 +60,7 @@ private:
         /// The radius plus the margin beyond which a square is skipped, world units.
         double reach;
     };
-    /// The box of square (i, j) of column x edges box.lo.x to box.hi.x, scaled as the board
-    /// says, into box; false when the square is absent or the balloon clearly misses it.
-    bool findSquareBox(const BoardSearch& search, int i, int j, Rect3d& box) const;
+    /// The box of square (i, j), whose column runs from x0 to x1, scaled as the board says; none
+    /// when the square is absent or the balloon clearly misses it.
+    std::optional<Rect3d> findSquareBox(const BoardSearch& search, int i, int j, float x0, float x1) const;
 };
