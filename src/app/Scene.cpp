@@ -2,7 +2,6 @@
 
 #include "app/Settings.h"
 #include "base/DataFiles.h"
-#include "base/Utilities.h"
 
 #include <GL/gl.h>
 
@@ -54,8 +53,9 @@ bool insideSky(const Vector3d& point) {
 
 bool insideSolidBoard(const Vector3d& point) {
     const Rect3d& board = world.ground;
-    return getVersion() <= 2 && point.x > board.lo.x && point.x < board.hi.x && point.y > board.lo.y &&
-           point.y < board.hi.y && point.z > board.lo.z && point.z < board.hi.z;
+    // Only a board without gaps is solid; which boards have them, the board's grid knows.
+    return !world.grid().checkerboard && point.x > board.lo.x && point.x < board.hi.x &&
+           point.y > board.lo.y && point.y < board.hi.y && point.z > board.lo.z && point.z < board.hi.z;
 }
 
 void respawnBalloon() { balloon = Balloon(balloon.radius, BALLOON_START); }
