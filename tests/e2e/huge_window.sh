@@ -19,25 +19,15 @@ send_keys space
 sleep 0.5
 screenshot "$E2E_TMP/before.bmp"
 
-size() { xwininfo -id "$WID" | sed -n 's/^ *\(Width\|Height\): *//p' | paste -s -d ' '; }
 xdotool windowsize "$WID" 32767 32767
-for ((i = 0; i < E2E_PATIENCE; ++i)); do
-    [ "$(size)" = "$most_w $most_h" ] && break
-    program_running || fail "the program ended when the window was made 32767 by 32767"
-    sleep 0.1
-done
-[ "$(size)" = "$most_w $most_h" ] || fail "the window is $(size), not held at $most_w $most_h"
+wait_size "${most_w}x${most_h}"
 echo "ok   the window was brought back to $most_w by $most_h"
 sleep 2
 program_running || fail "the program ended after the window was made too large"
 echo "ok   the program still runs"
 
 xdotool windowsize "$WID" 800 600
-for ((i = 0; i < E2E_PATIENCE; ++i)); do
-    [ "$(size)" = "800 600" ] && break
-    sleep 0.1
-done
-[ "$(size)" = "800 600" ] || fail "the window is $(size), not 800 600 again"
+wait_size 800x600
 sleep 0.5
 screenshot "$E2E_TMP/after.bmp"
 changed=$("$E2E_PROBE" diff "$E2E_TMP/before.bmp" "$E2E_TMP/after.bmp" 8)

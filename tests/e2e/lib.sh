@@ -149,6 +149,21 @@ find_window() {
 
 window_title() { xdotool getwindowname "$WID" 2>/dev/null; }
 
+# The window's own size, as WIDTHxHEIGHT.
+window_size() { xwininfo -id "$WID" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+
+# Waits until the window's own size is WIDTHxHEIGHT; fails if it never is or the program ends.
+wait_size() {
+    local i size=""
+    for ((i = 0; i < E2E_PATIENCE; ++i)); do
+        size=$(window_size)
+        [ "$size" = "$1" ] && return 0
+        program_running || fail "the program ended while the window was to become $1"
+        sleep 0.1
+    done
+    fail "the window is $size, not $1"
+}
+
 # Waits until the window title matches the extended regular expression.
 # wait_title REGEX
 wait_title() {

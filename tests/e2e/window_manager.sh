@@ -21,17 +21,6 @@ wait_wm_state() {
     fail "the window did not become $1 (it is $(wm_state))"
 }
 
-# Waits until the window's own size is WIDTH x HEIGHT.
-wait_size() {
-    local i size=""
-    for ((i = 0; i < E2E_PATIENCE; ++i)); do
-        size=$(xwininfo -id "$WID" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
-        [ "$size" = "$1" ] && return 0
-        sleep 0.1
-    done
-    fail "the window is $size, not $1"
-}
-
 rate_of() { sed -E 's/.*\(FPS: ([0-9.]+)\)$/\1/' <<<"$1"; }
 
 start_display
