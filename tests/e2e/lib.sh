@@ -149,8 +149,10 @@ find_window() {
 
 window_title() { xdotool getwindowname "$WID" 2>/dev/null; }
 
-# The window's own size, as WIDTHxHEIGHT.
-window_size() { xwininfo -id "$WID" 2>/dev/null | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+# The window's own size, as WIDTHxHEIGHT; just "x" once the window is gone.
+window_size() {
+    { xwininfo -id "$WID" 2>/dev/null || true; } | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
 
 # Waits until the window's own size is WIDTHxHEIGHT; fails if it never is or the program ends.
 wait_size() {
