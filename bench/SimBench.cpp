@@ -8,6 +8,7 @@
 #include "app/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
+#include "app/Step.h"
 #include "base/Utilities.h"
 #include "math/Rect3d.h"
 #include "math/Vector3d.h"

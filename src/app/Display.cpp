@@ -1,7 +1,10 @@
 #include "app/Display.h"
 
+#include "app/FrameLoop.h"
 #include "app/Overlay.h"
 #include "app/Scene.h"
+#include "app/Settings.h"
+#include "app/Step.h"
 #include "app/WindowLimit.h"
 #include "base/Utilities.h"
 
@@ -85,7 +88,14 @@ void displayFn() {
     if (!drawScene()) {
         return;
     }
-    drawOverlay();
+    OverlayValues shown;
+    shown.helpShown = overlayShown;
+    shown.paused = isPaused;
+    shown.version = getVersion();
+    shown.speedup = speedupFactor;
+    shown.rate = shownFrameRate();
+    shown.frame = frameNumber();
+    drawOverlay(shown);
     glutSwapBuffers();
     checkGLerror("After display");
 }

@@ -1,17 +1,17 @@
 #include "app/FrameLoop.h"
 
-#include "app/Display.h"
-#include "app/Input.h"
-#include "app/Scene.h"
 #include "app/Settings.h"
+#include "app/Step.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <thread>
+
+void (*postRedisplay)() = glutPostRedisplay;
+double (*frameStepSource)() = getTimeStep;
 
 namespace {
 // The part of the title after the version: what changes from frame to frame.
@@ -37,18 +37,6 @@ void sendWindowTitle() {
     glutSetWindowTitle(windowTitle.c_str());
     sentTitle = windowTitle;
     sentAtMs = getMilliCount();
-}
-
-// Collisions are resolved before the balloon moves. The speed factor stretches the step that the
-// simulation sees, not the measured one; above 1 the stretched step is cut into sub-steps no
-// longer than the measured one, so that a fast animation is as stable as a normal one.
-void simulate(double dt) {
-    const int n = subStepCount(speedupFactor);
-    const double subStep = dt * speedupFactor / n;
-    for (int i = 0; i < n; ++i) {
-        balloon.processCollision(world, objects);
-        balloon.updateState(subStep);
-    }
 }
 } // namespace
 
@@ -91,29 +79,6 @@ bool titleNeedsSending(const std::string& sent, const std::string& title, int ms
     return msSinceSent >= TITLE_SEND_INTERVAL_MS;
 }
 
-int subStepCount(double speedup) {
-    // The factor is at most MAX_SPEEDUP, so the count fits an int; NaN gives one step.
-    return speedup > 1.0 ? static_cast<int>(std::ceil(speedup)) : 1;
-}
-
-void stepScene(double measuredStep) {
-    const double dt = measuredStep > MAX_TIME_STEP ? MAX_TIME_STEP : measuredStep;
-    if (!isPaused) {
-        simulate(dt);
-    }
-    // A balloon that has left the sky box (pushed far away, or fallen through a gap) or is caught
-    // inside the solid board would never come back into view: it starts over.
-    if (!insideSky(balloon.position) || insideSolidBoard(balloon.position)) {
-        respawnBalloon();
-    }
-
-    // The camera orbits the point where the balloon would rest on the ground below it.
-    Vector3d orbitCenter = balloon.position;
-    orbitCenter.z = balloon.radius;
-    camera.setTarget(balloon.position, orbitCenter);
-    camera.updateEye(dt);
-}
-
 void advanceFrame(double measuredStep, double drawnInterval) {
     buildWindowTitle(windowTitle, getVersion(), drawnInterval);
     lastShownRate = frameRate(drawnInterval);
@@ -131,7 +96,7 @@ void windowStatusFn(int state) { shown = state != GLUT_HIDDEN && state != GLUT_F
 bool windowShown() { return shown; }
 
 void update() {
-    const double step = getTimeStep();
+    const double step = frameStepSource();
     if (!shown) {
         // Nothing is drawn, so nothing need be asked of the window system: the scene goes on in
         // real time and the rest of the call is given back to the machine.
@@ -140,16 +105,4 @@ void update() {
         return;
     }
     advanceFrame(step, drawnFrames.step(getMilliCount()));
-}
-
-void registerCallbacks() {
-    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
-    glutDisplayFunc(displayFn);
-    glutKeyboardFunc(keyboardFn);
-    glutSpecialFunc(keyboardSpecialFn);
-    glutIdleFunc(update);
-    glutReshapeFunc(reshapeWindow);
-    glutMouseFunc(mouseFn);
-    glutMotionFunc(mouseMotionFn);
-    glutWindowStatusFunc(windowStatusFn);
 }

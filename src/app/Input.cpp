@@ -1,6 +1,6 @@
 #include "app/Input.h"
 
-#include "app/Overlay.h"
+#include "app/FrameLoop.h"
 #include "app/Screenshot.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-
-void (*postRedisplay)() = glutPostRedisplay;
 
 namespace {
 constexpr unsigned char KEY_ESCAPE = 27;

@@ -20,11 +20,6 @@ constexpr double MAX_ZOOM_DISTANCE = 8000.0;
 constexpr int WHEEL_UP_BUTTON = 3;
 constexpr int WHEEL_DOWN_BUTTON = 4;
 
-/// How the handlers and the frame step ask for a redisplay: glutPostRedisplay in the program.
-/// Tests count the requests through it, since whether GLUT then paints depends on the window
-/// being visible, which other windows on a shared test screen can prevent.
-extern void (*postRedisplay)();
-
 /// Letter, digit and symbol keys; the pointer position is not used.
 void keyboardFn(unsigned char key, int x, int y);
 /// Arrow keys steer like d, c, x and v; F12 saves the frame.

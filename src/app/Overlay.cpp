@@ -1,14 +1,8 @@
 #include "app/Overlay.h"
 
-#include "app/FrameLoop.h"
-#include "app/Settings.h"
-#include "base/Utilities.h"
-
 #include <GL/freeglut.h>
 
 #include <cstdio>
-
-bool overlayShown = false;
 
 namespace {
 // GLUT's fixed-width bitmap font, 9 by 15 pixels a character.
@@ -107,20 +101,24 @@ void drawTextBlock(const std::vector<std::string>& lines, int left, int top) {
 }
 } // namespace
 
-std::vector<std::string> overlayLines(int version, double speedup, bool paused, double rate) {
+std::vector<std::string> overlayLines(const OverlayValues& values) {
+    const int version = values.version;
     std::vector<std::string> lines(std::begin(KEY_LINES), std::end(KEY_LINES));
     lines.push_back("");
     lines.push_back("Version: " + std::to_string(version == 1 || version == 2 ? version : 3));
-    lines.push_back(formatted("Animation speed: x%.3f", speedup));
-    if (paused) {
+    lines.push_back(formatted("Animation speed: x%.3f", values.speedup));
+    if (values.paused) {
         lines.push_back("paused");
     }
-    lines.push_back(formatted("Frame rate: %.1f FPS", rate));
+    lines.push_back("Frame: " + std::to_string(values.frame));
+    lines.push_back(formatted("Frame rate: %.1f FPS", values.rate));
     return lines;
 }
 
-void drawOverlay() {
-    if (!overlayShown && !isPaused) {
+std::string pauseLine(long long frame) { return std::string(PAUSE_LINE) + " (frame " + std::to_string(frame) + ")"; }
+
+void drawOverlay(const OverlayValues& values) {
+    if (!values.helpShown && !values.paused) {
         return;
     }
     GLint viewport[4];
@@ -130,11 +128,11 @@ void drawOverlay() {
         return;
     }
     saveStateForText(viewport[2], viewport[3]);
-    if (overlayShown) {
-        drawTextBlock(overlayLines(getVersion(), speedupFactor, isPaused, shownFrameRate()), MARGIN, MARGIN);
+    if (values.helpShown) {
+        drawTextBlock(overlayLines(values), MARGIN, MARGIN);
     }
-    if (isPaused) {
-        drawTextBlock({PAUSE_LINE}, MARGIN, viewport[3] - MARGIN - LINE_HEIGHT - 2 * PADDING);
+    if (values.paused) {
+        drawTextBlock({pauseLine(values.frame)}, MARGIN, viewport[3] - MARGIN - LINE_HEIGHT - 2 * PADDING);
     }
     restoreState();
 }

@@ -11,6 +11,7 @@ bool doSkyBox = true;
 double speedupFactor = 1.0;
 bool isPaused = false;
 bool doFullScreen = false;
+bool overlayShown = false;
 bool mouseCameraCtl = false;
 int mouseOldX = 0;
 int mouseOldY = 0;
@@ -22,12 +23,50 @@ std::string obstFileName = "Resources/objects.txt";
 bool obstFileFromOption = false;
 std::string textureSkyBoxName = "Resources/skybox-clouds";
 std::string windowTitle;
+std::string recordFileName;
+std::string replayFileName;
+std::string framesDirName;
+bool exitAtEnd = false;
+bool guiErrors = false;
 
 namespace {
-// Options whose value is the next word: the program's "-o" and GLUT's two that take one.
+// The program's options that name a file or a folder in the next word, besides "-o".
+struct NamedOption {
+    const char* name;
+    std::string* value;
+};
+const NamedOption NAMED_OPTIONS[] = {
+    {"--record", &recordFileName},
+    {"--replay", &replayFileName},
+    {"--frames", &framesDirName},
+};
+
+// Options whose value is the next word: the program's own and GLUT's two that take one.
 bool takesValue(const char* arg) {
+    for (const NamedOption& option : NAMED_OPTIONS) {
+        if (std::strcmp(arg, option.name) == 0) {
+            return true;
+        }
+    }
     return std::strcmp(arg, "-o") == 0 || std::strcmp(arg, "-display") == 0 ||
            std::strcmp(arg, "-geometry") == 0;
+}
+
+// Takes the value of a named option at argv[i], stepping i over it; false if arg is none of them.
+// A name missing at the end of the line stops the program: going on would drop what was asked for.
+bool readNamedOption(int argc, char** argv, int& i) {
+    for (const NamedOption& option : NAMED_OPTIONS) {
+        if (std::strcmp(argv[i], option.name) != 0) {
+            continue;
+        }
+        if (i + 1 >= argc) {
+            error(std::string("Option ") + option.name + " needs a name after it", true);
+        }
+        ++i;
+        *option.value = argv[i];
+        return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -79,6 +118,12 @@ void getArgs(int argc, char** argv) {
             setVersion(2);
         } else if (std::strcmp(arg, "-v3") == 0) {
             setVersion(3);
+        } else if (std::strcmp(arg, "--exit-at-end") == 0) {
+            exitAtEnd = true;
+        } else if (std::strcmp(arg, "--gui-errors") == 0) {
+            guiErrors = true;
+        } else if (readNamedOption(argc, argv, i)) {
+            continue;
         } else {
             std::cerr << "Option: " << arg << "\n";
             error("Illegal input option ignored", false);

@@ -12,6 +12,8 @@ extern double speedupFactor;
 /// Freezes the balloon while the camera and the drawing go on.
 extern bool isPaused;
 extern bool doFullScreen;
+/// Whether the help overlay is drawn; off at start, "h" toggles it.
+extern bool overlayShown;
 /// Left button held: mouse motion steers the camera.
 extern bool mouseCameraCtl;
 extern int mouseOldX;
@@ -30,6 +32,17 @@ extern std::string textureSkyBoxName;
 /// The window title, rebuilt every frame.
 extern std::string windowTitle;
 
+/// "--record FILE": the session is written to this file as it runs; empty when not recording.
+extern std::string recordFileName;
+/// "--replay FILE": the session is played back from this file; empty when not replaying.
+extern std::string replayFileName;
+/// "--frames DIR" (with --replay): every replayed frame is saved into this folder; empty if not.
+extern std::string framesDirName;
+/// "--exit-at-end" (with --replay): the program ends as soon as the replay is over.
+extern bool exitAtEnd;
+/// "--gui-errors": a fatal start-up error is shown in the window too, as a menu start needs.
+extern bool guiErrors;
+
 /// The program's release, which --version prints.
 constexpr const char* PROGRAM_VERSION = "1.0.0";
 
@@ -40,7 +53,9 @@ constexpr const char* PROGRAM_VERSION = "1.0.0";
 /// "-display" or "-geometry" is that option's value, never one of these. Returns whether one was
 /// answered; the program then ends with status 0.
 bool answerInfoOption(int argc, char** argv);
-/// Reads "-o <file>", "-v1", "-v2" and "-v3"; anything else is reported and ignored.
+/// Reads "-o <file>", "-v1", "-v2", "-v3", "--record <file>", "--replay <file>", "--frames <dir>",
+/// "--exit-at-end" and "--gui-errors"; anything else is reported and ignored. One of the three
+/// that need a name, given last without one, stops the program.
 void getArgs(int argc, char** argv);
 /// Prints the usage banner (with the current version and the program's name) to standard output.
 void outputOptions(char** argv);

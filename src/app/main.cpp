@@ -1,6 +1,8 @@
 // Nimbrel: set up the window, read the options, initialise the scene and run the main loop.
 
+#include "app/Display.h"
 #include "app/FrameLoop.h"
+#include "app/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
@@ -23,6 +25,20 @@ void useGeometrySize() {
     }
     winWidth = width;
     winHeight = height;
+}
+
+// The callbacks of the running program. Closing the window from the window manager ends the
+// process with status 0, as "q" does.
+void registerCallbacks() {
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
+    glutDisplayFunc(displayFn);
+    glutKeyboardFunc(keyboardFn);
+    glutSpecialFunc(keyboardSpecialFn);
+    glutIdleFunc(update);
+    glutReshapeFunc(reshapeWindow);
+    glutMouseFunc(mouseFn);
+    glutMotionFunc(mouseMotionFn);
+    glutWindowStatusFunc(windowStatusFn);
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "app/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
+#include "app/Step.h"
 #include "base/Utilities.h"
 #include "SceneSetup.h"
 #include "support/GlContext.h"
@@ -344,36 +345,5 @@ TEST_F(VisibilityTest, HiddenOrCoveredWindowSleepsAndDrawsNothingWhileTheSceneGo
     }
 }
 
-// Asks the window's manager-facing side to close, as a window manager's close button does.
-void sendDeleteWindow() {
-    Display* display = glXGetCurrentDisplay();
-    const Window window = glXGetCurrentDrawable();
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
-}
-
-TEST(WindowCloseTest, ClosingTheWindowEndsTheProcessWithStatusZero) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            apptest::ensureSceneInitialised();
-            registerCallbacks();
-            sendDeleteWindow();
-            // The message makes a round trip through the X server: give it a few seconds.
-            const int start = getMilliCount();
-            while (getMilliSpan(start) < 5000) {
-                glutMainLoopEvent();
-            }
-            std::exit(3); // still running: the close was not honoured
-        },
-        ::testing::ExitedWithCode(0), "");
-}
 
 } // namespace

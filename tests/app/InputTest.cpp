@@ -1,4 +1,5 @@
 #include "app/Display.h"
+#include "app/FrameLoop.h"
 #include "app/Input.h"
 #include "app/Overlay.h"
 #include "app/Scene.h"

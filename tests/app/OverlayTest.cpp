@@ -19,6 +19,23 @@ namespace {
 using apptest::WINDOW_HEIGHT;
 using apptest::WINDOW_WIDTH;
 
+OverlayValues valuesOf(int version, double speedup, bool paused, double rate, long long frame = 0) {
+    OverlayValues values;
+    values.version = version;
+    values.speedup = speedup;
+    values.paused = paused;
+    values.rate = rate;
+    values.frame = frame;
+    return values;
+}
+
+// What the display pass hands the overlay for the settings as they are.
+OverlayValues currentValues() {
+    OverlayValues values = valuesOf(getVersion(), speedupFactor, isPaused, 0.0);
+    values.helpShown = overlayShown;
+    return values;
+}
+
 std::vector<unsigned char> readBack() { return testsupport::readRgb(WINDOW_WIDTH, WINDOW_HEIGHT); }
 
 // Pixels that differ between two frames within a window rectangle; y counts from the top.
@@ -54,7 +71,7 @@ protected:
 };
 
 TEST(OverlayLinesTest, ListTheKeysThenTheState) {
-    const std::vector<std::string> lines = overlayLines(2, 1.331, false, 59.88);
+    const std::vector<std::string> lines = overlayLines(valuesOf(2, 1.331, false, 59.88, 1234));
     const auto has = [&lines](const std::string& text) {
         return std::find(lines.begin(), lines.end(), text) != lines.end();
     };
@@ -66,9 +83,14 @@ TEST(OverlayLinesTest, ListTheKeysThenTheState) {
                             "    'r': back to the start", "    'o/i' or mouse wheel: zoom camera out/in"}) {
         EXPECT_TRUE(has(key)) << key;
     }
-    const std::vector<std::string> state(lines.end() - 3, lines.end());
-    EXPECT_EQ(state,
-              (std::vector<std::string>{"Version: 2", "Animation speed: x1.331", "Frame rate: 59.9 FPS"}));
+    const std::vector<std::string> state(lines.end() - 4, lines.end());
+    EXPECT_EQ(state, (std::vector<std::string>{"Version: 2", "Animation speed: x1.331", "Frame: 1234",
+                                               "Frame rate: 59.9 FPS"}));
+}
+
+TEST(OverlayLinesTest, ThePauseLineNamesTheFrame) {
+    EXPECT_EQ(pauseLine(0), "Paused - press space to go on (frame 0)");
+    EXPECT_EQ(pauseLine(123456789012LL), "Paused - press space to go on (frame 123456789012)");
 }
 
 TEST(OverlayLinesTest, PausedAndVersionShowInTheStateLines) {
@@ -79,12 +101,13 @@ TEST(OverlayLinesTest, PausedAndVersionShowInTheStateLines) {
         double rate;
         std::vector<std::string> state;
     } cases[] = {
-        {1, 1.0, true, 0.0, {"Version: 1", "Animation speed: x1.000", "paused", "Frame rate: 0.0 FPS"}},
-        {3, 1000.0, false, 0.05, {"Version: 3", "Animation speed: x1000.000", "Frame rate: 0.1 FPS"}},
-        {7, 0.001, true, 250.0, {"Version: 3", "Animation speed: x0.001", "paused", "Frame rate: 250.0 FPS"}},
+        {1, 1.0, true, 0.0, {"Version: 1", "Animation speed: x1.000", "paused", "Frame: 0", "Frame rate: 0.0 FPS"}},
+        {3, 1000.0, false, 0.05, {"Version: 3", "Animation speed: x1000.000", "Frame: 0", "Frame rate: 0.1 FPS"}},
+        {7, 0.001, true, 250.0,
+         {"Version: 3", "Animation speed: x0.001", "paused", "Frame: 0", "Frame rate: 250.0 FPS"}},
     };
     for (const auto& c : cases) {
-        const std::vector<std::string> lines = overlayLines(c.version, c.speedup, c.paused, c.rate);
+        const std::vector<std::string> lines = overlayLines(valuesOf(c.version, c.speedup, c.paused, c.rate));
         const std::vector<std::string> state(lines.end() - static_cast<long>(c.state.size()), lines.end());
         EXPECT_EQ(state, c.state);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "paused"), c.paused ? 1 : 0);
@@ -189,7 +212,7 @@ TEST_F(OverlayTest, LeavesEveryStateItTouchesAsItFoundIt) {
         const GlState before = GlState::read();
         overlayShown = true;
         isPaused = true;
-        drawOverlay();
+        drawOverlay(currentValues());
         expectSame(before, GlState::read(), c.name);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
         glMatrixMode(GL_MODELVIEW);
@@ -210,7 +233,7 @@ TEST_F(OverlayTest, FrameAfterTheOverlayEqualsAFrameWithout) {
     overlayShown = true;
     isPaused = true;
     drawScene();
-    drawOverlay();
+    drawOverlay(currentValues());
     const std::vector<unsigned char> withText = readBack();
 
     overlayShown = false;
@@ -223,7 +246,7 @@ TEST_F(OverlayTest, FrameAfterTheOverlayEqualsAFrameWithout) {
     EXPECT_GT(changedIn(plain, withText, 0, 0, 300, 300), 20000);
     EXPECT_GT(changedIn(plain, withText, 0, WINDOW_HEIGHT - 40, 280, WINDOW_HEIGHT), 5000);
     EXPECT_EQ(changedIn(plain, withText, 500, 0, WINDOW_WIDTH, WINDOW_HEIGHT), 0);
-    EXPECT_EQ(changedIn(plain, withText, 0, 460, WINDOW_WIDTH, WINDOW_HEIGHT - 40), 0);
+    EXPECT_EQ(changedIn(plain, withText, 0, 480, WINDOW_WIDTH, WINDOW_HEIGHT - 40), 0);
 }
 
 TEST_F(OverlayTest, EachPartShowsOnlyWhenAskedFor) {
@@ -244,7 +267,7 @@ TEST_F(OverlayTest, EachPartShowsOnlyWhenAskedFor) {
         overlayShown = c.shown;
         isPaused = c.paused;
         drawScene();
-        drawOverlay();
+        drawOverlay(currentValues());
         const std::vector<unsigned char> frame = readBack();
         EXPECT_EQ(changedIn(plain, frame, 0, 0, 300, 300) > 0, c.helpCorner) << c.shown << c.paused;
         EXPECT_EQ(changedIn(plain, frame, 0, WINDOW_HEIGHT - 40, 280, WINDOW_HEIGHT) > 0, c.pauseCorner)
@@ -260,7 +283,7 @@ TEST_F(OverlayTest, WindowOfNoSizeDrawsNothingAndRaisesNoError) {
     isPaused = true;
     for (const auto& size : {std::make_pair(0, 600), std::make_pair(800, 0), std::make_pair(0, 0)}) {
         glViewport(0, 0, size.first, size.second);
-        drawOverlay();
+        drawOverlay(currentValues());
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << size.first << " x " << size.second;
     }
     glViewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);

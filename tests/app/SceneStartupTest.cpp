@@ -1,3 +1,4 @@
+#include "app/FrameLoop.h"
 #include "app/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"

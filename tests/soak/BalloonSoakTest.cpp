@@ -4,6 +4,7 @@
 
 #include "app/Input.h"
 #include "app/Scene.h"
+#include "app/Step.h"
 #include "base/Utilities.h"
 #include "SoakChecks.h"
 #include "math/Vector3d.h"
@@ -73,8 +74,9 @@ TEST_P(BalloonSoakTest, StateStaysFiniteAndWithinLimits) {
 
     const std::vector<Vector3d> places = awkwardPlaces(objects);
     const testsupport::SceneContext context;
-    Balloon b = balloon;
-    Camera c = startCamera();
+    // The program's own balloon and camera, which the frame step advances.
+    Balloon& b = balloon;
+    Camera& c = camera;
     setVersion(param.version == 0 ? 3 : param.version);
 
     // A held key repeats: a burst gives the same input for several frames in a row.
@@ -118,12 +120,7 @@ TEST_P(BalloonSoakTest, StateStaysFiniteAndWithinLimits) {
         }
 
         // One frame as the frame loop runs it.
-        b.processCollision(world, objects);
-        b.updateState(dt);
-        Vector3d orbitCenter = b.position;
-        orbitCenter.z = b.radius;
-        c.setTarget(b.position, orbitCenter);
-        c.updateEye(dt);
+        stepScene(dt);
 
         std::string fault = soaktest::firstNonFinite(b, c);
         if (fault.empty()) {

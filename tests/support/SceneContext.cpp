@@ -1,7 +1,8 @@
 #include "support/SceneContext.h"
 
+#include "app/FrameLoop.h"
 #include "app/Input.h"
-#include "app/Overlay.h"
+#include "app/Step.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
@@ -26,6 +27,11 @@ void resetSettings() {
     textureSkyBoxName = "Resources/skybox-clouds";
     windowTitle.clear();
     overlayShown = false;
+    recordFileName.clear();
+    replayFileName.clear();
+    framesDirName.clear();
+    exitAtEnd = false;
+    guiErrors = false;
 }
 
 } // namespace
@@ -39,6 +45,10 @@ void resetGlobals() {
     Camera::zoomInCount = 0;
     Camera::zoomOutCount = 0;
     postRedisplay = glutPostRedisplay;
+    frameStepSource = getTimeStep;
+    FrameState counted = captureFrameState();
+    counted.frameNumber = 0;
+    restoreFrameState(counted);
 }
 
 } // namespace testsupport

@@ -1,0 +1,103 @@
+#include "app/Step.h"
+
+#include "app/Scene.h"
+#include "app/Settings.h"
+#include "base/Utilities.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+long long framesStepped = 0;
+
+// Collisions are resolved before the balloon moves. The speed factor stretches the step that the
+// simulation sees, not the measured one; above 1 the stretched step is cut into sub-steps no
+// longer than the measured one, so that a fast animation is as stable as a normal one.
+void simulate(double dt) {
+    const int n = subStepCount(speedupFactor);
+    const double subStep = dt * speedupFactor / n;
+    for (int i = 0; i < n; ++i) {
+        balloon.processCollision(world, objects);
+        balloon.updateState(subStep);
+    }
+}
+
+template <typename T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+bool sameBits(const Vector3d& a, const Vector3d& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+
+bool sameBalloon(const Balloon& a, const Balloon& b) {
+    return sameBits(a.radius, b.radius) && sameBits(a.position, b.position) && sameBits(a.velocity, b.velocity) &&
+           sameBits(a.orientation.s, b.orientation.s) && sameBits(a.orientation.v, b.orientation.v) &&
+           sameBits(a.angularVelocity, b.angularVelocity);
+}
+
+bool sameCamera(const Camera& a, const Camera& b) {
+    return sameBits(a.center, b.center) && sameBits(a.target, b.target) && sameBits(a.eye, b.eye) &&
+           sameBits(a.angle, b.angle) && sameBits(a.elevation, b.elevation) &&
+           sameBits(a.baseDistance, b.baseDistance) && sameBits(a.trueDistance, b.trueDistance) &&
+           sameBits(a.fovy, b.fovy) && sameBits(a.aspect, b.aspect) && sameBits(a.zNear, b.zNear) &&
+           sameBits(a.zFar, b.zFar);
+}
+} // namespace
+
+int subStepCount(double speedup) {
+    // The factor is at most MAX_SPEEDUP, so the count fits an int; NaN gives one step.
+    return speedup > 1.0 ? static_cast<int>(std::ceil(speedup)) : 1;
+}
+
+FrameState captureFrameState() {
+    FrameState state;
+    state.balloon = balloon;
+    state.camera = camera;
+    state.zoomInCount = Camera::zoomInCount;
+    state.zoomOutCount = Camera::zoomOutCount;
+    state.version = getVersion();
+    state.speedupFactor = speedupFactor;
+    state.isPaused = isPaused;
+    state.overlayShown = overlayShown;
+    state.frameNumber = framesStepped;
+    return state;
+}
+
+void restoreFrameState(const FrameState& state) {
+    balloon = state.balloon;
+    camera = state.camera;
+    Camera::zoomInCount = state.zoomInCount;
+    Camera::zoomOutCount = state.zoomOutCount;
+    setVersion(state.version);
+    speedupFactor = state.speedupFactor;
+    isPaused = state.isPaused;
+    overlayShown = state.overlayShown;
+    framesStepped = state.frameNumber;
+}
+
+bool sameFrameState(const FrameState& a, const FrameState& b) {
+    return sameBalloon(a.balloon, b.balloon) && sameCamera(a.camera, b.camera) && a.zoomInCount == b.zoomInCount &&
+           a.zoomOutCount == b.zoomOutCount && a.version == b.version &&
+           sameBits(a.speedupFactor, b.speedupFactor) && a.isPaused == b.isPaused &&
+           a.overlayShown == b.overlayShown && a.frameNumber == b.frameNumber;
+}
+
+void stepScene(double measuredStep) {
+    const double dt = measuredStep > MAX_TIME_STEP ? MAX_TIME_STEP : measuredStep;
+    if (!isPaused) {
+        simulate(dt);
+    }
+    // A balloon that has left the sky box (pushed far away, or fallen through a gap) or is caught
+    // inside the solid board would never come back into view: it starts over.
+    if (!insideSky(balloon.position) || insideSolidBoard(balloon.position)) {
+        respawnBalloon();
+    }
+
+    // The camera orbits the point where the balloon would rest on the ground below it.
+    Vector3d orbitCenter = balloon.position;
+    orbitCenter.z = balloon.radius;
+    camera.setTarget(balloon.position, orbitCenter);
+    camera.updateEye(dt);
+    ++framesStepped;
+}
+
+long long frameNumber() { return framesStepped; }

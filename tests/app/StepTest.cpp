@@ -1,0 +1,129 @@
+// The scene's one-frame step and the frame state it reads and changes: capturing and restoring
+// gives the same next frame, a flipped bit is noticed, and the step is the frame loop's own.
+
+#include "app/FrameLoop.h"
+#include "app/Scene.h"
+#include "app/Settings.h"
+#include "app/Step.h"
+#include "base/Utilities.h"
+#include "SceneSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+class StepTest : public testsupport::GlTest {
+protected:
+    void SetUp() override {
+        testsupport::GlTest::SetUp();
+        apptest::ensureSceneInitialised();
+        apptest::resetScene();
+        postRedisplay = [] {};
+    }
+    void TearDown() override { testsupport::resetGlobals(); }
+};
+
+// A state with a little of everything going on: moving, spinning, zoomed, switched and sped up.
+void stirScene(int frames) {
+    balloon.addImpulse(20.0, 10.0, camera.eye);
+    balloon.addBoost();
+    speedupFactor = 2.5;
+    setVersion(2);
+    for (int i = 0; i < frames; ++i) {
+        stepScene(1.0 / 60.0 + i * 1e-4);
+    }
+}
+
+TEST_F(StepTest, RestoringACapturedStateGivesTheSameNextFrames) {
+    stirScene(40);
+    const FrameState saved = captureFrameState();
+    for (int i = 0; i < 30; ++i) {
+        stepScene(0.02);
+    }
+    const FrameState first = captureFrameState();
+    ASSERT_FALSE(sameFrameState(saved, first));
+
+    // Whatever happened since, the restored state steps into exactly the same frames.
+    balloon = Balloon(50.0, Vector3d(0.0, 0.0, 3000.0));
+    speedupFactor = 7.0;
+    isPaused = true;
+    overlayShown = true;
+    setVersion(1);
+    Camera::zoomInCount = 99;
+    restoreFrameState(saved);
+    EXPECT_TRUE(sameFrameState(saved, captureFrameState()));
+    for (int i = 0; i < 30; ++i) {
+        stepScene(0.02);
+    }
+    EXPECT_TRUE(sameFrameState(first, captureFrameState()));
+}
+
+TEST_F(StepTest, EveryStepCountsOneFrameAlsoWhilePaused) {
+    const long long start = frameNumber();
+    stepScene(0.01);
+    isPaused = true;
+    stepScene(0.01);
+    stepScene(0.5);
+    EXPECT_EQ(frameNumber(), start + 3);
+    FrameState state = captureFrameState();
+    EXPECT_EQ(state.frameNumber, start + 3);
+    state.frameNumber = 7;
+    restoreFrameState(state);
+    EXPECT_EQ(frameNumber(), 7);
+}
+
+// Each field of the state, changed in one bit, makes it a different state.
+TEST_F(StepTest, ABitFlippedInAnyFieldMakesADifferentState) {
+    stirScene(10);
+    const FrameState base = captureFrameState();
+    const auto flip = [](double& value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        bits ^= 1;
+        std::memcpy(&value, &bits, sizeof bits);
+    };
+    const struct {
+        const char* field;
+        void (*change)(FrameState&, void (*)(double&));
+    } cases[] = {
+        {"balloon position", [](FrameState& s, void (*f)(double&)) { f(s.balloon.position.y); }},
+        {"balloon velocity", [](FrameState& s, void (*f)(double&)) { f(s.balloon.velocity.z); }},
+        {"balloon orientation", [](FrameState& s, void (*f)(double&)) { f(s.balloon.orientation.s); }},
+        {"balloon spin", [](FrameState& s, void (*f)(double&)) { f(s.balloon.angularVelocity.x); }},
+        {"camera eye", [](FrameState& s, void (*f)(double&)) { f(s.camera.eye.x); }},
+        {"camera distance", [](FrameState& s, void (*f)(double&)) { f(s.camera.trueDistance); }},
+        {"camera aspect", [](FrameState& s, void (*)(double&)) { s.camera.aspect *= 1.0000001f; }},
+        {"zoom counter", [](FrameState& s, void (*)(double&)) { s.zoomOutCount ^= 1; }},
+        {"version", [](FrameState& s, void (*)(double&)) { s.version = 3; }},
+        {"speed factor", [](FrameState& s, void (*f)(double&)) { f(s.speedupFactor); }},
+        {"pause", [](FrameState& s, void (*)(double&)) { s.isPaused = !s.isPaused; }},
+        {"overlay", [](FrameState& s, void (*)(double&)) { s.overlayShown = !s.overlayShown; }},
+        {"frame number", [](FrameState& s, void (*)(double&)) { s.frameNumber ^= 1; }},
+    };
+    for (const auto& c : cases) {
+        FrameState changed = base;
+        c.change(changed, flip);
+        EXPECT_FALSE(sameFrameState(base, changed)) << c.field;
+    }
+    EXPECT_TRUE(sameFrameState(base, base));
+}
+
+// The frame loop's frame is the step itself: the same measured steps give the same state whether
+// they come through advanceFrame or straight through stepScene.
+TEST_F(StepTest, TheFrameLoopAdvancesTheSceneThroughTheStep) {
+    const FrameState start = captureFrameState();
+    for (int i = 0; i < 50; ++i) {
+        advanceFrame(0.016 + i * 1e-4);
+    }
+    const FrameState looped = captureFrameState();
+    restoreFrameState(start);
+    for (int i = 0; i < 50; ++i) {
+        stepScene(0.016 + i * 1e-4);
+    }
+    EXPECT_TRUE(sameFrameState(looped, captureFrameState()));
+}
+
+} // namespace
