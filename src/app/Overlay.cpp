@@ -117,22 +117,32 @@ std::vector<std::string> overlayLines(const OverlayValues& values) {
 
 std::string pauseLine(long long frame) { return std::string(PAUSE_LINE) + " (frame " + std::to_string(frame) + ")"; }
 
+void drawTextBlocks(const std::vector<TextBlock>& blocks) {
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // A window of no width or height (minimised on some systems) has no room for text.
+    if (blocks.empty() || viewport[2] <= 0 || viewport[3] <= 0) {
+        return;
+    }
+    saveStateForText(viewport[2], viewport[3]);
+    for (const TextBlock& block : blocks) {
+        drawTextBlock(block.lines, block.left, block.top);
+    }
+    restoreState();
+}
+
 void drawOverlay(const OverlayValues& values) {
     if (!values.helpShown && !values.paused) {
         return;
     }
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
-    // A window of no width or height (minimised on some systems) has no room for text.
-    if (viewport[2] <= 0 || viewport[3] <= 0) {
-        return;
-    }
-    saveStateForText(viewport[2], viewport[3]);
+    std::vector<TextBlock> blocks;
     if (values.helpShown) {
-        drawTextBlock(overlayLines(values), MARGIN, MARGIN);
+        blocks.push_back({overlayLines(values), MARGIN, MARGIN});
     }
     if (values.paused) {
-        drawTextBlock({pauseLine(values.frame)}, MARGIN, viewport[3] - MARGIN - LINE_HEIGHT - 2 * PADDING);
+        blocks.push_back({{pauseLine(values.frame)}, MARGIN, viewport[3] - MARGIN - LINE_HEIGHT - 2 * PADDING});
     }
-    restoreState();
+    drawTextBlocks(blocks);
 }

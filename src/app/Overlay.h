@@ -30,6 +30,16 @@ std::vector<std::string> overlayLines(const OverlayValues& values);
 /// The line shown while paused: PAUSE_LINE and the frame number.
 std::string pauseLine(long long frame);
 
+/// Draws blocks of lines over the current frame, each on a dark panel whose top-left corner is
+/// at (left, top) in window pixels from the top left, in the overlay's font and colours. Every
+/// OpenGL state it touches is put back as it was.
+struct TextBlock {
+    std::vector<std::string> lines;
+    int left = 0;
+    int top = 0;
+};
+void drawTextBlocks(const std::vector<TextBlock>& blocks);
+
 /// Draws, over the current frame and before the buffer swap, the help overlay in the top-left
 /// corner when it is shown and the pause line in the bottom-left corner while paused, in GLUT's
 /// bitmap font on a dark panel. Every OpenGL state it touches is put back as it was; when
