@@ -259,4 +259,37 @@ TEST(SettingsTest, ResetGlobalsPutsBackTheStartValues) {
     }
 }
 
+// The options of a recorded session and of a menu start: each takes its value or sets its flag, and
+// none of them disturbs the classic options around it.
+TEST(SessionOptionsTest, AreReadWithTheirNames) {
+    testsupport::resetGlobals();
+    std::vector<std::string> words = {"nimbrel",  "--record", "run.nim",  "-v2",         "--replay",
+                                      "old.nim",  "--frames", "out dir",  "--exit-at-end", "--gui-errors",
+                                      "-o",       "--frames"};
+    std::vector<char*> argv = testsupport::argvOf(words);
+    testing::internal::CaptureStderr();
+    getArgs(static_cast<int>(words.size()), argv.data());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(recordFileName, "run.nim");
+    EXPECT_EQ(replayFileName, "old.nim");
+    EXPECT_EQ(framesDirName, "out dir");
+    EXPECT_TRUE(exitAtEnd);
+    EXPECT_TRUE(guiErrors);
+    EXPECT_EQ(getVersion(), 2);
+    // The word after -o is the objects file, even when it looks like an option.
+    EXPECT_EQ(obstFileName, "--frames");
+    testsupport::resetGlobals();
+}
+
+// A session option without its name would quietly drop what the user asked for: it stops the program.
+TEST(SessionOptionsDeathTest, ANameMissingAtTheEndStopsTheProgram) {
+    for (const char* option : {"--record", "--replay", "--frames"}) {
+        std::vector<std::string> words = {"nimbrel", "-v1", option};
+        std::vector<char*> argv = testsupport::argvOf(words);
+        EXPECT_EXIT(getArgs(static_cast<int>(words.size()), argv.data()), ::testing::ExitedWithCode(1),
+                    "^Error: Option " + std::string(option) + " needs a name after it\n$")
+            << option;
+    }
+}
+
 } // namespace
