@@ -30,8 +30,7 @@ void fillNoticeValues(OverlayValues& values, int now) {
         firstShownAt = now;
         shownYet = true;
     }
-    values.keyPressed = keyPressed;
-    values.shownSeconds = secondsBetween(firstShownAt, now);
+    values.hintShown = !keyPressed && secondsBetween(firstShownAt, now) < HINT_SECONDS;
     values.notice = noticeLine;
     values.noticeAge = noticeLine.empty() ? 0.0 : secondsBetween(noticePostedAt, now);
 }

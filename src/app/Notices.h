@@ -7,6 +7,9 @@
 
 struct OverlayValues;
 
+/// How long the start hint shows at most, in seconds from the first frame shown.
+constexpr double HINT_SECONDS = 5.0;
+
 /// Shows line in the window from now, in place of any line posted before.
 void postNotice(const std::string& line);
 
@@ -14,8 +17,9 @@ void postNotice(const std::string& line);
 void noteKeyPressed();
 
 /// Fills the values the overlay needs for the notice and the start hint, as they are at the
-/// millisecond clock reading now (getMilliCount): the last line posted and its age, whether a key
-/// has been pressed, and the seconds since the first call, which is made for the first frame shown.
+/// millisecond clock reading now (getMilliCount): the last line posted and its age in seconds,
+/// and whether the hint shows: no key pressed yet, and less than HINT_SECONDS since the first
+/// call, which the display pass makes for the first frame it shows.
 void fillNoticeValues(OverlayValues& values, int now);
 
 /// Back to the start: no line posted, no key pressed, no frame shown yet.

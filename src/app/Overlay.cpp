@@ -134,8 +134,6 @@ std::vector<std::string> overlayLines(const OverlayValues& values) {
 
 std::string pauseLine(long long frame) { return std::string(PAUSE_LINE) + " (frame " + std::to_string(frame) + ")"; }
 
-bool hintShows(const OverlayValues& values) { return !values.keyPressed && values.shownSeconds < HINT_SECONDS; }
-
 bool noticeShows(const OverlayValues& values) {
     return !values.notice.empty() && values.noticeAge >= 0.0 && values.noticeAge < NOTICE_SECONDS;
 }
@@ -155,7 +153,7 @@ void drawTextBlocks(const std::vector<TextBlock>& blocks) {
 }
 
 void drawOverlay(const OverlayValues& values) {
-    const bool hint = hintShows(values) && !values.helpShown;
+    const bool hint = values.hintShown && !values.helpShown;
     const bool notice = noticeShows(values);
     if (!values.helpShown && !values.paused && !hint && !notice) {
         return;

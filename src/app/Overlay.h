@@ -8,10 +8,8 @@
 
 /// Shown while the balloon is paused, with or without the help overlay, before the frame number.
 constexpr const char* PAUSE_LINE = "Paused - press space to go on";
-/// Shown in the top-left corner after start, until a key is pressed or HINT_SECONDS have passed.
+/// Shown in the top-left corner for the first few seconds after start, until a key is pressed.
 constexpr const char* HINT_LINE = "Press h for help";
-/// How long the start hint shows at most, in seconds from the first frame shown.
-constexpr double HINT_SECONDS = 5.0;
 /// How long a notice shows, in seconds from when it was posted.
 constexpr double NOTICE_SECONDS = 2.0;
 
@@ -27,10 +25,8 @@ struct OverlayValues {
     double rate = 0.0;
     /// Frames stepped since start-up.
     long long frame = 0;
-    /// A key has been pressed since start: the start hint is gone for good.
-    bool keyPressed = false;
-    /// Seconds since the first frame was shown.
-    double shownSeconds = 0.0;
+    /// The start hint (HINT_LINE) shows: the first few seconds after start, until a key is pressed.
+    bool hintShown = false;
     /// The last notice posted, such as "Saved /home/me/nimbrel-0001.png"; none when empty.
     std::string notice;
     /// Seconds since the notice was posted.
@@ -45,8 +41,6 @@ std::vector<std::string> overlayLines(const OverlayValues& values);
 /// The line shown while paused: PAUSE_LINE and the frame number.
 std::string pauseLine(long long frame);
 
-/// Whether the start hint shows: no key pressed yet and less than HINT_SECONDS since the first frame.
-bool hintShows(const OverlayValues& values);
 /// Whether the notice shows: there is one, posted less than NOTICE_SECONDS ago.
 bool noticeShows(const OverlayValues& values);
 
