@@ -6,6 +6,13 @@
 # from /proc/PID/status (VmHWM), reset to the resident size just before each press.
 source "$(dirname "$0")/lib.sh"
 
+# AddressSanitizer shadows every allocation and keeps freed ones in quarantine, so a build with it
+# adds more than the program itself does: the figure is taken from the build without it.
+if ldd "$NIMBREL" | grep -q 'libasan'; then
+    echo "SKIP: $NIMBREL is built with AddressSanitizer, whose own bookkeeping would be measured too"
+    exit 77
+fi
+
 SIDE=4096
 FRAME_KB=$((SIDE * SIDE * 3 / 1024))
 # Room beyond the one copy: zlib's deflate state and libpng's rows are well under a megabyte.
