@@ -22,12 +22,13 @@ mkdir -p "$disk/Resources"
 ln -s "$NIMBREL_RESOURCES/objects.txt" "$NIMBREL_RESOURCES/skybox-clouds.bmp" "$disk/Resources/"
 out="$E2E_TMP/outputs"
 mkdir -p "$out"
-(cd "$disk" && exec timeout -k 5 "$E2E_LIFETIME" "$NIMBREL" >"$out/stdout.txt" 2>"$out/stderr.txt") &
+# Version 1, whose camera stands still, so that paused the picture does not change by itself.
+(cd "$disk" && exec timeout -k 5 "$E2E_LIFETIME" "$NIMBREL" -v1 >"$out/stdout.txt" 2>"$out/stderr.txt") &
 NIMBREL_PID=$!
 E2E_PIDS+=("$NIMBREL_PID")
 RUN_DIR=$out
 find_window
-wait_title '^Tevrin - Nimbrel\(v3\) \(FPS: '
+wait_title '^Tevrin - Nimbrel\(v1\) \(FPS: '
 
 # Presses one F12 and waits until the program has answered it on either output.
 press() {
@@ -54,6 +55,7 @@ free=$(($(stat -f -c '%a * %S' "$disk")))
 
 # The start-up report of the sky image is on standard error before any press.
 errors_before=$(wc -l <"$out/stderr.txt")
+send_keys space
 for ((k = 0; k < 4; ++k)); do
     press
 done
@@ -63,6 +65,14 @@ expect_file "the failed presses on standard error" <(tail -n +$((errors_before +
 expect_file "the saved frames on standard output" <(grep '^Saved ' "$out/stdout.txt") $'Saved nimbrel-0001.png\n'
 expect_file "the files left" <(cd "$disk" && ls nimbrel-*) $'nimbrel-0001.png\n'
 echo "ok   with $free bytes free, four presses on the full disk said why and left nothing"
+# The window says so too, for two seconds, just above the pause line; the paused scene stays.
+grab_window "$E2E_TMP/failed.bmp"
+sleep 2.5
+grab_window "$E2E_TMP/failed-later.bmp"
+expect_changed "the window shows why the frame was not saved" "$E2E_TMP/failed.bmp" "$E2E_TMP/failed-later.bmp" \
+    700x30+10+525 3000
+expect_alike "nothing else changed" "$E2E_TMP/failed.bmp" "$E2E_TMP/failed-later.bmp" 800x520+0+0 0
+send_keys space
 
 # Room again: the next press saves the next number, whole.
 rm "$disk/filler"
