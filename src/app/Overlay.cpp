@@ -94,7 +94,8 @@ void drawTextBlock(const TextBlock& block) {
     const Font& font = block.small ? SMALL_FONT : NORMAL_FONT;
     int longest = 0;
     for (const std::string& line : block.lines) {
-        const int length = glutBitmapLength(font.glutFont, reinterpret_cast<const unsigned char*>(line.c_str()));
+        const int length =
+            glutBitmapLength(font.glutFont, reinterpret_cast<const unsigned char*>(line.c_str()));
         longest = length > longest ? length : longest;
     }
     const int width = longest + 2 * PADDING;
@@ -132,7 +133,9 @@ std::vector<std::string> overlayLines(const OverlayValues& values) {
     return lines;
 }
 
-std::string pauseLine(long long frame) { return std::string(PAUSE_LINE) + " (frame " + std::to_string(frame) + ")"; }
+std::string pauseLine(long long frame) {
+    return std::string(PAUSE_LINE) + " (frame " + std::to_string(frame) + ")";
+}
 
 bool noticeShows(const OverlayValues& values) {
     return !values.notice.empty() && values.noticeAge >= 0.0 && values.noticeAge < NOTICE_SECONDS;

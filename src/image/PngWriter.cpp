@@ -57,7 +57,8 @@ bool encode(png_structp png, png_infop info, const unsigned char* pixels, int ro
         return false;
     }
     png_set_IHDR(png, info, static_cast<png_uint_32>(columns), static_cast<png_uint_32>(rows), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, PNG_COMPRESSION_LEVEL);
     png_write_info(png, info);
     // PNG stores the top row first: the rows are handed over from the last in memory.

@@ -116,8 +116,8 @@ TEST(OverlayLinesTest, ListTheKeysThenTheState) {
                             "    'f': toggle full screen", "    'q' or 'ESC': quit",
                             "    '+'/'-': increase/decrease animation speed", "    space: pause/go on",
                             "    F12: save the frame as a PNG file", "    'h': show/hide this help",
-                            "    '.'/',': one frame forward/back while paused",
-                            "    'r': back to the start", "    'o/i' or mouse wheel: zoom camera out/in"}) {
+                            "    '.'/',': one frame forward/back while paused", "    'r': back to the start",
+                            "    'o/i' or mouse wheel: zoom camera out/in"}) {
         EXPECT_TRUE(has(key)) << key;
     }
     const std::vector<std::string> state(lines.end() - 4, lines.end());
@@ -159,9 +159,20 @@ TEST(OverlayLinesTest, PausedAndVersionShowInTheStateLines) {
         double rate;
         std::vector<std::string> state;
     } cases[] = {
-        {1, 1.0, true, 0.0, {"Version: 1", "Animation speed: x1.000", "paused", "Frame: 0", "Frame rate: 0.0 FPS"}},
-        {3, 1000.0, false, 0.05, {"Version: 3", "Animation speed: x1000.000", "Frame: 0", "Frame rate: 0.1 FPS"}},
-        {7, 0.001, true, 250.0,
+        {1,
+         1.0,
+         true,
+         0.0,
+         {"Version: 1", "Animation speed: x1.000", "paused", "Frame: 0", "Frame rate: 0.0 FPS"}},
+        {3,
+         1000.0,
+         false,
+         0.05,
+         {"Version: 3", "Animation speed: x1000.000", "Frame: 0", "Frame rate: 0.1 FPS"}},
+        {7,
+         0.001,
+         true,
+         250.0,
          {"Version: 3", "Animation speed: x0.001", "paused", "Frame: 0", "Frame rate: 250.0 FPS"}},
     };
     for (const auto& c : cases) {
@@ -399,7 +410,8 @@ TEST_F(OverlayTest, NoticeShowsInTheBottomLeftCornerAboveThePauseLine) {
     const struct {
         bool paused;
         int top, bottom; // the rows the notice's panel takes, from the top
-    } cases[] = {{false, WINDOW_HEIGHT - 39, WINDOW_HEIGHT - 10}, {true, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 45}};
+    } cases[] = {{false, WINDOW_HEIGHT - 39, WINDOW_HEIGHT - 10},
+                 {true, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 45}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paused ? "paused" : "going");
         isPaused = c.paused;
@@ -448,9 +460,9 @@ TEST_F(OverlayTest, HelpPanelLeavesTheBalloonInView) {
         }
         stepScene(1.0 / 60.0);
     }
-    RecordProperty("BalloonRegion", std::to_string(everywhere.left) + ".." + std::to_string(everywhere.right) +
-                                        " x " + std::to_string(everywhere.top) + ".." +
-                                        std::to_string(everywhere.bottom));
+    RecordProperty("BalloonRegion",
+                   std::to_string(everywhere.left) + ".." + std::to_string(everywhere.right) + " x " +
+                       std::to_string(everywhere.top) + ".." + std::to_string(everywhere.bottom));
 }
 
 } // namespace

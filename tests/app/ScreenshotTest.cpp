@@ -56,7 +56,8 @@ void writePpm(const std::string& path, const std::vector<unsigned char>& bottomF
     out << "P6\n" << width << " " << height << "\n255\n";
     const size_t row = static_cast<size_t>(width) * 3;
     for (int y = height - 1; y >= 0; --y) {
-        out.write(reinterpret_cast<const char*>(bottomFirst.data() + y * row), static_cast<std::streamsize>(row));
+        out.write(reinterpret_cast<const char*>(bottomFirst.data() + y * row),
+                  static_cast<std::streamsize>(row));
     }
 }
 
@@ -246,8 +247,8 @@ TEST_F(ScreenshotTest, SavedFrameIsUpright) {
                  {0, 0, "255,0,0"},     {9, 300, "255,0,0"},   {10, 300, "0,0,255"}};
     for (const auto& c : cases) {
         const std::string at = std::to_string(c.x) + "," + std::to_string(c.y);
-        EXPECT_EQ(commandOutput("convert upright.png -format '%[fx:int(255*p{" + at + "}.r)],%[fx:int(255*p{" +
-                                at + "}.g)],%[fx:int(255*p{" + at + "}.b)]' info:"),
+        EXPECT_EQ(commandOutput("convert upright.png -format '%[fx:int(255*p{" + at +
+                                "}.r)],%[fx:int(255*p{" + at + "}.g)],%[fx:int(255*p{" + at + "}.b)]' info:"),
                   c.colour)
             << "at " << at;
     }

@@ -22,7 +22,8 @@ namespace {
 class PngWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(imagetest::run("convert -version > /dev/null 2>&1")) << "ImageMagick's convert is missing";
+        ASSERT_TRUE(imagetest::run("convert -version > /dev/null 2>&1"))
+            << "ImageMagick's convert is missing";
     }
 
     // Writes the pixels (bottom row first) to a new file; returns the writer's answer.
@@ -91,7 +92,8 @@ TEST_F(PngWriterTest, EmptyPictureIsRefused) {
         int rows, columns;
     } cases[] = {{nullptr, 1, 1}, {one.data(), 0, 1}, {one.data(), 1, 0}, {one.data(), -1, 1}};
     for (const auto& c : cases) {
-        EXPECT_EQ(writePng(-1, c.pixels, c.rows, c.columns), "the picture is empty") << c.rows << " x " << c.columns;
+        EXPECT_EQ(writePng(-1, c.pixels, c.rows, c.columns), "the picture is empty")
+            << c.rows << " x " << c.columns;
     }
 }
 
