@@ -33,8 +33,9 @@ build-asan: deps
 	@$(call configure,$(ASAN_BUILD),-DCMAKE_BUILD_TYPE=Debug -DNIMBREL_SANITIZE=ON)
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# The program runs in the folder make was called in (with -C, that folder), where F12 saves.
 run: program
-	@bash scripts/run.sh $(BUILD)
+	@bash scripts/run.sh $(BUILD) $(CURDIR)
 
 # Installs the program, its data, a desktop entry and an icon below PREFIX.
 install: program

@@ -5,8 +5,8 @@
 // divides the count by the window's pixels. Fragments that fail the depth test are counted too:
 // llvmpipe tests depth in the fragment program, so they cost nearly as much. A full-window quad
 // is measured the same way first, as the scale (it should read 1).
-// With --dump it also writes each version's frame as PREFIX-v<N>.bmp, and one early frame of the
-// warm-up as PREFIX-early.bmp: the run is deterministic (fixed steps of 1/60 s, no clock), so two
+// With --dump it also writes each version's frame as PREFIX-v<N>.png, and one early frame of the
+// warm-up as PREFIX-early.png: the run is deterministic (fixed steps of 1/60 s, no clock), so two
 // builds can be compared pixel for pixel. With --time N it then draws and shows N frames per
 // version and reports per frame the wall time, the CPU time of the program's own thread and that
 // of the whole process with llvmpipe's threads (the CPU times hold up on a busy machine, where the
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
         // most of the window) and the balloon is falling.
         if (i == EARLY_FRAME && !dumpPrefix.empty()) {
             drawScene();
-            if (!writeFrameBuffer(dumpPrefix + "-early.bmp"))
+            if (!writeFrameBuffer(dumpPrefix + "-early.png"))
                 return 1;
         }
     }
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
         const Counts frame = countPerPixel(drawScene);
         std::printf("v%d layers %.3f passed %.3f\n", version, frame.fragments / scale.fragments,
                     frame.passed / scale.passed);
-        if (!dumpPrefix.empty() && !writeFrameBuffer(dumpPrefix + "-v" + std::to_string(version) + ".bmp"))
+        if (!dumpPrefix.empty() && !writeFrameBuffer(dumpPrefix + "-v" + std::to_string(version) + ".png"))
             return 1;
     }
     for (int version = 1; version <= 3 && timedFrames > 0; ++version) {

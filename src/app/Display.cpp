@@ -1,6 +1,7 @@
 #include "app/Display.h"
 
 #include "app/FrameLoop.h"
+#include "app/Notices.h"
 #include "app/Overlay.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
@@ -95,6 +96,7 @@ void displayFn() {
     shown.speedup = speedupFactor;
     shown.rate = shownFrameRate();
     shown.frame = frameNumber();
+    fillNoticeValues(shown, getMilliCount());
     drawOverlay(shown);
     glutSwapBuffers();
     checkGLerror("After display");

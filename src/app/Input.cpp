@@ -1,6 +1,7 @@
 #include "app/Input.h"
 
 #include "app/FrameLoop.h"
+#include "app/Notices.h"
 #include "app/Screenshot.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
@@ -38,6 +39,7 @@ void steer(double forward, double sideways) { balloon.addImpulse(forward, sidewa
 } // namespace
 
 void keyboardFn(unsigned char key, int, int) {
+    noteKeyPressed();
     switch (key) {
     case KEY_ESCAPE:
     case 'q': std::exit(0);
@@ -64,6 +66,7 @@ void keyboardFn(unsigned char key, int, int) {
 }
 
 void keyboardSpecialFn(int key, int, int) {
+    noteKeyPressed();
     switch (key) {
     case GLUT_KEY_UP: steer(STEER_IMPULSE, 0.0); break;
     case GLUT_KEY_DOWN: steer(-STEER_IMPULSE, 0.0); break;

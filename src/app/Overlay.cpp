@@ -5,12 +5,16 @@
 #include <cstdio>
 
 namespace {
-// GLUT's fixed-width bitmap font, 9 by 15 pixels a character.
-void* const FONT = GLUT_BITMAP_9_BY_15;
-constexpr int CHAR_WIDTH = 9;
-constexpr int LINE_HEIGHT = 17;
-// Baseline of a line above the bottom of its cell, in pixels.
-constexpr int DESCENT = 4;
+// A bitmap font of GLUT's and the height of a line set in it, in pixels.
+struct Font {
+    void* glutFont;
+    int lineHeight;
+    // Baseline of a line above the bottom of its cell.
+    int descent;
+};
+// The overlay's fixed-width 9 by 15 font, and the proportional Helvetica 10 of small blocks.
+const Font NORMAL_FONT = {GLUT_BITMAP_9_BY_15, 17, 4};
+const Font SMALL_FONT = {GLUT_BITMAP_HELVETICA_10, 12, 3};
 // Space between the panel's edge and the window's, and between the text and the panel's edge.
 constexpr int MARGIN = 10;
 constexpr int PADDING = 6;
@@ -36,7 +40,8 @@ const char* const KEY_LINES[] = {
     "  Other:",
     "    '+'/'-': increase/decrease animation speed",
     "    space: pause/go on",
-    "    F12: save the frame as a BMP file",
+    "    '.'/',': one frame forward/back while paused",
+    "    F12: save the frame as a PNG file",
     "    'h': show/hide this help",
     "    'q' or 'ESC': quit",
 };
@@ -79,25 +84,38 @@ void restoreState() {
     glPopAttrib();
 }
 
+// Height of a panel of lines in window pixels.
+int blockHeight(std::size_t lines, const Font& font) {
+    return static_cast<int>(lines) * font.lineHeight + 2 * PADDING;
+}
+
 // A block of lines on a dark panel whose top-left corner is at (left, top), in window pixels.
-void drawTextBlock(const std::vector<std::string>& lines, int left, int top) {
-    std::size_t longest = 0;
-    for (const std::string& line : lines) {
-        longest = line.size() > longest ? line.size() : longest;
+void drawTextBlock(const TextBlock& block) {
+    const Font& font = block.small ? SMALL_FONT : NORMAL_FONT;
+    int longest = 0;
+    for (const std::string& line : block.lines) {
+        const int length =
+            glutBitmapLength(font.glutFont, reinterpret_cast<const unsigned char*>(line.c_str()));
+        longest = length > longest ? length : longest;
     }
-    const int width = static_cast<int>(longest) * CHAR_WIDTH + 2 * PADDING;
-    const int height = static_cast<int>(lines.size()) * LINE_HEIGHT + 2 * PADDING;
+    const int width = longest + 2 * PADDING;
     glColor4fv(PANEL_COLOR);
-    glRecti(left, top, left + width, top + height);
+    glRecti(block.left, block.top, block.left + width, block.top + blockHeight(block.lines.size(), font));
 
     // The raster colour is taken from the current colour when the position is set.
     glColor4fv(TEXT_COLOR);
-    int baseline = top + PADDING + LINE_HEIGHT - DESCENT;
-    for (const std::string& line : lines) {
-        glRasterPos2i(left + PADDING, baseline);
-        glutBitmapString(FONT, reinterpret_cast<const unsigned char*>(line.c_str()));
-        baseline += LINE_HEIGHT;
+    int baseline = block.top + PADDING + font.lineHeight - font.descent;
+    for (const std::string& line : block.lines) {
+        glRasterPos2i(block.left + PADDING, baseline);
+        glutBitmapString(font.glutFont, reinterpret_cast<const unsigned char*>(line.c_str()));
+        baseline += font.lineHeight;
     }
+}
+
+// One line in the normal font whose panel sits rowsUp panels above the bottom margin.
+TextBlock bottomLine(const std::string& line, int windowHeight, int rowsUp) {
+    const int step = blockHeight(1, NORMAL_FONT) + PADDING;
+    return {{line}, MARGIN, windowHeight - MARGIN - blockHeight(1, NORMAL_FONT) - rowsUp * step};
 }
 } // namespace
 
@@ -115,7 +133,13 @@ std::vector<std::string> overlayLines(const OverlayValues& values) {
     return lines;
 }
 
-std::string pauseLine(long long frame) { return std::string(PAUSE_LINE) + " (frame " + std::to_string(frame) + ")"; }
+std::string pauseLine(long long frame) {
+    return std::string(PAUSE_LINE) + " (frame " + std::to_string(frame) + ")";
+}
+
+bool noticeShows(const OverlayValues& values) {
+    return !values.notice.empty() && values.noticeAge >= 0.0 && values.noticeAge < NOTICE_SECONDS;
+}
 
 void drawTextBlocks(const std::vector<TextBlock>& blocks) {
     GLint viewport[4];
@@ -126,23 +150,30 @@ void drawTextBlocks(const std::vector<TextBlock>& blocks) {
     }
     saveStateForText(viewport[2], viewport[3]);
     for (const TextBlock& block : blocks) {
-        drawTextBlock(block.lines, block.left, block.top);
+        drawTextBlock(block);
     }
     restoreState();
 }
 
 void drawOverlay(const OverlayValues& values) {
-    if (!values.helpShown && !values.paused) {
+    const bool hint = values.hintShown && !values.helpShown;
+    const bool notice = noticeShows(values);
+    if (!values.helpShown && !values.paused && !hint && !notice) {
         return;
     }
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
     std::vector<TextBlock> blocks;
     if (values.helpShown) {
-        blocks.push_back({overlayLines(values), MARGIN, MARGIN});
+        blocks.push_back({overlayLines(values), MARGIN, MARGIN, true});
+    } else if (hint) {
+        blocks.push_back({{HINT_LINE}, MARGIN, MARGIN, true});
     }
     if (values.paused) {
-        blocks.push_back({{pauseLine(values.frame)}, MARGIN, viewport[3] - MARGIN - LINE_HEIGHT - 2 * PADDING});
+        blocks.push_back(bottomLine(pauseLine(values.frame), viewport[3], 0));
+    }
+    if (notice) {
+        blocks.push_back(bottomLine(values.notice, viewport[3], values.paused ? 1 : 0));
     }
     drawTextBlocks(blocks);
 }

@@ -68,6 +68,39 @@ bool readNamedOption(int argc, char** argv, int& i) {
     }
     return false;
 }
+
+// What --help adds after the banner: the options and inputs that the banner leaves out.
+void outputMoreHelp() {
+    std::cout << "More options:\n"
+              << "    -h, --help\n"
+              << "           Print this help and end\n"
+              << "    --version\n"
+              << "           Print the program's version and end\n"
+              << "    -geometry WxH+X+Y\n"
+              << "           The window's size and place (Default: 800x600+100+100)\n"
+              << "    --record FILE\n"
+              << "           Write the session to FILE as it runs\n"
+              << "    --replay FILE\n"
+              << "           Play a session back from FILE\n"
+              << "    --frames DIR\n"
+              << "           With --replay: save every replayed frame into DIR\n"
+              << "    --exit-at-end\n"
+              << "           With --replay: end the program when the replay is over\n"
+              << "    --gui-errors\n"
+              << "           Show a fatal start-up error in the window too\n"
+              << "More inputs:\n"
+              << "    space: pause/go on\n"
+              << "    '.': one frame forward while paused\n"
+              << "    ',': one frame back while paused\n"
+              << "    'r': put the balloon back at its start\n"
+              << "    'h': show/hide the help panel\n"
+              << "    F12: save the frame as nimbrel-0001.png, ... in the working folder\n"
+              << "    mouse wheel: zoom camera in/out\n"
+              << "    right mouse button: boost the balloon upwards\n"
+              << "\n"
+              << std::string(71, '-') << "\n";
+    std::cout.flush();
+}
 } // namespace
 
 bool answerInfoOption(int argc, char** argv) {
@@ -93,6 +126,7 @@ bool answerInfoOption(int argc, char** argv) {
     } else {
         setVersion(version);
         outputOptions(argv);
+        outputMoreHelp();
     }
     return true;
 }

@@ -48,7 +48,8 @@ constexpr const char* PROGRAM_VERSION = "1.0.0";
 
 /// Answers the options that ask about the program instead of running it, looked for before GLUT
 /// and the display are touched: "-h" and "--help" print the usage banner (showing the version
-/// that "-v1", "-v2" or "-v3" on the same line choose), "--version" prints "Nimbrel " and
+/// that "-v1", "-v2" or "-v3" on the same line choose) followed by the options and inputs the
+/// banner leaves out, and a closing rule; "--version" prints "Nimbrel " and
 /// PROGRAM_VERSION on one line; the first of them on the line is answered. The word after "-o",
 /// "-display" or "-geometry" is that option's value, never one of these. Returns whether one was
 /// answered; the program then ends with status 0.

@@ -3,6 +3,7 @@
 #include "app/Overlay.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
+#include "app/Step.h"
 #include "base/Utilities.h"
 #include "SceneSetup.h"
 #include "support/GlContext.h"
@@ -52,6 +53,41 @@ int changedIn(const std::vector<unsigned char>& a, const std::vector<unsigned ch
     return changed;
 }
 
+// A rectangle of the window in pixels, from the top left: [left, right) x [top, bottom).
+struct Region {
+    int left = WINDOW_WIDTH, top = WINDOW_HEIGHT, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+};
+
+// The smallest rectangle holding every pixel in which two frames differ.
+Region differenceOf(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    Region r;
+    for (int y = 0; y < WINDOW_HEIGHT; ++y) {
+        for (int x = 0; x < WINDOW_WIDTH; ++x) {
+            if (changedIn(a, b, x, y, x + 1, y + 1) > 0) {
+                r.left = std::min(r.left, x);
+                r.top = std::min(r.top, y);
+                r.right = std::max(r.right, x + 1);
+                r.bottom = std::max(r.bottom, y + 1);
+            }
+        }
+    }
+    return r;
+}
+
+// Where the balloon shows in the frame as the scene stands: the pixels that change when it is
+// drawn with no size at all (which also takes its shadow away).
+Region balloonRegion() {
+    drawScene();
+    const std::vector<unsigned char> with = readBack();
+    const double radius = balloon.radius;
+    balloon.radius = 0.0;
+    drawScene();
+    const std::vector<unsigned char> without = readBack();
+    balloon.radius = radius;
+    return differenceOf(with, without);
+}
+
 class OverlayTest : public testsupport::GlTest {
 protected:
     void SetUp() override {
@@ -79,13 +115,35 @@ TEST(OverlayLinesTest, ListTheKeysThenTheState) {
     for (const char* key : {"    Drag mouse to rotate camera", "    '1/2/3': switch to version 1/2/3",
                             "    'f': toggle full screen", "    'q' or 'ESC': quit",
                             "    '+'/'-': increase/decrease animation speed", "    space: pause/go on",
-                            "    F12: save the frame as a BMP file", "    'h': show/hide this help",
-                            "    'r': back to the start", "    'o/i' or mouse wheel: zoom camera out/in"}) {
+                            "    F12: save the frame as a PNG file", "    'h': show/hide this help",
+                            "    '.'/',': one frame forward/back while paused", "    'r': back to the start",
+                            "    'o/i' or mouse wheel: zoom camera out/in"}) {
         EXPECT_TRUE(has(key)) << key;
     }
     const std::vector<std::string> state(lines.end() - 4, lines.end());
     EXPECT_EQ(state, (std::vector<std::string>{"Version: 2", "Animation speed: x1.331", "Frame: 1234",
                                                "Frame rate: 59.9 FPS"}));
+}
+
+TEST(OverlayLinesTest, NoticeShowsForItsTimeOnly) {
+    const struct {
+        const char* notice;
+        double age;
+        bool shown;
+    } cases[] = {
+        {"", 0.0, false},
+        {"Saved /x/nimbrel-0001.png", 0.0, true},
+        {"Saved /x/nimbrel-0001.png", NOTICE_SECONDS - 0.01, true},
+        {"Saved /x/nimbrel-0001.png", NOTICE_SECONDS, false},
+        // An age below 0 comes from a clock that stepped back: nothing shows rather than a line for ever.
+        {"Saved /x/nimbrel-0001.png", -0.5, false},
+    };
+    for (const auto& c : cases) {
+        OverlayValues values;
+        values.notice = c.notice;
+        values.noticeAge = c.age;
+        EXPECT_EQ(noticeShows(values), c.shown) << '"' << c.notice << "\" at " << c.age << " s";
+    }
 }
 
 TEST(OverlayLinesTest, ThePauseLineNamesTheFrame) {
@@ -101,9 +159,20 @@ TEST(OverlayLinesTest, PausedAndVersionShowInTheStateLines) {
         double rate;
         std::vector<std::string> state;
     } cases[] = {
-        {1, 1.0, true, 0.0, {"Version: 1", "Animation speed: x1.000", "paused", "Frame: 0", "Frame rate: 0.0 FPS"}},
-        {3, 1000.0, false, 0.05, {"Version: 3", "Animation speed: x1000.000", "Frame: 0", "Frame rate: 0.1 FPS"}},
-        {7, 0.001, true, 250.0,
+        {1,
+         1.0,
+         true,
+         0.0,
+         {"Version: 1", "Animation speed: x1.000", "paused", "Frame: 0", "Frame rate: 0.0 FPS"}},
+        {3,
+         1000.0,
+         false,
+         0.05,
+         {"Version: 3", "Animation speed: x1000.000", "Frame: 0", "Frame rate: 0.1 FPS"}},
+        {7,
+         0.001,
+         true,
+         250.0,
          {"Version: 3", "Animation speed: x0.001", "paused", "Frame: 0", "Frame rate: 250.0 FPS"}},
     };
     for (const auto& c : cases) {
@@ -184,10 +253,15 @@ void expectSame(const GlState& a, const GlState& b, const std::string& when) {
 
 TEST_F(OverlayTest, LeavesEveryStateItTouchesAsItFoundIt) {
     // The state the scene leaves, and one with every switch the other way round.
+    // The help and the pause line, or the start hint and a notice alone.
     const struct {
         const char* name;
         bool flipped;
-    } cases[] = {{"after the scene", false}, {"switches flipped", true}};
+        bool hintAndNotice;
+    } cases[] = {{"after the scene", false, false},
+                 {"switches flipped", true, false},
+                 {"hint and notice after the scene", false, true},
+                 {"hint and notice, switches flipped", true, true}};
     GLuint texture = 0;
     glGenTextures(1, &texture);
     for (const auto& c : cases) {
@@ -210,9 +284,12 @@ TEST_F(OverlayTest, LeavesEveryStateItTouchesAsItFoundIt) {
         glColor4f(0.25f, 0.5f, 0.75f, 0.125f);
         glRasterPos3d(balloon.position.x, balloon.position.y, balloon.position.z);
         const GlState before = GlState::read();
-        overlayShown = true;
-        isPaused = true;
-        drawOverlay(currentValues());
+        overlayShown = !c.hintAndNotice;
+        isPaused = !c.hintAndNotice;
+        OverlayValues values = currentValues();
+        values.hintShown = c.hintAndNotice;
+        values.notice = c.hintAndNotice ? "Saved /home/me/nimbrel-0001.png" : "";
+        drawOverlay(values);
         expectSame(before, GlState::read(), c.name);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
         glMatrixMode(GL_MODELVIEW);
@@ -298,6 +375,94 @@ TEST_F(OverlayTest, DisplayCallbackDrawsTheOverlayAfterTheScene) {
     const std::vector<unsigned char> front = testsupport::readRgb(WINDOW_WIDTH, WINDOW_HEIGHT, GL_FRONT);
     drawScene();
     EXPECT_GT(changedIn(readBack(), front, 0, WINDOW_HEIGHT - 40, 280, WINDOW_HEIGHT), 5000);
+}
+
+TEST_F(OverlayTest, HintShowsInTheTopLeftCornerAndMakesWayForTheHelp) {
+    drawScene();
+    const std::vector<unsigned char> plain = readBack();
+    OverlayValues values = currentValues();
+    values.hintShown = true;
+    drawScene();
+    drawOverlay(values);
+    const std::vector<unsigned char> hint = readBack();
+    // One short line on a small panel in the corner, and nothing anywhere else.
+    const Region shown = differenceOf(plain, hint);
+    EXPECT_FALSE(shown.empty());
+    EXPECT_GE(shown.left, 10);
+    EXPECT_GE(shown.top, 10);
+    EXPECT_LE(shown.right, 150);
+    EXPECT_LE(shown.bottom, 40);
+
+    // With the help shown the hint has nothing to add.
+    values.helpShown = true;
+    drawScene();
+    drawOverlay(values);
+    const std::vector<unsigned char> helpAndHint = readBack();
+    values.hintShown = false;
+    drawScene();
+    drawOverlay(values);
+    EXPECT_EQ(readBack(), helpAndHint);
+}
+
+TEST_F(OverlayTest, NoticeShowsInTheBottomLeftCornerAboveThePauseLine) {
+    drawScene();
+    const std::vector<unsigned char> plain = readBack();
+    const struct {
+        bool paused;
+        int top, bottom; // the rows the notice's panel takes, from the top
+    } cases[] = {{false, WINDOW_HEIGHT - 39, WINDOW_HEIGHT - 10},
+                 {true, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 45}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paused ? "paused" : "going");
+        isPaused = c.paused;
+        drawScene();
+        drawOverlay(currentValues());
+        const std::vector<unsigned char> without = readBack();
+        OverlayValues values = currentValues();
+        values.notice = "Saved /home/me/nimbrel-0001.png";
+        drawScene();
+        drawOverlay(values);
+        const std::vector<unsigned char> with = readBack();
+        const Region notice = differenceOf(without, with);
+        EXPECT_EQ(notice.left, 10);
+        EXPECT_EQ(notice.top, c.top);
+        EXPECT_EQ(notice.bottom, c.bottom);
+        // "Saved " and the path in the 9 by 15 font, with its padding.
+        EXPECT_EQ(notice.right, 10 + 31 * 9 + 12);
+        // Past its time it is gone without a trace.
+        values.noticeAge = NOTICE_SECONDS;
+        drawScene();
+        drawOverlay(values);
+        EXPECT_EQ(readBack(), c.paused ? without : plain);
+    }
+}
+
+// The help panel is set in the small font at the left edge, so that at 800 by 600 the balloon
+// stays in view all through its fall and bounce after start: where it shows (drawn with and
+// without it) no pixel changes when the panel is drawn over the frame.
+TEST_F(OverlayTest, HelpPanelLeavesTheBalloonInView) {
+    overlayShown = true;
+    Region everywhere{WINDOW_WIDTH, WINDOW_HEIGHT, 0, 0};
+    // The first 8 seconds at 60 frames a second, looked at every second.
+    for (int frame = 0; frame <= 8 * 60; ++frame) {
+        if (frame % 60 == 0) {
+            SCOPED_TRACE("after " + std::to_string(frame / 60) + " s");
+            const Region at = balloonRegion();
+            ASSERT_FALSE(at.empty());
+            everywhere = {std::min(everywhere.left, at.left), std::min(everywhere.top, at.top),
+                          std::max(everywhere.right, at.right), std::max(everywhere.bottom, at.bottom)};
+            drawScene();
+            const std::vector<unsigned char> scene = readBack();
+            drawOverlay(currentValues());
+            const std::vector<unsigned char> withHelp = readBack();
+            EXPECT_EQ(changedIn(scene, withHelp, at.left, at.top, at.right, at.bottom), 0)
+                << "balloon at " << at.left << ".." << at.right << " x " << at.top << ".." << at.bottom;
+        }
+        stepScene(1.0 / 60.0);
+    }
+    RecordProperty("BalloonRegion",
+                   std::to_string(everywhere.left) + ".." + std::to_string(everywhere.right) + " x " +
+                       std::to_string(everywhere.top) + ".." + std::to_string(everywhere.bottom));
 }
 
 } // namespace

@@ -128,6 +128,36 @@ std::string banner(const std::string& versionLine, const std::string& program) {
            rule + "\n";
 }
 
+// What -h and --help print after the banner: every option and input the banner leaves out.
+const std::string MORE_HELP = "More options:\n"
+                              "    -h, --help\n"
+                              "           Print this help and end\n"
+                              "    --version\n"
+                              "           Print the program's version and end\n"
+                              "    -geometry WxH+X+Y\n"
+                              "           The window's size and place (Default: 800x600+100+100)\n"
+                              "    --record FILE\n"
+                              "           Write the session to FILE as it runs\n"
+                              "    --replay FILE\n"
+                              "           Play a session back from FILE\n"
+                              "    --frames DIR\n"
+                              "           With --replay: save every replayed frame into DIR\n"
+                              "    --exit-at-end\n"
+                              "           With --replay: end the program when the replay is over\n"
+                              "    --gui-errors\n"
+                              "           Show a fatal start-up error in the window too\n"
+                              "More inputs:\n"
+                              "    space: pause/go on\n"
+                              "    '.': one frame forward while paused\n"
+                              "    ',': one frame back while paused\n"
+                              "    'r': put the balloon back at its start\n"
+                              "    'h': show/hide the help panel\n"
+                              "    F12: save the frame as nimbrel-0001.png, ... in the working folder\n"
+                              "    mouse wheel: zoom camera in/out\n"
+                              "    right mouse button: boost the balloon upwards\n"
+                              "\n" +
+                              std::string(71, '-') + "\n";
+
 TEST(OutputOptionsTest, BannerByteForByteForEachVersionAndProgramName) {
     const struct {
         int version;
@@ -181,7 +211,7 @@ TEST_P(InfoOptionTest, AnswersHelpAndVersionOnly) {
     } else if (c.versionLine == nullptr) {
         EXPECT_EQ(out, "Nimbrel 1.0.0\n");
     } else {
-        EXPECT_EQ(out, banner(c.versionLine, "./nimbrel"));
+        EXPECT_EQ(out, banner(c.versionLine, "./nimbrel") + MORE_HELP);
     }
     setVersion(3);
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The options a user tries first: -h and --help print the banner and end with status 0 without a
-# window, even with no display at all; --version prints one line; GLUT's -geometry places and
-# sizes the window, and the frames are drawn at that size.
+# The options a user tries first: -h and --help print the banner and the options and inputs it
+# leaves out, and end with status 0 without a window, even with no display at all; --version
+# prints one line; GLUT's -geometry places and sizes the window, and the frames are drawn at that
+# size.
 source "$(dirname "$0")/lib.sh"
 
 # Runs the program with no X display to reach; sets EXIT_STATUS, output in $dir/stdout.txt and
@@ -31,17 +32,51 @@ send_keys q
 wait_exit
 reference_v3=$(cat "$dir/stdout.txt")
 
+# What help adds after the banner: the options and inputs that the banner leaves out.
+more_help=$(cat <<'TEXT'
+More options:
+    -h, --help
+           Print this help and end
+    --version
+           Print the program's version and end
+    -geometry WxH+X+Y
+           The window's size and place (Default: 800x600+100+100)
+    --record FILE
+           Write the session to FILE as it runs
+    --replay FILE
+           Play a session back from FILE
+    --frames DIR
+           With --replay: save every replayed frame into DIR
+    --exit-at-end
+           With --replay: end the program when the replay is over
+    --gui-errors
+           Show a fatal start-up error in the window too
+More inputs:
+    space: pause/go on
+    '.': one frame forward while paused
+    ',': one frame back while paused
+    'r': put the balloon back at its start
+    'h': show/hide the help panel
+    F12: save the frame as nimbrel-0001.png, ... in the working folder
+    mouse wheel: zoom camera in/out
+    right mouse button: boost the balloon upwards
+
+-----------------------------------------------------------------------
+TEXT
+)
+
 for option in -h --help; do
     dir=$(make_workdir "help$option")
     run_without_display "$dir" "$option"
     [ "$EXIT_STATUS" -eq 0 ] || fail "$option: exit status $EXIT_STATUS"
-    expect_file "$option: the start-up banner" "$dir/stdout.txt" "$reference_v3"$'\n'
+    expect_file "$option: the start-up banner, then the rest" "$dir/stdout.txt" "$reference_v3"$'\n'"$more_help"$'\n'
     expect_file "$option: nothing on standard error" "$dir/stderr.txt" ""
 done
 dir=$(make_workdir help-v2)
 run_without_display "$dir" -v2 --help -x
 [ "$EXIT_STATUS" -eq 0 ] || fail "-v2 --help -x: exit status $EXIT_STATUS"
-expect_file "-v2 --help -x: the banner of version 2" "$dir/stdout.txt" "$reference_v2"$'\n'
+expect_file "-v2 --help -x: the banner of version 2, then the rest" "$dir/stdout.txt" \
+    "$reference_v2"$'\n'"$more_help"$'\n'
 
 dir=$(make_workdir version)
 run_without_display "$dir" --version
@@ -85,13 +120,8 @@ wait_title '^Tevrin - Nimbrel\(v1\) \(FPS: '
 geometry=$(window_geometry)
 [ "$geometry" = 400x300+600+50 ] || fail "-geometry 400x300+600+50 gave a window of $geometry"
 echo "ok   -geometry 400x300+600+50 gives a window of $geometry"
-send_keys F12
-size=$((54 + 300 * 400 * 3))
-for ((i = 0; i < E2E_PATIENCE; ++i)); do
-    [ -e "$dir/nimbrel-0001.bmp" ] && [ "$(stat -c %s "$dir/nimbrel-0001.bmp")" -eq "$size" ] && break
-    sleep 0.1
-done
-[ "$(identify -format '%w %h' "$dir/nimbrel-0001.bmp" 2>/dev/null)" = "400 300" ] ||
+frame=$(save_frame)
+[ "$(identify -format '%m %w %h' "$frame" 2>/dev/null)" = "PNG 400 300" ] ||
     fail "the saved frame is not 400 by 300"
 echo "ok   the frames are drawn at 400 by 300"
 send_keys q

@@ -18,6 +18,7 @@ cmake --install "$NIMBREL_BUILD" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1
 expect_file "the installed files" "$E2E_TMP/installed.txt" "./bin/nimbrel
 ./share/applications/nimbrel.desktop
 ./share/icons/hicolor/scalable/apps/nimbrel.svg
+./share/man/man6/nimbrel.6
 ./share/nimbrel/Resources/objects.txt
 ./share/nimbrel/Resources/skybox-clouds.bmp
 "

@@ -69,12 +69,13 @@ expect_file() {
     echo "ok   $name"
 }
 
-# Starts a private X server and points DISPLAY at it. The server picks a free display number
+# Starts a private X server and points DISPLAY at it, with a screen of E2E_SCREEN (default
+# 1024x768x24). The server picks a free display number
 # itself and reports it; -noreset keeps it from resetting (and briefly refusing clients) each
 # time its last client leaves, as the program and the xdotool calls come and go.
 start_display() {
     local fd_file="$E2E_TMP/display-number" i
-    timeout -k 5 "$E2E_LIFETIME" Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp \
+    timeout -k 5 "$E2E_LIFETIME" Xvfb -displayfd 3 -noreset -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp \
         3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
     E2E_PIDS+=("$!")
     for ((i = 0; i < E2E_PATIENCE; ++i)); do
@@ -209,27 +210,34 @@ run_program() {
     wait_exit
 }
 
-# Saves the frame with F12 and moves the picture to the given path once it is complete. The
-# program names it nimbrel-NNNN.bmp in its working folder, with the first number not yet taken;
-# a whole frame of the 800 by 600 window is a 54-byte header and 600 rows of 2400 bytes.
-# screenshot PATH
-screenshot() {
-    local target=$1 i name="" size=$((54 + 600 * 2400)) file
-    for file in "$RUN_DIR"/nimbrel-*.bmp; do
-        [ -e "$file" ] && fail "a screenshot was left in $RUN_DIR"
-    done
+# Presses F12 and waits until the program says "Saved nimbrel-NNNN.png" on its standard output
+# ($RUN_DIR/stdout.txt), which it does once the file holds the whole frame; prints the file's path.
+save_frame() {
+    local before i line
+    before=$(grep -c '^Saved ' "$RUN_DIR/stdout.txt" 2>/dev/null || true)
     send_keys F12
     for ((i = 0; i < E2E_PATIENCE; ++i)); do
-        for file in "$RUN_DIR"/nimbrel-*.bmp; do
-            [ -e "$file" ] && name=$file
-        done
-        if [ -n "$name" ] && [ "$(stat -c %s "$name")" -eq "$size" ]; then
-            mv "$name" "$target"
+        if [ "$(grep -c '^Saved ' "$RUN_DIR/stdout.txt" 2>/dev/null || true)" -gt "$before" ]; then
+            line=$(grep '^Saved ' "$RUN_DIR/stdout.txt" | tail -n 1)
+            printf '%s' "$RUN_DIR/${line#Saved }"
             return 0
         fi
         sleep 0.1
     done
-    fail "no screenshot of $size bytes was saved (${name:-no file})"
+    fail "no frame was saved (standard error ends: $(tail -n 3 "$RUN_DIR/stderr.txt" 2>/dev/null))"
+}
+
+# Saves the frame with F12 and leaves it at PATH as a BMP file for the picture checks, decoded
+# by ImageMagick from the PNG file the program wrote, which is then removed.
+# screenshot PATH
+screenshot() {
+    local target=$1 file
+    for file in "$RUN_DIR"/nimbrel-*.png; do
+        [ -e "$file" ] && fail "a screenshot was left in $RUN_DIR"
+    done
+    file=$(save_frame)
+    convert "$file" "bmp3:$target" || fail "ImageMagick cannot read the saved frame $file"
+    rm -f "$file"
 }
 
 # Takes a screenshot every second until the picture has stayed the same for two seconds (the

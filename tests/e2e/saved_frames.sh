@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Saved frames are never lost: two programs saving into one folder at the same time leave exactly
-# as many valid BMP files as they announce with "Saved", each holding a frame of the program that
+# as many valid PNG files as they announce with "Saved", each holding a frame of the program that
 # announced it (told apart by the sizes of their windows). Each program gets 300 F12 presses,
 # both at once.
 source "$(dirname "$0")/lib.sh"
@@ -63,7 +63,7 @@ for n in 1 2; do
 done
 
 saved=$(cat "$dir"/out-{1,2}.txt | grep -c '^Saved ' || true)
-files=$(find "$dir" -maxdepth 1 -name 'nimbrel-*.bmp' | wc -l)
+files=$(find "$dir" -maxdepth 1 -name 'nimbrel-*.png' | wc -l)
 distinct=$(cat "$dir"/out-{1,2}.txt | sed -n 's/^Saved //p' | sort -u | wc -l)
 [ "$saved" -eq $((2 * PRESSES)) ] || fail "$saved \"Saved\" lines for $((2 * PRESSES)) presses"
 [ "$files" -eq "$saved" ] || fail "$files files for $saved \"Saved\" lines"
@@ -75,12 +75,12 @@ for n in 1 2; do
     sed -n 's/^Saved //p' "$dir/out-$n.txt" | (cd "$dir" && xargs identify -format '%f %m %wx%h\n') \
         >"$dir/identify-$n.txt" 2>"$dir/identify-errors-$n.txt" || true
     [ ! -s "$dir/identify-errors-$n.txt" ] || { cat "$dir/identify-errors-$n.txt" >&2; fail "unreadable files of instance $n"; }
-    wrong=$(awk -v size="${SIZES[$n]}" '$2 !~ /^BMP/ || $3 != size' "$dir/identify-$n.txt")
+    wrong=$(awk -v size="${SIZES[$n]}" '$2 != "PNG" || $3 != size' "$dir/identify-$n.txt")
     [ -z "$wrong" ] || fail "files of instance $n that do not hold its frame: $(head -n 3 <<<"$wrong")"
     [ "$(wc -l <"$dir/identify-$n.txt")" -eq "$(grep -c '^Saved ' "$dir/out-$n.txt")" ] ||
         fail "ImageMagick read fewer files than instance $n saved"
 done
-echo "ok   every file is a BMP that ImageMagick reads, of the size of the window that saved it"
+echo "ok   every file is a PNG that ImageMagick reads, of the size of the window that saved it"
 
 for n in 1 2; do
     xdotool key --window "${WIDS[$n]}" q 2>/dev/null || true

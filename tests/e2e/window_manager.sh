@@ -76,15 +76,7 @@ echo "ok   f again gives back the 800 by 600 window"
 wmctrl -i -r "$WID" -e 0,40,40,640,480
 wait_size 640x480
 sleep 0.5
-rm -f "$RUN_DIR"/nimbrel-*.bmp
-send_keys F12
-size=$((54 + 480 * 640 * 3))
-for ((i = 0; i < E2E_PATIENCE; ++i)); do
-    file=$(ls "$RUN_DIR"/nimbrel-*.bmp 2>/dev/null | head -n 1 || true)
-    [ -n "$file" ] && [ "$(stat -c %s "$file")" -eq "$size" ] && break
-    sleep 0.1
-done
-[ -n "$file" ] && [ "$(stat -c %s "$file")" -eq "$size" ] || fail "no 640 by 480 frame was saved after the resize"
+file=$(save_frame)
 identify -format '%w %h' "$file" | grep -qx '640 480' || fail "ImageMagick reads the frame as $(identify -format '%w %h' "$file")"
 echo "ok   resized by the window manager, the program saves 640 by 480 frames"
 
