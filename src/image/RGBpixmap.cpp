@@ -197,6 +197,14 @@ struct RGBpixmap::Header {
 };
 
 bool RGBpixmap::readBMPFile(const std::string& fileName, bool roundSize, bool verbose) {
+    return readBMP(fileName, roundSize ? Rounding::GROW : Rounding::NONE, verbose);
+}
+
+bool RGBpixmap::readBMPPicture(const std::string& fileName, bool verbose) {
+    return readBMP(fileName, Rounding::REPORT, verbose);
+}
+
+bool RGBpixmap::readBMP(const std::string& fileName, Rounding rounding, bool verbose) {
     if (!openForReading(fileName, verbose)) {
         return false;
     }
@@ -209,10 +217,10 @@ bool RGBpixmap::readBMPFile(const std::string& fileName, bool roundSize, bool ve
 
     pictureColumns = static_cast<int>(header.width);
     pictureRows = static_cast<int>(header.height);
-    columns = roundSize ? round2Power2(header.width) : pictureColumns;
-    rows = roundSize ? round2Power2(header.height) : pictureRows;
+    columns = rounding == Rounding::GROW ? round2Power2(header.width) : pictureColumns;
+    rows = rounding == Rounding::GROW ? round2Power2(header.height) : pictureRows;
     if (verbose) {
-        reportHeader(fileName, header, roundSize);
+        reportHeader(fileName, header, rounding);
     }
 
     // A file too short for its rows is refused before the array is allocated, so that a forged
@@ -333,15 +341,16 @@ std::string RGBpixmap::checkHeader(const Header& header) {
     return "";
 }
 
-void RGBpixmap::reportHeader(const std::string& fileName, const Header& header, bool roundSize) const {
+void RGBpixmap::reportHeader(const std::string& fileName, const Header& header, Rounding rounding) const {
     std::cerr << "BMP file information: " << std::endl;
     std::cerr << "  file-name: " << fileName << std::endl;
     std::cerr << "  file-size: " << header.fileSize << std::endl;
     std::cerr << "  columns: " << header.width << std::endl;
     std::cerr << "  rows: " << header.height << std::endl;
     std::cerr << "  bits/pixel: " << header.bitsPerPixel << std::endl;
-    if (roundSize) {
-        std::cerr << "  Rounding size to " << rows << " x " << columns << std::endl;
+    if (rounding != Rounding::NONE) {
+        std::cerr << "  Rounding size to " << round2Power2(header.height) << " x " << round2Power2(header.width)
+                  << std::endl;
     }
 }
 

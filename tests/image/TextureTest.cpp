@@ -353,6 +353,27 @@ TEST(TextureLoad, UnopenablePpmFileLeavesNoImage) {
     EXPECT_EQ(texture.size.width, 0);
 }
 
+struct SideFit {
+    const char* name;
+    int side;
+    int maxSide;
+    int fitted;
+};
+
+class TextureSideFit : public ::testing::TestWithParam<SideFit> {};
+
+TEST_P(TextureSideFit, SideAboveTheDriversLargestIsScaledDownToIt) {
+    const SideFit& c = GetParam();
+    EXPECT_EQ(Texture::fitSide(c.side, c.maxSide), c.fitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, TextureSideFit,
+                         ::testing::Values(SideFit{"Below", 1024, 16384, 1024}, SideFit{"Equal", 8192, 8192, 8192},
+                                           SideFit{"Above", 16384, 8192, 8192},
+                                           SideFit{"NotAPowerOfTwoAbove", 5000, 4096, 4096},
+                                           SideFit{"NoRoomAtAll", 4, 0, 1}),
+                         [](const ::testing::TestParamInfo<SideFit>& info) { return std::string(info.param.name); });
+
 TEST(TextureLoad, BmpFileIsRoundedToPowersOfTwoThroughThePixmap) {
     imagetest::ScratchDir dir;
     const std::string file =
@@ -369,6 +390,9 @@ TEST(TextureLoad, BmpFileIsRoundedToPowersOfTwoThroughThePixmap) {
     EXPECT_EQ(texture.size.height, 256);
     EXPECT_EQ(texture.size.depth, 3);
     EXPECT_NE(output.err.find("  Rounding size to 256 x 512\n"), std::string::npos) << output.err;
+    // The picture alone is held, packed; it is scaled to the rounded sides only as it is uploaded.
+    const Pixels picture = imagetest::pattern(300, 200);
+    EXPECT_EQ(Pixels(texture.data, texture.data + picture.size()), picture);
     EXPECT_EQ(output.out, "");
 }
 
