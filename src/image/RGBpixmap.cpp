@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -248,10 +249,15 @@ bool RGBpixmap::readBMP(const std::string& fileName, Rounding rounding, bool ver
 
 bool RGBpixmap::openForReading(const std::string& fileName, bool verbose) {
     inStream = std::make_unique<std::ifstream>();
-    const FileKind kind = openRegularFile(*inStream, fileName, std::ios::binary);
+    int reason = 0;
+    const FileKind kind = openRegularFile(*inStream, fileName, std::ios::binary, &reason);
     if (kind != FileKind::Regular) {
         std::cerr << "File: " << fileName << std::endl;
-        // A name that is missing or unreadable keeps the plain message; anything else says what it is.
+        // A name that is missing or unreadable keeps the plain message, an unreadable one with the
+        // system's reason on the next line; anything else says what it is.
+        if (kind == FileKind::Other && reason != 0) {
+            return reject(std::string("Cannot open file\n") + std::strerror(reason));
+        }
         const bool plain = kind == FileKind::Missing || kind == FileKind::Other;
         return reject(plain ? std::string("Cannot open file")
                             : std::string("Cannot open file: it is ") + describeFileKind(kind) +

@@ -20,13 +20,17 @@ namespace {
 constexpr std::size_t UPLOAD_BAND_BYTES = 4 * 1024 * 1024;
 
 /// The line that says a PPM file was not loaded, naming it; for a name that is no regular file
-/// (a FIFO, a device, a directory) also what it is.
-void reportUnloadable(const std::string& fileName, FileKind kind) {
+/// (a FIFO, a device, a directory) also what it is, and for one that exists but cannot be opened
+/// the system's reason (the errno of the open) on the next line.
+void reportUnloadable(const std::string& fileName, FileKind kind, int reason = 0) {
     std::cerr << "There was a problem loading the file: " << fileName;
     if (kind != FileKind::Regular && kind != FileKind::Missing && kind != FileKind::Other) {
         std::cerr << ": it is " << describeFileKind(kind) << ", not a regular file";
     }
     std::cerr << std::endl;
+    if (kind == FileKind::Other && reason != 0) {
+        std::cerr << std::strerror(reason) << std::endl;
+    }
 }
 } // namespace
 
@@ -52,9 +56,10 @@ void Texture::loadImage(const std::string& fileName) {
 
 void Texture::loadPPMFile(const std::string& fileName) {
     std::ifstream file;
-    const FileKind kind = openRegularFile(file, fileName, std::ios::binary);
+    int reason = 0;
+    const FileKind kind = openRegularFile(file, fileName, std::ios::binary, &reason);
     if (kind != FileKind::Regular) {
-        reportUnloadable(fileName, kind);
+        reportUnloadable(fileName, kind, reason);
         return;
     }
     std::cout << "Loading image: " << fileName;

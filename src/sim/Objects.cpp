@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -380,9 +381,15 @@ void ObjectSet::readObjects(const std::string& fileName) {
     // Only a regular file (or a link to one) is read: a FIFO would wait for a writer for ever and
     // a device such as /dev/zero would never end.
     std::ifstream in;
-    const FileKind kind = openRegularFile(in, fileName);
+    int reason = 0;
+    const FileKind kind = openRegularFile(in, fileName, std::ios::in, &reason);
     if (kind != FileKind::Regular) {
         std::cerr << "File: " << fileName << std::endl;
+        // A name that exists but cannot be opened (no permission, a link loop, a name too long)
+        // gets the system's reason on a line of its own after the error.
+        if (kind == FileKind::Other && reason != 0) {
+            error(std::string("Cannot open object file\n") + std::strerror(reason), true);
+        }
         if (kind == FileKind::Missing || kind == FileKind::Other) {
             error("Cannot open object file", true);
         }

@@ -374,6 +374,16 @@ INSTANTIATE_TEST_SUITE_P(Sides, TextureSideFit,
                                            SideFit{"NoRoomAtAll", 4, 0, 1}),
                          [](const ::testing::TestParamInfo<SideFit>& info) { return std::string(info.param.name); });
 
+TEST(TextureLoad, PpmLinkLoopSaysTheSystemsReasonAfterItsLine) {
+    imagetest::ScratchDir dir;
+    const std::string file = dir.path("loop.ppm");
+    ASSERT_EQ(symlink("loop.ppm", file.c_str()), 0);
+    Texture texture(PPM);
+    const imagetest::Output output = imagetest::capture([&] { texture.loadImage(file); });
+    EXPECT_EQ(output.err, "There was a problem loading the file: " + file + "\nToo many levels of symbolic links\n");
+    EXPECT_EQ(texture.data, nullptr);
+}
+
 TEST(TextureLoad, BmpFileIsRoundedToPowersOfTwoThroughThePixmap) {
     imagetest::ScratchDir dir;
     const std::string file =
