@@ -341,6 +341,11 @@ std::string RGBpixmap::checkHeader(const Header& header) {
     if (header.width == 0 || header.height == 0) {
         return "Image width or height is zero";
     }
+    // A Windows header's width is a signed 32-bit number, and only the height's sign has a meaning.
+    if (header.width > static_cast<unsigned long>(INT_MAX)) {
+        return "Image width is negative: " +
+               std::to_string(static_cast<long long>(header.width) - (1LL << 32));
+    }
     if (header.width > MAX_SIDE || header.height > MAX_SIDE) {
         return "Image width or height is above 16384 pixels";
     }

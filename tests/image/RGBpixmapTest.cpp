@@ -517,7 +517,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"offsetLeavesARowOut",
                     withOffset(imagetest::bmpFile(BmpFields{"BM", 2, 2}, imagetest::pattern(2, 2)), 54 + 8),
                     SHORT_FILE},
-        HostileCase{"negativeWidth", header(static_cast<std::uint32_t>(-2), 2), TOO_LARGE},
+        HostileCase{"negativeWidth", header(static_cast<std::uint32_t>(-2), 2),
+                    "Error: Image width is negative: -2\n"},
+        HostileCase{"widthMostNegative", header(0x80000000u, 2), "Error: Image width is negative: -2147483648\n"},
+        HostileCase{"widthLargestPositive", header(0x7FFFFFFFu, 2), TOO_LARGE},
         HostileCase{"widthAboveLimit", header(16385, 1), TOO_LARGE},
         HostileCase{"heightAboveLimit", header(1, 16385), TOO_LARGE},
         // 3 * width overflows 32 bits; so does width * height * 3 for 65536 by 65536.

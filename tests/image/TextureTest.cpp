@@ -107,6 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
                 65535,
                 {255, 0, 0, 1, 127, 128},
                 " [Size:(2,1); Max:65535]."},
+        // netpbm reads leading zeros, however many, as the number after them.
+        GoodPpm{"leadingZeros",
+                "P3\n#\n1 1 255\n0000000001 00000000000000000000255 0\n",
+                1,
+                1,
+                255,
+                {1, 255, 0},
+                " [Size:(1,1); Max:255]."},
         GoodPpm{"max1IsBlackOrWhite", "P3\n#\n1 1 1\n0 1 0\n", 1, 1, 1, {0, 255, 0}, " [Size:(1,1); Max:1]."},
         GoodPpm{"spreadOverLines",
                 "P3\n#\n1\n1\n\n255\n1\n 2\t\n3",
@@ -306,8 +314,16 @@ INSTANTIATE_TEST_SUITE_P(
                "PPM file ends after 5 of the 6 samples its size announces"},
         BadPpm{"hugeClaimInSmallFile", "P3\n#\n16384 16384 255\n1 2 3\n", " [Size:(16384,16384); Max:255].",
                "PPM file ends after 3 of the 805306368 samples its size announces"},
-        BadPpm{"sampleWordOfTenCharacters", "P3\n#\n1 1 255\n1 0000000002 3\n", " [Size:(1,1); Max:255]",
-               "PPM sample 2 is a word longer than 9 characters"}),
+        BadPpm{"sampleOfTenDigits", "P3\n#\n1 1 65535\n1 1000000002 3\n", " [Size:(1,1); Max:65535]",
+               "PPM sample 2 is a number of more than 9 digits, above the maximum value 65535"},
+        BadPpm{"leadingZerosAboveMaximum", "P3\n#\n1 1 255\n1 0000000256 3\n", " [Size:(1,1); Max:255]",
+               "PPM sample 2 is 256, above the maximum value 255"},
+        BadPpm{"zerosThenLetters", "P3\n#\n1 1 255\n1 000x 3\n", " [Size:(1,1); Max:255]",
+               "PPM sample 2 is not a decimal number"},
+        BadPpm{"nulInMagic", std::string("P\0\n1 1\n255\n", 10), "", notPpm("P\\0")},
+        BadPpm{"utf16ByteOrderMark", std::string("\xFF\xFEP\0", 4), "", notPpm("\\xFF\\xFE")},
+        BadPpm{"rawMaximumFollowedByNul", std::string("P6\n1 1\n255\0\1\2\3", 15), "",
+               "PPM maximum value is followed by \"\\0\", not by one white-space byte"}),
     [](const ::testing::TestParamInfo<BadPpm>& info) { return std::string(info.param.name); });
 
 TEST(TexturePpm, FailedLoadDropsTheEarlierImage) {
