@@ -90,4 +90,7 @@ expected="Data file Resources/objects.txt not found; tried:
 File: Resources/objects.txt
 Error: Cannot open object file
 "
-expect_file "deep-without-objects: standard error" "$E2E_TMP/stderr.txt" "$expected"
+# A sanitizer build's runtime cannot name the program either, and says so first; that line is not
+# the program's.
+grep -v '^==[0-9]*==WARNING: reading executable name failed' "$E2E_TMP/stderr.txt" >"$E2E_TMP/messages.txt" || true
+expect_file "deep-without-objects: standard error" "$E2E_TMP/messages.txt" "$expected"
