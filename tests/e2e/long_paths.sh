@@ -29,10 +29,11 @@ print(len(os.path.join(top, *(["d%02d" % i + "x" * 240 for i in range(20)] + ["b
 PY
 }
 
-# Starts the program from the deep folder (entered a name at a time) as bin/nimbrel, or from the
-# scratch folder as first/rest/nimbrel through the links; output to stdout.txt and stderr.txt
-# in the scratch folder.
-# start_deep deep|links
+# Starts the program from the deep folder (entered a name at a time) as bin/nimbrel, from the
+# scratch folder as first/rest/nimbrel through the links, or from the scratch folder through a
+# descriptor of the program's file (fexecve), which leaves it no name to be found by; output to
+# stdout.txt and stderr.txt in the scratch folder.
+# start_deep deep|links|descriptor
 start_deep() {
     local how=$1
     RUN_DIR=$E2E_TMP
@@ -40,11 +41,16 @@ start_deep() {
         cd "$E2E_TMP"
         exec timeout -k 5 "$E2E_LIFETIME" python3 -c '
 import os, sys
+if sys.argv[1] == "links":
+    os.execv("first/rest/nimbrel", ["first/rest/nimbrel"])
+top = os.open(".", os.O_RDONLY)
+for i in range(20):
+    os.chdir("d%02d" % i + "x" * 240)
 if sys.argv[1] == "deep":
-    for i in range(20):
-        os.chdir("d%02d" % i + "x" * 240)
     os.execv("bin/nimbrel", ["bin/nimbrel"])
-os.execv("first/rest/nimbrel", ["first/rest/nimbrel"])' "$how" >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt"
+program = os.open("bin/nimbrel", os.O_RDONLY)
+os.fchdir(top)
+os.execve(program, ["nimbrel"], os.environ)' "$how" >"$E2E_TMP/stdout.txt" 2>"$E2E_TMP/stderr.txt"
     ) &
     NIMBREL_PID=$!
     E2E_PIDS+=("$NIMBREL_PID")
@@ -94,3 +100,20 @@ Error: Cannot open object file
 # the program's.
 grep -v '^==[0-9]*==WARNING: reading executable name failed' "$E2E_TMP/stderr.txt" >"$E2E_TMP/messages.txt" || true
 expect_file "deep-without-objects: standard error" "$E2E_TMP/messages.txt" "$expected"
+
+# Started through a descriptor, the program has no name to find its folder by: the list says that
+# its two places could not be named, between the working folder and the configured prefix.
+echo "== descriptor-without-a-name"
+start_deep descriptor
+wait_exit
+[ "$EXIT_STATUS" -eq 1 ] || fail "descriptor-without-a-name: exit status $EXIT_STATUS, expected 1"
+expected="Data file Resources/objects.txt not found; tried:
+    $(cd "$E2E_TMP" && pwd -P)/Resources/objects.txt
+    $unnamed/Resources/objects.txt
+    $unnamed/../share/nimbrel/Resources/objects.txt
+    $NIMBREL_INSTALLED_DATA/Resources/objects.txt
+File: Resources/objects.txt
+Error: Cannot open object file
+"
+grep -v '^==[0-9]*==WARNING: reading executable name failed' "$E2E_TMP/stderr.txt" >"$E2E_TMP/messages.txt" || true
+expect_file "descriptor-without-a-name: standard error" "$E2E_TMP/messages.txt" "$expected"
