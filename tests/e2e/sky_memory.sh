@@ -40,6 +40,10 @@ grep -q "Rounding size to $texture_side x $texture_side" "$RUN_DIR/stderr.txt" |
 
 added=$(((large - base) * 1024))
 limit=$((2 * picture_bytes + texture_bytes))
+# AddressSanitizer keeps a shadow byte for every eight bytes of memory in use.
+if ldd "$NIMBREL" 2>/dev/null | grep -q libasan; then
+    limit=$((limit * 9 / 8))
+fi
 echo "peak with the default sky: $((base / 1024)) MB, with the ${side} x ${side} sky: $((large / 1024)) MB"
 echo "added: $((added / 1048576)) MB; picture $((picture_bytes / 1048576)) MB, texture $((texture_bytes / 1048576)) MB, limit $((limit / 1048576)) MB"
 [ "$added" -le "$limit" ] || fail "the large sky added $added bytes at its peak, more than $limit"
