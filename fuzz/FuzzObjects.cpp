@@ -1,7 +1,8 @@
 // Fuzzes the objects-file reader through its parse, which reports a failure instead of ending the
 // process. Every accepted obstacle must be a sphere built by the size rule; every refusal must
 // come with a message. A file the parse accepts is also read through the file reader, which must
-// then append exactly the same obstacles (it ends the process only where the parse refuses).
+// then append exactly the same obstacles (it ends the process only where the parse refuses). The
+// messages hold printable text alone.
 
 #include "FuzzSupport.h"
 
@@ -14,6 +15,16 @@
 #include <vector>
 
 namespace {
+
+// Every byte is printable text: the messages repeat pieces of the file escaped.
+bool printable(const std::string& text) {
+    for (const char ch : text) {
+        if (ch < ' ' || ch > '~') {
+            return false;
+        }
+    }
+    return true;
+}
 
 // Equal, or both not a number (the parse refuses NaN, but a slip there must not hide here).
 bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
@@ -51,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string message;
     const bool ok = ObjectSet::parseObjects(in, objects, leadLine, message);
     fuzzsupport::require(ok == message.empty(), "a refusal without a message, or a message on success");
+    fuzzsupport::require(printable(message) && printable(leadLine), "a message holds raw bytes of the file");
     for (const Object& o : objects) {
         checkObstacle(o);
     }

@@ -2,6 +2,9 @@
 
 #include "base/Files.h"
 
+#include <fcntl.h>
+#include <sys/auxv.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,12 +33,116 @@ std::string workingFolder() {
     return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
 }
 
-/// The program's own file with every link resolved, or "" where /proc cannot tell.
+/// The program's own file with every link resolved, or "" where /proc cannot tell, as for a
+/// path longer than the system can name.
 std::string programFile() {
     char buffer[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return length > 0 ? std::string(buffer, static_cast<size_t>(length)) : std::string();
+    const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
+    const bool whole = length > 0 && static_cast<size_t>(length) < sizeof buffer;
+    return whole ? std::string(buffer, static_cast<size_t>(length)) : std::string();
 }
+
+/// Most links followed while a path is resolved by descriptors, as the kernel allows.
+constexpr int MAX_LINKS = 40;
+/// How folders are opened while a path is resolved: only to walk through them.
+constexpr int FOLDER_FLAGS = O_PATH | O_DIRECTORY | O_CLOEXEC;
+
+/// The names of a path, without the empty ones and ".".
+std::vector<std::string> pathNames(const std::string& path) {
+    std::vector<std::string> names;
+    for (const fs::path& part : fs::path(path).relative_path()) {
+        if (!part.empty() && part != ".") {
+            names.push_back(part.string());
+        }
+    }
+    return names;
+}
+
+/// The target of the link name in folder, or "" when it is no link.
+std::string linkTarget(int folder, const std::string& name) {
+    char buffer[PATH_MAX];
+    const ssize_t length = readlinkat(folder, name.c_str(), buffer, sizeof buffer);
+    return length > 0 && static_cast<size_t>(length) < sizeof buffer ? std::string(buffer, static_cast<size_t>(length))
+                                                                     : std::string();
+}
+
+int openFolderPath(int at, const std::string& path, int& links);
+
+/// The folder name leads to from folder (which is closed), a link followed; -1 when there is none.
+int stepInto(int folder, const std::string& name, int& links) {
+    const std::string target = name == ".." ? std::string() : linkTarget(folder, name);
+    int next = -1;
+    if (target.empty()) {
+        next = openat(folder, name.c_str(), FOLDER_FLAGS | O_NOFOLLOW);
+    } else if (++links <= MAX_LINKS) {
+        next = openFolderPath(folder, target, links);
+    }
+    close(folder);
+    return next;
+}
+
+/// The folder a path leads to, relative to at, as a descriptor; each name is opened from the one
+/// before it, so no name longer than a single name is ever handed to the system. -1 on failure.
+int openFolderPath(int at, const std::string& path, int& links) {
+    int folder = openat(fs::path(path).is_absolute() ? AT_FDCWD : at, fs::path(path).is_absolute() ? "/" : ".",
+                        FOLDER_FLAGS);
+    for (const std::string& name : pathNames(path)) {
+        if (folder < 0) {
+            break;
+        }
+        folder = stepInto(folder, name, links);
+    }
+    return folder;
+}
+
+/// The folder holding the file that path names, every link followed, as a descriptor, and the
+/// file's own name in it; -1 on failure.
+int openFolderOf(int at, const std::string& path, int& links, std::string& leaf) {
+    const fs::path whole(path);
+    const std::string last = whole.filename().string();
+    if (last.empty() || last == "." || last == "..") {
+        return -1;
+    }
+    const int folder = openFolderPath(at, whole.parent_path().string(), links);
+    const std::string target = folder < 0 ? std::string() : linkTarget(folder, last);
+    if (target.empty() || folder < 0) {
+        leaf = last;
+        return folder;
+    }
+    const int found = ++links <= MAX_LINKS ? openFolderOf(folder, target, links, leaf) : -1;
+    close(folder);
+    return found;
+}
+
+/// The program's folder as a descriptor that stays open, for a program whose path is too long
+/// to name: found from the name it was started by, relative to the folder it was started in,
+/// and taken only when it holds the very file that runs. -1 when it cannot be found.
+int programFolderDescriptor() {
+    const char* started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    if (started == nullptr) {
+        return -1;
+    }
+    int links = 0;
+    std::string leaf;
+    const int folder = openFolderOf(AT_FDCWD, started, links, leaf);
+    struct stat running {};
+    struct stat found {};
+    if (folder >= 0 && stat("/proc/self/exe", &running) == 0 && fstatat(folder, leaf.c_str(), &found, 0) == 0 &&
+        running.st_dev == found.st_dev && running.st_ino == found.st_ino) {
+        return folder;
+    }
+    if (folder >= 0) {
+        close(folder);
+    }
+    return -1;
+}
+
+/// Stand for the program's folder and the working folder in the list of places tried when their
+/// paths cannot be named (a path longer than the system allows, a folder removed).
+const char* const UNNAMED_FOLDER = "(the program's folder, which cannot be named)";
+const char* const UNNAMED_WORKING_FOLDER = "(the working folder, which cannot be named)";
+/// Where the program's folder is reached through its descriptor.
+const std::string DESCRIPTOR_FOLDERS = "/proc/self/fd/";
 
 void addPlace(std::vector<std::string>& places, const fs::path& root, const std::string& name) {
     const std::string place = (root / name).lexically_normal().string();
@@ -67,22 +174,60 @@ std::vector<std::string> dataFilePlaces(const std::string& name, const std::stri
     return places;
 }
 
+namespace {
+
+/// The places of dataFilePlaces for this process. A program whose path is too long to name has
+/// its two places reached through a descriptor of its folder instead, paths through /proc that
+/// the system follows whatever the folder's own path; the part after the descriptor is kept as it
+/// stands, since ".." there is the folder's real parent. Where even the descriptor cannot be had,
+/// the two places stand in the list by the words that say so, starting with "(", and are not tried.
+std::vector<std::string> placesForThisProcess(const std::string& name, const std::string& cwd) {
+    const std::string exe = programFile();
+    if (!exe.empty()) {
+        return dataFilePlaces(name, cwd, exe, NIMBREL_DATA_FROM_PROGRAM, NIMBREL_INSTALLED_DATA);
+    }
+    std::vector<std::string> places = dataFilePlaces(name, cwd, "", "", NIMBREL_INSTALLED_DATA);
+    static const int folder = programFolderDescriptor();
+    const std::string root =
+        folder >= 0 ? DESCRIPTOR_FOLDERS + std::to_string(folder) : std::string(UNNAMED_FOLDER);
+    const std::string beside = root + "/" + fs::path(name).lexically_normal().string();
+    const std::string installed =
+        root + "/" + (fs::path(NIMBREL_DATA_FROM_PROGRAM) / name).lexically_normal().string();
+    places.insert(places.begin() + 1, {beside, installed});
+    return places;
+}
+
+/// A place as the list of places tried shows it: a folder reached through a descriptor is named
+/// as the folder it stands for, and so is a working folder that cannot be named.
+std::string shownPlace(const std::string& place) {
+    if (fs::path(place).is_relative() && place.compare(0, 1, "(") != 0) {
+        return std::string(UNNAMED_WORKING_FOLDER) + "/" + place;
+    }
+    if (place.compare(0, DESCRIPTOR_FOLDERS.size(), DESCRIPTOR_FOLDERS) != 0) {
+        return place;
+    }
+    const std::size_t slash = place.find('/', DESCRIPTOR_FOLDERS.size());
+    return std::string(UNNAMED_FOLDER) + (slash == std::string::npos ? std::string() : place.substr(slash));
+}
+
+} // namespace
+
 std::string findDataFile(const std::string& name) {
     // Below the working folder the name is opened as it stands, as every run that finds its data
     // there always has, so its messages keep naming the file the way it was given.
     if (fs::path(name).is_absolute() || fileKindOf(name) != FileKind::Missing) {
         return name;
     }
-    const std::vector<std::string> places =
-        dataFilePlaces(name, workingFolder(), programFile(), NIMBREL_DATA_FROM_PROGRAM, NIMBREL_INSTALLED_DATA);
+    const std::vector<std::string> places = placesForThisProcess(name, workingFolder());
     for (const std::string& place : places) {
-        if (fileKindOf(place) != FileKind::Missing) {
+        const bool unnamed = place.compare(0, 1, "(") == 0;
+        if (!unnamed && fileKindOf(place) != FileKind::Missing) {
             return place;
         }
     }
     std::cerr << "Data file " << name << " not found; tried:\n";
     for (const std::string& place : places) {
-        std::cerr << "    " << place << "\n";
+        std::cerr << "    " << shownPlace(place) << "\n";
     }
     std::cerr.flush();
     return name;

@@ -40,22 +40,35 @@ const char* describeFileKind(FileKind kind) {
     return "not a readable regular file";
 }
 
-FileKind openRegularFile(std::ifstream& in, const std::string& path, std::ios::openmode mode) {
+FileKind openRegularFile(std::ifstream& in, const std::string& path, std::ios::openmode mode, int* reason) {
     in.close();
+    int ignored = 0;
+    int& cause = reason != nullptr ? *reason : ignored;
+    cause = 0;
     // O_NONBLOCK: opening a FIFO with no writer returns at once instead of waiting for one.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return FileKind::Missing;
-        if (errno == ENXIO) return FileKind::Socket; // a socket cannot be opened at all
+        cause = errno;
+        if (cause == ENOENT || cause == ENOTDIR) return FileKind::Missing;
+        if (cause == ENXIO) return FileKind::Socket; // a socket cannot be opened at all
         const FileKind kind = fileKindOf(path);
         return kind == FileKind::Regular ? FileKind::Other : kind;
     }
     struct stat info {};
-    FileKind kind = fstat(fd, &info) == 0 ? kindOfMode(info.st_mode) : FileKind::Other;
+    FileKind kind = FileKind::Other;
+    if (fstat(fd, &info) == 0) {
+        kind = kindOfMode(info.st_mode);
+    } else {
+        cause = errno;
+    }
     if (kind == FileKind::Regular) {
         // Reopen the very inode that was checked, through the descriptor, not the name again.
+        errno = 0;
         in.open("/proc/self/fd/" + std::to_string(fd), mode | std::ios::in);
-        if (!in.is_open()) kind = FileKind::Other;
+        if (!in.is_open()) {
+            kind = FileKind::Other;
+            cause = errno;
+        }
     }
     close(fd);
     return kind;

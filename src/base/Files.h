@@ -15,7 +15,9 @@ const char* describeFileKind(FileKind kind);
 
 /// Opens path into in, with mode (std::ios::in is added), only when it names a regular file or a
 /// link to one. Returns the kind found: Regular when in is open, anything else leaves in closed.
-/// A file that exists but cannot be read gives Other. The file is checked and opened as one
-/// inode, so a FIFO swapped in between cannot make the open block.
-FileKind openRegularFile(std::ifstream& in, const std::string& path,
-                         std::ios::openmode mode = std::ios::in);
+/// A file that exists but cannot be read gives Other (so do a link loop and a name too long for
+/// the system). The file is checked and opened as one inode, so a FIFO swapped in between cannot
+/// make the open block. Where reason is given it receives the errno of a failed open (0 when the
+/// open succeeded), for messages to give the system's reason.
+FileKind openRegularFile(std::ifstream& in, const std::string& path, std::ios::openmode mode = std::ios::in,
+                         int* reason = nullptr);

@@ -41,13 +41,20 @@ void releasePixels(unsigned char* pixels) { std::free(pixels); }
 
 std::vector<unsigned char> scalePicture(const unsigned char* pixels, int rowPixels, int width, int height,
                                         int outWidth, int outHeight) {
+    std::vector<unsigned char> out(3 * static_cast<std::size_t>(outWidth) *
+                                   static_cast<std::size_t>(outHeight));
+    scalePictureRows(pixels, rowPixels, width, height, outWidth, outHeight, 0, outHeight, out.data());
+    return out;
+}
+
+void scalePictureRows(const unsigned char* pixels, int rowPixels, int width, int height, int outWidth,
+                      int outHeight, int firstRow, int rowCount, unsigned char* out) {
     const std::vector<Tap> across = tapsFor(width, outWidth);
     const std::vector<Tap> down = tapsFor(height, outHeight);
     const std::size_t stride = 3 * static_cast<std::size_t>(rowPixels);
-    std::vector<unsigned char> out(3 * static_cast<std::size_t>(outWidth) *
-                                   static_cast<std::size_t>(outHeight));
-    unsigned char* target = out.data();
-    for (const Tap& row : down) {
+    unsigned char* target = out;
+    for (int r = firstRow; r < firstRow + rowCount; ++r) {
+        const Tap& row = down[static_cast<std::size_t>(r)];
         const unsigned char* lower = pixels + stride * static_cast<std::size_t>(row.first);
         const unsigned char* upper = pixels + stride * static_cast<std::size_t>(row.second);
         for (const Tap& column : across) {
@@ -64,5 +71,4 @@ std::vector<unsigned char> scalePicture(const unsigned char* pixels, int rowPixe
             }
         }
     }
-    return out;
 }

@@ -18,3 +18,9 @@ void releasePixels(unsigned char* pixels);
 /// keeps its length is copied unchanged. All sides must be positive, rowPixels >= width.
 std::vector<unsigned char> scalePicture(const unsigned char* pixels, int rowPixels, int width, int height,
                                         int outWidth, int outHeight);
+
+/// Rows firstRow to firstRow + rowCount - 1 of what scalePicture gives for the same arguments,
+/// written packed tight to out (3 * outWidth * rowCount bytes), so that a large result can be
+/// made a band of rows at a time. The rows must lie within outHeight.
+void scalePictureRows(const unsigned char* pixels, int rowPixels, int width, int height, int outWidth,
+                      int outHeight, int firstRow, int rowCount, unsigned char* out);

@@ -1,5 +1,7 @@
 #include "image/PpmReader.h"
 
+#include "base/Escape.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -10,7 +12,7 @@ using Traits = std::char_traits<char>;
 
 /// The largest maximum sample value of the format.
 constexpr int MAX_SAMPLE_VALUE = 65535;
-/// Longest plain sample word, in digits.
+/// Most significant digits of a plain sample word: more make a number above any maximum.
 constexpr int MAX_DIGITS = 9;
 /// One progress dot is written per this many pixels.
 constexpr std::size_t DOT_PIXELS = 25600;
@@ -60,14 +62,8 @@ bool readNumber(std::streambuf& in, int& value) {
     return true;
 }
 
-/// A byte shown in a message: itself when printable, else as \xNN.
-std::string shown(int c) {
-    if (c >= ' ' && c <= '~') {
-        return std::string(1, static_cast<char>(c));
-    }
-    const char* const HEX = "0123456789abcdef";
-    return std::string("\\x") + HEX[(c >> 4) & 0xF] + HEX[c & 0xF];
-}
+/// A byte of the file shown in a message (see escapeBytes).
+std::string shown(int c) { return escapeBytes(std::string(1, static_cast<char>(c))); }
 
 /// Reads the two magic bytes; "" for P3 and P6, otherwise why the file is refused.
 std::string readMagic(std::streambuf& in, PpmHeader& header) {
@@ -136,21 +132,30 @@ std::string aboveMaximum(std::size_t index, long value, int maxValue) {
            ", above the maximum value " + std::to_string(maxValue);
 }
 
-/// Reads one plain sample word into value; "" or why it is refused (index counts from 1).
-std::string readPlainSample(std::streambuf& in, std::size_t index, long& value, std::size_t wanted) {
+/// Reads one plain sample word into value; "" or why it is refused (index counts from 1). Leading
+/// zeros are read as netpbm reads them, so "0000000001" is 1; a word of more significant digits
+/// than any maximum has is refused as above it.
+std::string readPlainSample(std::streambuf& in, std::size_t index, long& value, std::size_t wanted,
+                            int maxValue) {
     int c = skipBlanksAndComments(in);
     if (c == Traits::eof()) {
         return shortFile(index - 1, wanted);
     }
+    bool seen = false;
     int digits = 0;
     value = 0;
     for (; isDigit(c); c = in.snextc()) {
+        seen = true;
+        if (digits == 0 && c == '0') {
+            continue;
+        }
         if (++digits > MAX_DIGITS) {
-            return "PPM sample " + std::to_string(index) + " is a word longer than 9 characters";
+            return "PPM sample " + std::to_string(index) + " is a number of more than " +
+                   std::to_string(MAX_DIGITS) + " digits, above the maximum value " + std::to_string(maxValue);
         }
         value = value * 10 + (c - '0');
     }
-    if (digits == 0 || (c != Traits::eof() && !isBlank(c) && c != '#')) {
+    if (!seen || (c != Traits::eof() && !isBlank(c) && c != '#')) {
         return "PPM sample " + std::to_string(index) + " is not a decimal number";
     }
     return "";
@@ -164,7 +169,8 @@ std::string readPlainSamples(std::streambuf& in, const PpmHeader& header, std::v
     for (std::size_t p = 0; p < pixels; ++p) {
         for (int channel = 0; channel < 3; ++channel) {
             long value = 0;
-            const std::string problem = readPlainSample(in, samples.size() + 1, value, 3 * pixels);
+            const std::string problem =
+                readPlainSample(in, samples.size() + 1, value, 3 * pixels, header.maxValue);
             if (!problem.empty()) {
                 return problem;
             }

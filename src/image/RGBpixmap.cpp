@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <vector>
 
@@ -197,6 +198,14 @@ struct RGBpixmap::Header {
 };
 
 bool RGBpixmap::readBMPFile(const std::string& fileName, bool roundSize, bool verbose) {
+    return readBMP(fileName, roundSize ? Rounding::GROW : Rounding::NONE, verbose);
+}
+
+bool RGBpixmap::readBMPPicture(const std::string& fileName, bool verbose) {
+    return readBMP(fileName, Rounding::REPORT, verbose);
+}
+
+bool RGBpixmap::readBMP(const std::string& fileName, Rounding rounding, bool verbose) {
     if (!openForReading(fileName, verbose)) {
         return false;
     }
@@ -209,10 +218,10 @@ bool RGBpixmap::readBMPFile(const std::string& fileName, bool roundSize, bool ve
 
     pictureColumns = static_cast<int>(header.width);
     pictureRows = static_cast<int>(header.height);
-    columns = roundSize ? round2Power2(header.width) : pictureColumns;
-    rows = roundSize ? round2Power2(header.height) : pictureRows;
+    columns = rounding == Rounding::GROW ? round2Power2(header.width) : pictureColumns;
+    rows = rounding == Rounding::GROW ? round2Power2(header.height) : pictureRows;
     if (verbose) {
-        reportHeader(fileName, header, roundSize);
+        reportHeader(fileName, header, rounding);
     }
 
     // A file too short for its rows is refused before the array is allocated, so that a forged
@@ -240,10 +249,15 @@ bool RGBpixmap::readBMPFile(const std::string& fileName, bool roundSize, bool ve
 
 bool RGBpixmap::openForReading(const std::string& fileName, bool verbose) {
     inStream = std::make_unique<std::ifstream>();
-    const FileKind kind = openRegularFile(*inStream, fileName, std::ios::binary);
+    int reason = 0;
+    const FileKind kind = openRegularFile(*inStream, fileName, std::ios::binary, &reason);
     if (kind != FileKind::Regular) {
         std::cerr << "File: " << fileName << std::endl;
-        // A name that is missing or unreadable keeps the plain message; anything else says what it is.
+        // A name that is missing or unreadable keeps the plain message, an unreadable one with the
+        // system's reason on the next line; anything else says what it is.
+        if (kind == FileKind::Other && reason != 0) {
+            return reject(std::string("Cannot open file\n") + std::strerror(reason));
+        }
         const bool plain = kind == FileKind::Missing || kind == FileKind::Other;
         return reject(plain ? std::string("Cannot open file")
                             : std::string("Cannot open file: it is ") + describeFileKind(kind) +
@@ -327,21 +341,27 @@ std::string RGBpixmap::checkHeader(const Header& header) {
     if (header.width == 0 || header.height == 0) {
         return "Image width or height is zero";
     }
+    // A Windows header's width is a signed 32-bit number, and only the height's sign has a meaning.
+    if (header.width > static_cast<unsigned long>(INT_MAX)) {
+        return "Image width is negative: " +
+               std::to_string(static_cast<long long>(header.width) - (1LL << 32));
+    }
     if (header.width > MAX_SIDE || header.height > MAX_SIDE) {
         return "Image width or height is above 16384 pixels";
     }
     return "";
 }
 
-void RGBpixmap::reportHeader(const std::string& fileName, const Header& header, bool roundSize) const {
+void RGBpixmap::reportHeader(const std::string& fileName, const Header& header, Rounding rounding) const {
     std::cerr << "BMP file information: " << std::endl;
     std::cerr << "  file-name: " << fileName << std::endl;
     std::cerr << "  file-size: " << header.fileSize << std::endl;
     std::cerr << "  columns: " << header.width << std::endl;
     std::cerr << "  rows: " << header.height << std::endl;
     std::cerr << "  bits/pixel: " << header.bitsPerPixel << std::endl;
-    if (roundSize) {
-        std::cerr << "  Rounding size to " << rows << " x " << columns << std::endl;
+    if (rounding != Rounding::NONE) {
+        std::cerr << "  Rounding size to " << round2Power2(header.height) << " x " << round2Power2(header.width)
+                  << std::endl;
     }
 }
 

@@ -42,6 +42,11 @@ public:
     /// black); with verbose a header report is written. Only a regular file (or a link to one) is
     /// opened. Returns false, with a message on standard error, for a file it cannot open or accept.
     bool readBMPFile(const std::string& fileName, bool roundSize, bool verbose);
+    /// Reads the file as readBMPFile does without rounding, so the array holds the picture alone,
+    /// rows and columns its own sides; with verbose the header report names the powers of two a
+    /// texture rounds it to, as a rounding read reports them. For a texture that scales the picture
+    /// to those sides itself, with no grown copy of it.
+    bool readBMPPicture(const std::string& fileName, bool verbose);
     /// Writes the pixmap as a 24-bit BMP file; false if the file cannot be opened.
     bool writeBMPFile(const std::string& fileName);
 
@@ -69,6 +74,11 @@ public:
 private:
     /// The fields of a BMP file's headers that the reader uses.
     struct Header;
+    /// How a read sizes the array: the picture's own sides, grown to powers of two, or the
+    /// picture's sides with the powers of two only reported.
+    enum class Rounding { NONE, GROW, REPORT };
+    /// The read of readBMPFile and readBMPPicture.
+    bool readBMP(const std::string& fileName, Rounding rounding, bool verbose);
     /// Opens the file and checks its magic; false, said why, when either fails.
     bool openForReading(const std::string& fileName, bool verbose);
     /// Reads the file header and the information header that follows it.
@@ -78,7 +88,7 @@ private:
     /// Says why the reader cannot take the file, or "" when it can.
     static std::string checkHeader(const Header& header);
     /// Writes the header report of a file being read.
-    void reportHeader(const std::string& fileName, const Header& header, bool roundSize) const;
+    void reportHeader(const std::string& fileName, const Header& header, Rounding rounding) const;
     /// Reads the pixel rows, from the header's offset, into the freshly allocated array.
     bool readPixelRows(const Header& header);
     /// Reports a rejected file as fatal and leaves the pixmap empty.

@@ -16,14 +16,21 @@
 #include <vector>
 
 namespace {
+/// A scaled texture is made and uploaded in bands of rows of about this many bytes.
+constexpr std::size_t UPLOAD_BAND_BYTES = 4 * 1024 * 1024;
+
 /// The line that says a PPM file was not loaded, naming it; for a name that is no regular file
-/// (a FIFO, a device, a directory) also what it is.
-void reportUnloadable(const std::string& fileName, FileKind kind) {
+/// (a FIFO, a device, a directory) also what it is, and for one that exists but cannot be opened
+/// the system's reason (the errno of the open) on the next line.
+void reportUnloadable(const std::string& fileName, FileKind kind, int reason = 0) {
     std::cerr << "There was a problem loading the file: " << fileName;
     if (kind != FileKind::Regular && kind != FileKind::Missing && kind != FileKind::Other) {
         std::cerr << ": it is " << describeFileKind(kind) << ", not a regular file";
     }
     std::cerr << std::endl;
+    if (kind == FileKind::Other && reason != 0) {
+        std::cerr << std::strerror(reason) << std::endl;
+    }
 }
 } // namespace
 
@@ -49,9 +56,10 @@ void Texture::loadImage(const std::string& fileName) {
 
 void Texture::loadPPMFile(const std::string& fileName) {
     std::ifstream file;
-    const FileKind kind = openRegularFile(file, fileName, std::ios::binary);
+    int reason = 0;
+    const FileKind kind = openRegularFile(file, fileName, std::ios::binary, &reason);
     if (kind != FileKind::Regular) {
-        reportUnloadable(fileName, kind);
+        reportUnloadable(fileName, kind, reason);
         return;
     }
     std::cout << "Loading image: " << fileName;
@@ -65,11 +73,14 @@ void Texture::loadPPMFile(const std::string& fileName) {
 void Texture::loadBMPFile(const std::string& fileName) {
     releaseImage();
     pixmap = std::make_unique<RGBpixmap>();
-    if (!pixmap->readBMPFile(fileName, true, true)) {
+    // The picture is read at its own size and scaled to the rounded sides only as it is uploaded,
+    // so no grown copy of it is ever held.
+    if (!pixmap->readBMPPicture(fileName, true)) {
         std::cerr << "File " << fileName << " cannot be read or illegal format" << std::endl;
         std::exit(1);
     }
-    size = Size3d(pixmap->columns, pixmap->rows, 3);
+    size = Size3d(RGBpixmap::round2Power2(static_cast<unsigned long>(pixmap->pictureColumns)),
+                  RGBpixmap::round2Power2(static_cast<unsigned long>(pixmap->pictureRows)), 3);
     pictureSize = Size3d(pixmap->pictureColumns, pixmap->pictureRows, 3);
     data = pixmap->handOverPixels();
 }
@@ -136,18 +147,55 @@ void Texture::freeAll() {
     texId = 0;
 }
 
-void Texture::uploadPixels() const {
+int Texture::fitSide(int side, int maxSide) { return side <= maxSide ? side : std::max(1, maxSide); }
+
+void Texture::fitToDriver() {
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    if (data == nullptr || maxSide <= 0) {
+        return;
+    }
+    int width = fitSide(size.width, maxSide);
+    int height = fitSide(size.height, maxSide);
+    // The largest side is no promise for every size and format: the proxy asks the driver
+    // itself, and each refusal halves the longer side.
+    for (;;) {
+        glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        GLint taken = 0;
+        glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &taken);
+        if (taken != 0 || (width == 1 && height == 1)) {
+            break;
+        }
+        int& longer = width >= height ? width : height;
+        longer = std::max(1, longer / 2);
+    }
+    if (width != size.width || height != size.height) {
+        std::cerr << "  Scaling down to " << height << " x " << width << ", the largest texture the driver takes"
+                  << std::endl;
+        size = Size3d(width, height, size.depth);
+    }
+}
+
+void Texture::uploadPixels() {
+    fitToDriver();
     const bool whole = pictureSize.width == size.width && pictureSize.height == size.height;
     if (whole || data == nullptr || pictureSize.width <= 0 || pictureSize.height <= 0) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size.width, size.height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
         return;
     }
-    // The sky box maps the whole texture, so the picture is stretched over all of it rather than
-    // leaving the black margin of the rounded array in view.
-    const std::vector<unsigned char> scaled =
-        scalePicture(data, size.width, pictureSize.width, pictureSize.height, size.width, size.height);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size.width, size.height, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                 scaled.data());
+    // The sky box maps the whole texture, so the picture is stretched over all of it. The texture
+    // is filled a band of rows at a time, so that beside the picture only the driver's copy of the
+    // texture and one band are ever held.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size.width, size.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(size.width);
+    const int bandRows = static_cast<int>(std::max<std::size_t>(1, UPLOAD_BAND_BYTES / rowBytes));
+    std::vector<unsigned char> band(rowBytes * static_cast<std::size_t>(std::min(bandRows, size.height)));
+    for (int first = 0; first < size.height; first += bandRows) {
+        const int count = std::min(bandRows, size.height - first);
+        scalePictureRows(data, pictureSize.width, pictureSize.width, pictureSize.height, size.width, size.height,
+                         first, count, band.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, size.width, count, GL_RGB, GL_UNSIGNED_BYTE, band.data());
+    }
 }
 
 void Texture::releaseImage() {
@@ -180,4 +228,5 @@ void Texture::acquireImgMemory(const Size3d& newSize) {
         }
     }
     size = newSize;
+    pictureSize = newSize;
 }

@@ -1,5 +1,6 @@
 #include "sim/Objects.h"
 
+#include "base/Escape.h"
 #include "base/Files.h"
 #include "base/Utilities.h"
 #include "scene/ViewVolume.h"
@@ -11,6 +12,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -24,7 +26,7 @@ constexpr double MAX_MAGNITUDE = 1e30;
 constexpr int RECORD_NUMBERS = 9;
 const char* const FIELD_NAMES[RECORD_NUMBERS] = {"heading", "x",   "y",     "z",   "radius",
                                                  "height",  "red", "green", "blue"};
-/// Fields from this index on are colour components, read as floats.
+/// Fields from this index on are colour components, kept as floats.
 constexpr int FIRST_COLOR_FIELD = 6;
 /// The index of the radius among the numbers.
 constexpr int RADIUS_FIELD = 4;
@@ -143,20 +145,13 @@ NumberCheck parseDouble(const std::string& token, double& value) {
     return checkValue(token, end, value);
 }
 
-NumberCheck parseFloat(const std::string& token, float& value) {
-    if (!isDecimal(token)) {
-        return NumberCheck::NOT_A_NUMBER;
-    }
-    char* end = nullptr;
-    value = std::strtof(token.c_str(), &end);
-    return checkValue(token, end, value);
-}
-
 std::string recordPrefix(int record) {
     return "Bad number in record " + std::to_string(record) + " of object file: ";
 }
 
-std::string quoted(const std::string& token) { return "\"" + token + "\""; }
+// A token of the file in quotes, escaped so that NUL bytes or a UTF-16 text cannot reach the
+// terminal as they are.
+std::string quoted(const std::string& token) { return "\"" + escapeBytes(token) + "\""; }
 
 std::string tooLong(const std::string& what) {
     return what + " is longer than " + std::to_string(MAX_TOKEN) + " characters";
@@ -208,7 +203,7 @@ bool parseShape(std::istream& in, int record, int count, ObjectShape& shape, std
         return false;
     }
     if (!shapeFromWord(word, shape)) {
-        leadLine = "Shape name: " + word;
+        leadLine = "Shape name: " + escapeBytes(word);
         message = "Invalid shape in object file (must be SPHERE or CONE)";
         return false;
     }
@@ -230,16 +225,22 @@ bool parseField(std::istream& in, int record, int field, RecordNumbers& values, 
         message = prefix + (read == TokenRead::END ? " is missing" : tooLong(""));
         return false;
     }
-    const NumberCheck check = field < FIRST_COLOR_FIELD
-                                  ? parseDouble(token, values.numbers[field])
-                                  : parseFloat(token, values.rgb[field - FIRST_COLOR_FIELD]);
+    // Every number is read and checked as a double, by one rule; a colour component is made a
+    // float only after its check, so that 1e30 is accepted there as everywhere.
+    double value = 0.0;
+    const NumberCheck check = parseDouble(token, value);
     if (check == NumberCheck::NOT_A_NUMBER) {
         message = prefix + " is " + quoted(token) + ", not a number";
         return false;
     }
     if (check == NumberCheck::OUT_OF_RANGE) {
-        message = prefix + " is " + quoted(token) + ", out of range (more than 1e30 in size)";
+        message = prefix + " is " + quoted(token) + ", out of range (not between -1e30 and 1e30)";
         return false;
+    }
+    if (field < FIRST_COLOR_FIELD) {
+        values.numbers[field] = value;
+    } else {
+        values.rgb[field - FIRST_COLOR_FIELD] = static_cast<float>(value);
     }
     // A negative radius would turn the sphere inside out; 0 is a harmless point.
     if (field == RADIUS_FIELD && values.numbers[field] < 0.0) {
@@ -380,9 +381,15 @@ void ObjectSet::readObjects(const std::string& fileName) {
     // Only a regular file (or a link to one) is read: a FIFO would wait for a writer for ever and
     // a device such as /dev/zero would never end.
     std::ifstream in;
-    const FileKind kind = openRegularFile(in, fileName);
+    int reason = 0;
+    const FileKind kind = openRegularFile(in, fileName, std::ios::in, &reason);
     if (kind != FileKind::Regular) {
         std::cerr << "File: " << fileName << std::endl;
+        // A name that exists but cannot be opened (no permission, a link loop, a name too long)
+        // gets the system's reason on a line of its own after the error.
+        if (kind == FileKind::Other && reason != 0) {
+            error(std::string("Cannot open object file\n") + std::strerror(reason), true);
+        }
         if (kind == FileKind::Missing || kind == FileKind::Other) {
             error("Cannot open object file", true);
         }

@@ -9,6 +9,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -79,6 +80,27 @@ TEST_F(FileKinds, AnOpenedFileReadsItsOwnContents) {
     std::string first, second, third;
     in >> first >> second >> third;
     EXPECT_EQ(first + second + third, "3wordshere");
+}
+
+TEST_F(FileKinds, NamesThatCannotBeOpenedGiveTheSystemsReason) {
+    fs::create_symlink("loop", scratch.path("loop"));
+    const struct {
+        std::string name;
+        FileKind kind;
+        int reason;
+    } cases[] = {
+        {"plain.txt", FileKind::Regular, 0},
+        {"missing", FileKind::Missing, ENOENT},
+        {"loop", FileKind::Other, ELOOP},
+        {std::string(300, 'n'), FileKind::Other, ENAMETOOLONG},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 20));
+        std::ifstream in;
+        int reason = -1;
+        EXPECT_EQ(openRegularFile(in, scratch.path(c.name), std::ios::in, &reason), c.kind);
+        EXPECT_EQ(reason, c.reason) << std::strerror(reason);
+    }
 }
 
 TEST(FileKindsOfDevices, DevicesAreNotRegularFiles) {

@@ -223,6 +223,19 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "Width" + std::to_string(std::get<1>(info.param));
     });
 
+// Plain samples written with leading zeros, as a hand or a script may write them: netpbm reads
+// each as the number after its zeros, and so does the loader.
+TEST_F(Peers, PlainSamplesWithLeadingZerosLoadAsNetpbmReadsThem) {
+    const std::string file =
+        dir.write("zeros.ppm", "P3\n2 1\n255\n0000000001 002 0000000000000000000000000255\n00 010 0099\n");
+    const std::string netpbm = imagetest::runOutput("ppmtoppm < " + quoted(file) + " 2>/dev/null | pnmtoplainpnm");
+    ASSERT_NE(netpbm.find("1 2 255 0 10 99"), std::string::npos) << netpbm;
+    Texture texture(PPM);
+    const imagetest::Output output = imagetest::capture([&] { texture.loadImage(file); });
+    ASSERT_EQ(output.err, "");
+    EXPECT_EQ(Pixels(texture.data, texture.data + 6), (Pixels{1, 2, 255, 0, 10, 99}));
+}
+
 // Header forms written by hand, each read as ImageMagick reads the same file.
 struct HeaderForm {
     const char* name;

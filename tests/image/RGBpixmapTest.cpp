@@ -279,6 +279,24 @@ INSTANTIATE_TEST_SUITE_P(
                (c.roundSize ? "Rounded" : "AsItIs") + (c.verbose ? "Verbose" : "Quiet");
     });
 
+TEST(BmpPictureRead, HoldsThePictureAloneAndReportsTheRoundedSides) {
+    imagetest::ScratchDir dir;
+    const Pixels image = imagetest::pattern(300, 200);
+    const std::string file = dir.write("sky.bmp", imagetest::bmpFile(BmpFields{"BM", 300, 200}, image));
+    RGBpixmap rounded;
+    const imagetest::Output roundedOutput =
+        imagetest::capture([&] { ASSERT_TRUE(rounded.readBMPFile(file, true, true)); });
+    RGBpixmap picture;
+    const imagetest::Output output = imagetest::capture([&] { ASSERT_TRUE(picture.readBMPPicture(file, true)); });
+    EXPECT_EQ(picture.columns, 300);
+    EXPECT_EQ(picture.rows, 200);
+    EXPECT_EQ(picture.pictureColumns, 300);
+    EXPECT_EQ(picture.pictureRows, 200);
+    EXPECT_EQ(pixelsOf(picture), image);
+    EXPECT_EQ(output.err, roundedOutput.err) << "the same report as a rounding read";
+    EXPECT_NE(output.err.find("  Rounding size to 256 x 512\n"), std::string::npos) << output.err;
+}
+
 // Files that are odd but readable: the reader only looks at the fields it needs.
 struct OddCase {
     const char* name;
@@ -499,7 +517,10 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"offsetLeavesARowOut",
                     withOffset(imagetest::bmpFile(BmpFields{"BM", 2, 2}, imagetest::pattern(2, 2)), 54 + 8),
                     SHORT_FILE},
-        HostileCase{"negativeWidth", header(static_cast<std::uint32_t>(-2), 2), TOO_LARGE},
+        HostileCase{"negativeWidth", header(static_cast<std::uint32_t>(-2), 2),
+                    "Error: Image width is negative: -2\n"},
+        HostileCase{"widthMostNegative", header(0x80000000u, 2), "Error: Image width is negative: -2147483648\n"},
+        HostileCase{"widthLargestPositive", header(0x7FFFFFFFu, 2), TOO_LARGE},
         HostileCase{"widthAboveLimit", header(16385, 1), TOO_LARGE},
         HostileCase{"heightAboveLimit", header(1, 16385), TOO_LARGE},
         // 3 * width overflows 32 bits; so does width * height * 3 for 65536 by 65536.

@@ -3,15 +3,39 @@
 #include "image/Texture.h"
 
 #include "image/ImageFiles.h"
+#include "image/PixelArray.h"
+#include "image/RGBpixmap.h"
+#include "support/CaseNames.h"
 #include "support/GlContext.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using imagetest::BmpFields;
 using imagetest::Pixels;
 
 namespace {
+
+/// A picture of w x h pixels of pseudo-random bytes: every tap of a scaling shows in the result.
+Pixels noise(int w, int h, std::uint32_t seed) {
+    Pixels pixels(3 * static_cast<size_t>(w) * static_cast<size_t>(h));
+    for (std::uint8_t& value : pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        value = static_cast<std::uint8_t>(seed >> 24);
+    }
+    return pixels;
+}
+
+/// The 64-bit FNV-1a hash of the bytes.
+std::uint64_t fnv1a(const Pixels& bytes) {
+    std::uint64_t hash = 1469598103934665603ull;
+    for (std::uint8_t value : bytes) {
+        hash = (hash ^ value) * 1099511628211ull;
+    }
+    return hash;
+}
 
 class TextureGl : public testsupport::GlTest {
 protected:
@@ -174,6 +198,103 @@ TEST_F(TextureGl, EachSetUpObtainsItsOwnTextureName) {
     setUp(second);
     EXPECT_NE(first.texId, second.texId);
     EXPECT_EQ(static_cast<GLuint>(integer(GL_TEXTURE_BINDING_2D)), second.texId);
+}
+
+// The bytes that the texture of a noise picture held when the picture was first grown to a
+// power-of-two array and the whole array then scaled, hashed from that code's glGetTexImage:
+// pictures up to 1024 x 1024 upload the very same bytes.
+struct RecordedUpload {
+    const char* name;
+    int w;
+    int h;
+    int textureW;
+    int textureH;
+    std::uint64_t hash;
+};
+
+void PrintTo(const RecordedUpload& c, std::ostream* os) { *os << c.name; }
+
+class TextureGlRecorded : public TextureGl, public ::testing::WithParamInterface<RecordedUpload> {};
+
+TEST_P(TextureGlRecorded, UploadsTheBytesOfTheGrownAndScaledPicture) {
+    const RecordedUpload& c = GetParam();
+    const Pixels picture = noise(c.w, c.h, static_cast<std::uint32_t>(c.w * 7919 + c.h));
+    const std::string file = dir.write(
+        "sky.bmp", imagetest::bmpFile(BmpFields{"BM", std::uint32_t(c.w), std::uint32_t(c.h)}, picture));
+    Texture texture(BMP);
+    imagetest::capture([&] { texture.loadImage(file); });
+    setUp(texture);
+    ASSERT_EQ(level0(GL_TEXTURE_WIDTH), c.textureW);
+    ASSERT_EQ(level0(GL_TEXTURE_HEIGHT), c.textureH);
+    EXPECT_EQ(fnv1a(texels(c.textureW, c.textureH)), c.hash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TextureGlRecorded,
+                         ::testing::Values(RecordedUpload{"OneByOne", 1, 1, 1, 1, 0x2c495e50a75afd9full},
+                                           RecordedUpload{"ThreeByFive", 3, 5, 4, 8, 0x4871d3d94c571eccull},
+                                           RecordedUpload{"FiveByThree", 5, 3, 8, 4, 0xa1623ab2d92abd07ull},
+                                           RecordedUpload{"ThreeHundredByTwoHundred", 300, 200, 512, 256,
+                                                          0x2f4da5d1dffc3ccfull},
+                                           RecordedUpload{"OneRow", 700, 1, 1024, 1, 0x0e103c1e4eebc57bull},
+                                           RecordedUpload{"ThousandBySevenHundredFifty", 1000, 750, 1024, 1024,
+                                                          0x52d59c674b37b353ull},
+                                           RecordedUpload{"OneColumnShort", 1023, 1024, 1024, 1024,
+                                                          0x81845ee6314be6a4ull},
+                                           RecordedUpload{"RowsShort", 1024, 1000, 1024, 1024,
+                                                          0xbc32c0d01b95ef06ull},
+                                           RecordedUpload{"Whole", 1024, 1024, 1024, 1024,
+                                                          0x9ce4b96089e9ff52ull}),
+                         testsupport::ByCaseName());
+
+// Pictures that ImageMagick paints, uploaded a band of rows at a time, against the whole picture
+// grown to powers of two by the pixmap and scaled in one piece.
+struct PaintedSky {
+    const char* name;
+    int w;
+    int h;
+};
+
+void PrintTo(const PaintedSky& c, std::ostream* os) { *os << c.name; }
+
+class TextureGlPainted : public TextureGl, public ::testing::WithParamInterface<PaintedSky> {};
+
+TEST_P(TextureGlPainted, UploadEqualsTheGrownPictureScaledWhole) {
+    const PaintedSky& c = GetParam();
+    const std::string file = dir.path("painted.bmp");
+    ASSERT_TRUE(imagetest::run("convert -size " + std::to_string(c.w) + "x" + std::to_string(c.h) +
+                               " -seed 7 plasma:fractal -type TrueColor bmp3:" + imagetest::quoted(file)));
+    RGBpixmap grown;
+    imagetest::capture([&] { ASSERT_TRUE(grown.readBMPFile(file, true, false)); });
+    const std::vector<unsigned char> expected = scalePicture(grown.pixels, grown.columns, grown.pictureColumns,
+                                                             grown.pictureRows, grown.columns, grown.rows);
+
+    Texture texture(BMP);
+    imagetest::capture([&] { texture.loadImage(file); });
+    setUp(texture);
+    ASSERT_EQ(level0(GL_TEXTURE_WIDTH), grown.columns);
+    ASSERT_EQ(level0(GL_TEXTURE_HEIGHT), grown.rows);
+    EXPECT_TRUE(texels(grown.columns, grown.rows) == Pixels(expected.begin(), expected.end()));
+}
+
+// 1500 x 1100 fills a 2048 x 2048 texture in several bands.
+INSTANTIATE_TEST_SUITE_P(Sizes, TextureGlPainted,
+                         ::testing::Values(PaintedSky{"ThreeByFive", 3, 5}, PaintedSky{"Tall", 640, 1000},
+                                           PaintedSky{"SeveralBands", 1500, 1100}),
+                         testsupport::ByCaseName());
+
+TEST_F(TextureGl, SizeBelowThePictureScalesThePictureDown) {
+    const Pixels picture = noise(300, 200, 11);
+    const std::string file = dir.write("sky.bmp", imagetest::bmpFile(BmpFields{"BM", 300, 200}, picture));
+    Texture texture(BMP);
+    imagetest::capture([&] { texture.loadImage(file); });
+    // What the texture takes when the driver's largest side is 64.
+    texture.size = Size3d(64, 32, 3);
+    setUp(texture);
+    ASSERT_EQ(level0(GL_TEXTURE_WIDTH), 64);
+    ASSERT_EQ(level0(GL_TEXTURE_HEIGHT), 32);
+    const Pixels got = texels(64, 32);
+    const std::vector<unsigned char> expected = scalePicture(picture.data(), 300, 300, 200, 64, 32);
+    EXPECT_TRUE(got == Pixels(expected.begin(), expected.end()));
 }
 
 } // namespace

@@ -107,6 +107,14 @@ INSTANTIATE_TEST_SUITE_P(
                 65535,
                 {255, 0, 0, 1, 127, 128},
                 " [Size:(2,1); Max:65535]."},
+        // netpbm reads leading zeros, however many, as the number after them.
+        GoodPpm{"leadingZeros",
+                "P3\n#\n1 1 255\n0000000001 00000000000000000000255 0\n",
+                1,
+                1,
+                255,
+                {1, 255, 0},
+                " [Size:(1,1); Max:255]."},
         GoodPpm{"max1IsBlackOrWhite", "P3\n#\n1 1 1\n0 1 0\n", 1, 1, 1, {0, 255, 0}, " [Size:(1,1); Max:1]."},
         GoodPpm{"spreadOverLines",
                 "P3\n#\n1\n1\n\n255\n1\n 2\t\n3",
@@ -306,8 +314,16 @@ INSTANTIATE_TEST_SUITE_P(
                "PPM file ends after 5 of the 6 samples its size announces"},
         BadPpm{"hugeClaimInSmallFile", "P3\n#\n16384 16384 255\n1 2 3\n", " [Size:(16384,16384); Max:255].",
                "PPM file ends after 3 of the 805306368 samples its size announces"},
-        BadPpm{"sampleWordOfTenCharacters", "P3\n#\n1 1 255\n1 0000000002 3\n", " [Size:(1,1); Max:255]",
-               "PPM sample 2 is a word longer than 9 characters"}),
+        BadPpm{"sampleOfTenDigits", "P3\n#\n1 1 65535\n1 1000000002 3\n", " [Size:(1,1); Max:65535]",
+               "PPM sample 2 is a number of more than 9 digits, above the maximum value 65535"},
+        BadPpm{"leadingZerosAboveMaximum", "P3\n#\n1 1 255\n1 0000000256 3\n", " [Size:(1,1); Max:255]",
+               "PPM sample 2 is 256, above the maximum value 255"},
+        BadPpm{"zerosThenLetters", "P3\n#\n1 1 255\n1 000x 3\n", " [Size:(1,1); Max:255]",
+               "PPM sample 2 is not a decimal number"},
+        BadPpm{"nulInMagic", std::string("P\0\n1 1\n255\n", 10), "", notPpm("P\\0")},
+        BadPpm{"utf16ByteOrderMark", std::string("\xFF\xFEP\0", 4), "", notPpm("\\xFF\\xFE")},
+        BadPpm{"rawMaximumFollowedByNul", std::string("P6\n1 1\n255\0\1\2\3", 15), "",
+               "PPM maximum value is followed by \"\\0\", not by one white-space byte"}),
     [](const ::testing::TestParamInfo<BadPpm>& info) { return std::string(info.param.name); });
 
 TEST(TexturePpm, FailedLoadDropsTheEarlierImage) {
@@ -353,6 +369,37 @@ TEST(TextureLoad, UnopenablePpmFileLeavesNoImage) {
     EXPECT_EQ(texture.size.width, 0);
 }
 
+struct SideFit {
+    const char* name;
+    int side;
+    int maxSide;
+    int fitted;
+};
+
+class TextureSideFit : public ::testing::TestWithParam<SideFit> {};
+
+TEST_P(TextureSideFit, SideAboveTheDriversLargestIsScaledDownToIt) {
+    const SideFit& c = GetParam();
+    EXPECT_EQ(Texture::fitSide(c.side, c.maxSide), c.fitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, TextureSideFit,
+                         ::testing::Values(SideFit{"Below", 1024, 16384, 1024}, SideFit{"Equal", 8192, 8192, 8192},
+                                           SideFit{"Above", 16384, 8192, 8192},
+                                           SideFit{"NotAPowerOfTwoAbove", 5000, 4096, 4096},
+                                           SideFit{"NoRoomAtAll", 4, 0, 1}),
+                         [](const ::testing::TestParamInfo<SideFit>& info) { return std::string(info.param.name); });
+
+TEST(TextureLoad, PpmLinkLoopSaysTheSystemsReasonAfterItsLine) {
+    imagetest::ScratchDir dir;
+    const std::string file = dir.path("loop.ppm");
+    ASSERT_EQ(symlink("loop.ppm", file.c_str()), 0);
+    Texture texture(PPM);
+    const imagetest::Output output = imagetest::capture([&] { texture.loadImage(file); });
+    EXPECT_EQ(output.err, "There was a problem loading the file: " + file + "\nToo many levels of symbolic links\n");
+    EXPECT_EQ(texture.data, nullptr);
+}
+
 TEST(TextureLoad, BmpFileIsRoundedToPowersOfTwoThroughThePixmap) {
     imagetest::ScratchDir dir;
     const std::string file =
@@ -369,6 +416,9 @@ TEST(TextureLoad, BmpFileIsRoundedToPowersOfTwoThroughThePixmap) {
     EXPECT_EQ(texture.size.height, 256);
     EXPECT_EQ(texture.size.depth, 3);
     EXPECT_NE(output.err.find("  Rounding size to 256 x 512\n"), std::string::npos) << output.err;
+    // The picture alone is held, packed; it is scaled to the rounded sides only as it is uploaded.
+    const Pixels picture = imagetest::pattern(300, 200);
+    EXPECT_EQ(Pixels(texture.data, texture.data + picture.size()), picture);
     EXPECT_EQ(output.out, "");
 }
 

@@ -212,6 +212,8 @@ const GoodFileCase GOOD_FILE_CASES[] = {
      "0.00000000000000000000000000000000000000000000000000000000000001",
      1},
     {"TrailingPointAndExponentSign", "1 SPHERE 1. 2.e+1 3E-1 0 1 1 1 1 1", 1},
+    // One rule for every number: 1e30 is read in a colour component as in a position.
+    {"EveryNumberAt1e30", "1 SPHERE 1e30 -1e30 1e30 1e30 1e30 1e30 1e30 -1e30 1e30", 1},
 };
 
 TEST_P(ReadGoodFileTest, GivesCountObjectsSilently) {
@@ -246,9 +248,11 @@ TEST(ParseObjectsTest, NumbersGoToTheirFields) {
 // Bad objects files: each ends the process with status 1 after its lead line, if any, and one
 // "Error: " line. The parse step reports the same without ending the process.
 
+using namespace std::string_literals;
+
 struct BadFileCase {
     const char* name;
-    const char* contents;
+    std::string contents; // may hold NUL bytes
     const char* leadLine; // written before the error line; "" for none
     const char* message;
 };
@@ -274,10 +278,10 @@ const BadFileCase BAD_FILE_CASES[] = {
     {"ByteOrderMarkAndBlanks", "\xEF\xBB\xBF \n", "", "Missing record count in object file"},
     // Only a whole mark at the very start is skipped; a broken one or one in the middle stays.
     {"BrokenByteOrderMark", "\xEF\xBB" "1 SPHERE 0 0 0 0 1 1 1 1 1", "",
-     "Bad record count in object file: \"\xEF\xBB" "1\" is not a whole number"},
+     "Bad record count in object file: \"\\xEF\\xBB" "1\" is not a whole number"},
     {"SecondByteOrderMark", "\xEF\xBB\xBF\xEF\xBB\xBF" "1 SPHERE 0 0 0 0 1 1 1 1 1", "",
-     "Bad record count in object file: \"\xEF\xBB\xBF" "1\" is not a whole number"},
-    {"ByteOrderMarkBeforeAShape", "1 \xEF\xBB\xBFSPHERE 0 0 0 0 1 1 1 1 1", "Shape name: \xEF\xBB\xBFSPHERE",
+     "Bad record count in object file: \"\\xEF\\xBB\\xBF" "1\" is not a whole number"},
+    {"ByteOrderMarkBeforeAShape", "1 \xEF\xBB\xBFSPHERE 0 0 0 0 1 1 1 1 1", "Shape name: \\xEF\\xBB\\xBFSPHERE",
      "Invalid shape in object file (must be SPHERE or CONE)"},
     {"HexadecimalCount", "0x2 SPHERE 0 0 0 0 1 1 1 1 1", "",
      "Bad record count in object file: \"0x2\" is not a whole number"},
@@ -325,11 +329,23 @@ const BadFileCase BAD_FILE_CASES[] = {
      "Shape name: SPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHERESPHE",
      "Invalid shape in object file (must be SPHERE or CONE)"},
     {"HugeZ", "1\nSPHERE 0 0 0 -1e31 200 0 1 0 0\n", "",
-     "Bad number in record 1 of object file: z is \"-1e31\", out of range (more than 1e30 in size)"},
+     "Bad number in record 1 of object file: z is \"-1e31\", out of range (not between -1e30 and 1e30)"},
     {"OverflowingHeight", "1\nSPHERE 0 0 0 300 200 1e999 1 0 0\n", "",
-     "Bad number in record 1 of object file: height is \"1e999\", out of range (more than 1e30 in size)"},
+     "Bad number in record 1 of object file: height is \"1e999\", out of range (not between -1e30 and 1e30)"},
+    {"RedJustAbove1e30", "1\nSPHERE 0 0 0 300 200 0 1.000001e30 0 0\n", "",
+     "Bad number in record 1 of object file: red is \"1.000001e30\", out of range (not between -1e30 and 1e30)"},
+    {"HeadingJustBelowMinus1e30", "1\nSPHERE -1.000001e30 0 0 300 200 0 1 0 0\n", "",
+     "Bad number in record 1 of object file: heading is \"-1.000001e30\", out of range (not between -1e30 and "
+     "1e30)"},
+    // Bytes that are no text are shown escaped, never sent to the terminal as they are.
+    {"NulBytesInTheShape", "1\nSPH\0ERE 0 0 0 300 200 0 1 0 0\n"s, "Shape name: SPH\\0ERE",
+     "Invalid shape in object file (must be SPHERE or CONE)"},
+    {"Utf16WithByteOrderMark", "\xFF\xFE" "1\0\n\0S\0"s, "",
+     "Bad record count in object file: \"\\xFF\\xFE" "1\\0\" is not a whole number"},
+    {"TerminalEscapeInANumber", "1\nSPHERE 0 \x1B[2J 0 300 200 0 1 0 0\n", "",
+     "Bad number in record 1 of object file: x is \"\\x1B[2J\", not a number"},
     {"ColourBeyondFloat", "1\nSPHERE 0 0 0 300 200 0 1 1e39 0\n", "",
-     "Bad number in record 1 of object file: green is \"1e39\", out of range (more than 1e30 in size)"},
+     "Bad number in record 1 of object file: green is \"1e39\", out of range (not between -1e30 and 1e30)"},
     // A short record names itself instead of letting the next record fail at its shape word.
     {"ShortRecordBeforeAnother", "2\nSPHERE 0 0 0 300 200 0 1 0\nSPHERE 0 0 0 300 200 0 1 0 0\n", "",
      "Bad number in record 1 of object file: blue is \"SPHERE\", not a number"},
