@@ -7,12 +7,14 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <utility>
 
 namespace {
 /// Largest magnitude a number of the objects file may have, in world units or degrees: far
@@ -190,6 +192,11 @@ bool parseCount(std::istream& in, int& count, std::string& message) {
         return false;
     }
     count = static_cast<int>(value);
+    if (count > MAX_OBJECTS) {
+        message = "Too many records in object file: " + std::to_string(count) + ", the limit is " +
+                  std::to_string(MAX_OBJECTS);
+        return false;
+    }
     return true;
 }
 
@@ -299,7 +306,7 @@ void Object::draw(const ViewVolume& view) const {
     glPushMatrix();
     glTranslated(position.x, position.y, position.z);
     glRotatef(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
-    drawShelledSphere(radius);
+    drawShelledSphere(radius, detailLevel(view.projectedRadius(position, radius)));
     glPopMatrix();
 }
 
@@ -319,18 +326,41 @@ int ObjectSet::collidesWith(const Sphere& s) const {
     return -1;
 }
 
+namespace {
+/// Obstacles drawn between two questions whether to stop.
+constexpr int STOP_CHECK_EVERY = 16;
+
+bool stopAt(ObjectSet::StopCheck stop, std::size_t drawn) {
+    return stop != nullptr && drawn % STOP_CHECK_EVERY == 0 && stop();
+}
+} // namespace
+
 // The matrices do not change from one obstacle to the next: one view volume serves them all.
-void ObjectSet::draw() const {
+void ObjectSet::draw(StopCheck stop) const {
     const ViewVolume view = ViewVolume::current();
-    for (const Object& object : objects) {
-        object.draw(view);
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        if (stopAt(stop, k)) {
+            return;
+        }
+        objects[k].draw(view);
     }
 }
 
-void ObjectSet::render() const {
+void ObjectSet::render(StopCheck stop) const {
     const ViewVolume view = ViewVolume::current();
-    for (const Object& object : objects) {
-        object.render(view);
+    // Nearest first: the depth test then turns away most of what lies behind before it is shaded.
+    // Ties keep the order of the file.
+    std::vector<std::pair<double, std::size_t>> order;
+    order.reserve(objects.size());
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        order.emplace_back(view.depth(objects[k].position), k);
+    }
+    std::sort(order.begin(), order.end());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (stopAt(stop, i)) {
+            return;
+        }
+        objects[order[i].second].render(view);
     }
 }
 

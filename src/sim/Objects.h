@@ -11,6 +11,10 @@
 
 class ViewVolume;
 
+/// Most records an objects file may hold: about as many obstacles as this program still draws at
+/// an interactive rate on a software renderer.
+constexpr int MAX_OBJECTS = 10000;
+
 enum ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
 
 class Object {
@@ -40,7 +44,8 @@ public:
     Vector3d getContactPt(const Sphere& s) const;
     /// Geometry only, no material; nothing is sent when the obstacle lies wholly outside the view.
     void draw() const;
-    /// The same, against a view volume already taken from the current matrices.
+    /// The same, against a view volume already taken from the current matrices; the sphere's
+    /// level of detail follows its projected radius in that view.
     void draw(const ViewVolume& view) const;
     /// Sets the obstacle's material, then draws.
     void render() const;
@@ -56,10 +61,15 @@ public:
 
     /// Index of the first obstacle overlapping s, or -1.
     int collidesWith(const Sphere& s) const;
-    /// Every obstacle's geometry, each tested against one view volume of the current matrices.
-    void draw() const;
-    /// Every obstacle with its material, each tested against one view volume.
-    void render() const;
+    /// Asked between obstacles while they are drawn; true leaves the rest of them undrawn.
+    using StopCheck = bool (*)();
+
+    /// Every obstacle's geometry in the order of the file, each tested against one view volume of
+    /// the current matrices; stop (if given) is asked every few obstacles.
+    void draw(StopCheck stop = nullptr) const;
+    /// Every obstacle with its material, nearest first, each tested against one view volume;
+    /// stop (if given) is asked every few obstacles.
+    void render(StopCheck stop = nullptr) const;
     /// Appends the obstacles of the objects file; every failure is fatal: the lead line (if any)
     /// goes to standard error, then the message through error. Only a regular file or a link to
     /// one is opened: anything else (a FIFO, a device, a socket, a directory) is named and refused.

@@ -5,9 +5,13 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
+
 namespace {
 
 const RGBAcolor SPEC_COLOR(1.0f, 1.0f, 1.0f, 1.0f);
+
+int coarsestLevel = DETAIL_LEVELS - 1;
 
 /// The faceted shell of a unit radius: the same for every sphere, scaled where it is drawn.
 void drawShell() {
@@ -17,15 +21,36 @@ void drawShell() {
 
 } // namespace
 
-void drawSphere(double radius) {
-    // The sphere's vertices are radius times the unit sphere's, computed by the tessellation:
-    // a list per radius keeps them exactly, where scaling one unit sphere would round them anew.
-    static ListCache<double> spheres;
-    spheres.call(radius, [radius] { glutSolidSphere(radius, SPHERE_DIVISIONS, SPHERE_DIVISIONS); });
+int detailLevel(double pixelRadius) {
+    int level = 0;
+    while (level < coarsestLevel && pixelRadius < DETAIL_PIXELS[level]) {
+        ++level;
+    }
+    return level;
 }
 
-void drawShelledSphere(double radius) {
-    drawSphere(radius);
+void limitDetail(int coarsest) { coarsestLevel = std::max(0, std::min(coarsest, DETAIL_LEVELS - 1)); }
+
+void drawSphere(double radius, int level) {
+    if (level <= 0 || level >= DETAIL_LEVELS) {
+        // The sphere's vertices are radius times the unit sphere's, computed by the tessellation:
+        // a list per radius keeps them exactly, where scaling one unit sphere would round them anew.
+        static ListCache<double> spheres;
+        spheres.call(radius, [radius] { glutSolidSphere(radius, SPHERE_DIVISIONS, SPHERE_DIVISIONS); });
+        return;
+    }
+    // A coarse sphere covers a few pixels, where that rounding never shows: one unit sphere per
+    // level serves every radius (the normals are renormalised, GL_NORMALIZE being on).
+    static ListCache<int> coarse;
+    const float r = static_cast<float>(radius);
+    glPushMatrix();
+    glScalef(r, r, r);
+    coarse.call(level, [level] { glutSolidSphere(1.0, DETAIL_DIVISIONS[level], DETAIL_DIVISIONS[level]); });
+    glPopMatrix();
+}
+
+void drawShelledSphere(double radius, int level) {
+    drawSphere(radius, level);
     if (getVersion() > 2) {
         const float k = static_cast<float>(SHELL_SCALE * radius);
         glPushMatrix();
