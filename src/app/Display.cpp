@@ -90,7 +90,7 @@ void drawShadows(const float* shadowMat) {
     glColor4fv(SHADOW_COLOR);
     glPushMatrix();
     glMultMatrixf(shadowMat);
-    objects.draw(quitPending);
+    objects.drawShadows(shadowMat, quitPending);
     if (balloonCasts) {
         balloon.draw();
     }

@@ -310,6 +310,29 @@ void Object::draw(const ViewVolume& view) const {
     glPopMatrix();
 }
 
+void Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline& outline) const {
+    if (shape != SPHERE) {
+        error("Internal error -- Can only draw spheres", true);
+    }
+    if (view.excludesSphere(position, SHELL_SCALE * radius)) {
+        return;
+    }
+    const int level = detailLevel(view.projectedRadius(position, radius));
+    if (!outline.madeFor(position, heading, radius, level)) {
+        outline = ShadowOutline::of(position, heading, radius, level, shadowMat);
+    }
+    glPushMatrix();
+    glTranslated(position.x, position.y, position.z);
+    glRotatef(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
+    if (outline.drawable()) {
+        outline.draw();
+    } else {
+        drawSphere(radius, level);
+    }
+    drawShellOf(radius);
+    glPopMatrix();
+}
+
 void Object::render() const { render(ViewVolume::current()); }
 
 void Object::render(const ViewVolume& view) const {
@@ -343,6 +366,20 @@ void ObjectSet::draw(StopCheck stop) const {
             return;
         }
         objects[k].draw(view);
+    }
+}
+
+void ObjectSet::drawShadows(const float* shadowMat, StopCheck stop) const {
+    const ViewVolume view = ViewVolume::current();
+    if (outlines.size() != objects.size() || !std::equal(outlineMatrix.begin(), outlineMatrix.end(), shadowMat)) {
+        outlines.assign(objects.size(), ShadowOutline());
+        outlineMatrix.assign(shadowMat, shadowMat + 16);
+    }
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        if (stopAt(stop, k)) {
+            return;
+        }
+        objects[k].drawShadow(view, shadowMat, outlines[k]);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "math/RGBAcolor.h"
 #include "math/Sphere.h"
 #include "math/Vector3d.h"
+#include "sim/ShadowOutline.h"
 
 #include <istream>
 #include <string>
@@ -47,6 +48,11 @@ public:
     /// The same, against a view volume already taken from the current matrices; the sphere's
     /// level of detail follows its projected radius in that view.
     void draw(const ViewVolume& view) const;
+    /// Its shadow under the current model-view, which holds the flattening column-major matrix
+    /// shadowMat: the outline of the flattened sphere (kept in outline, made anew when the level
+    /// of detail changes) and from version 3 the flattened shell. Geometry only; nothing is sent
+    /// when the shadow lies wholly outside the view.
+    void drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline& outline) const;
     /// Sets the obstacle's material, then draws.
     void render() const;
     /// The same, against a view volume already taken from the current matrices.
@@ -67,6 +73,10 @@ public:
     /// Every obstacle's geometry in the order of the file, each tested against one view volume of
     /// the current matrices; stop (if given) is asked every few obstacles.
     void draw(StopCheck stop = nullptr) const;
+    /// Every obstacle's shadow (Object::drawShadow) in the order of the file, under the current
+    /// model-view, which holds the flattening matrix shadowMat; stop (if given) is asked every
+    /// few obstacles. The outlines are kept from call to call while shadowMat stays the same.
+    void drawShadows(const float* shadowMat, StopCheck stop = nullptr) const;
     /// Every obstacle with its material, nearest first, each tested against one view volume;
     /// stop (if given) is asked every few obstacles.
     void render(StopCheck stop = nullptr) const;
@@ -87,6 +97,13 @@ public:
                              std::string& message);
 
     int size() const { return static_cast<int>(objects.size()); }
+
+private:
+    /// The shadow outline of each obstacle, and the flattening they were made for.
+    mutable std::vector<ShadowOutline> outlines;
+    mutable std::vector<float> outlineMatrix;
+
+public:
     Object& operator[](int i) { return objects[static_cast<size_t>(i)]; }
     const Object& operator[](int i) const { return objects[static_cast<size_t>(i)]; }
 };

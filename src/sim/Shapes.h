@@ -5,6 +5,8 @@
 
 #include "math/RGBAcolor.h"
 
+#include <vector>
+
 /// Slices and stacks of every sphere drawn at full detail.
 constexpr int SPHERE_DIVISIONS = 25;
 
@@ -36,6 +38,20 @@ void drawSphere(double radius, int level = 0);
 /// around it (an icosahedron of 1.1 times the radius) that makes a turn visible. Geometry only;
 /// the level of detail is the sphere's, the shell is the same at every level.
 void drawShelledSphere(double radius, int level = 0);
+
+/// The faceted shell alone, from version 3 (nothing before), as drawShelledSphere draws it.
+/// Geometry only.
+void drawShellOf(double radius);
+
+/// The scale drawSphere applies to the list of a level: 1 at full detail (the list is built at
+/// the radius), the radius at a coarser level (the list is a unit sphere).
+double sphereListScale(double radius, int level);
+
+/// The vertices drawSphere(radius, level) sends, three floats each, exactly as its display list
+/// holds them (before the scale of a coarse level), read back once through feedback with texture
+/// coordinates generated from the object coordinates. Needs a GL context; empty when the read
+/// back fails or cannot start (in feedback or selection mode).
+std::vector<float> sphereVertices(double radius, int level);
 
 /// Sets the lit material of the balloon and the obstacles: the given ambient and diffuse colour,
 /// a white specular highlight and a shininess of 50, on both faces.

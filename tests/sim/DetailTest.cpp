@@ -66,8 +66,8 @@ std::vector<Object> crowd() {
     return out;
 }
 
-// The crowd seen from the outer zoom distance, lit as in the program, shadows first (flat, under
-// the world's shadow matrix) and the spheres after.
+// The crowd seen from the outer zoom distance, lit as in the program, shadows first (their
+// outlines, flat, under the world's shadow matrix) and the spheres after.
 class DetailPictureTest : public testsupport::GlTest {
 protected:
     void SetUp() override {
@@ -88,7 +88,7 @@ protected:
         glDisable(GL_CULL_FACE);
     }
 
-    void drawFrame() const {
+    void drawFrame(bool bodies = true, bool outlines = true) const {
         glClearColor(0.3f, 0.5f, 0.8f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_PROJECTION);
@@ -104,10 +104,16 @@ protected:
         glColor3f(0.12f, 0.12f, 0.12f);
         glPushMatrix();
         glMultMatrixf(shadow);
-        objects.draw();
+        if (outlines) {
+            objects.drawShadows(shadow);
+        } else {
+            objects.draw();
+        }
         glPopMatrix();
         glEnable(GL_LIGHTING);
-        objects.render();
+        if (bodies) {
+            objects.render();
+        }
     }
 
     std::vector<unsigned char> frameAtDetail(int coarsest) {
@@ -116,6 +122,7 @@ protected:
         return testsupport::readRgb(WIDTH, HEIGHT);
     }
 
+    // Counted after frameAtDetail at the same limit, which made the shadow outlines.
     int polygonsAtDetail(int coarsest) {
         limitDetail(coarsest);
         return testsupport::countFeedback([this] { drawFrame(); }, 1 << 26).polygons;
@@ -130,7 +137,9 @@ protected:
 // levels really are drawn (a tenth fewer polygons at the least).
 TEST_F(DetailPictureTest, CoarseSpheresChangeFewPixels) {
     const std::vector<unsigned char> full = frameAtDetail(0);
+    const int fullPolygons = polygonsAtDetail(0);
     const std::vector<unsigned char> coarse = frameAtDetail(DETAIL_LEVELS - 1);
+    const int coarsePolygons = polygonsAtDetail(DETAIL_LEVELS - 1);
     ASSERT_EQ(full.size(), coarse.size());
     int differing = 0;
     int background = 0;
@@ -140,16 +149,35 @@ TEST_F(DetailPictureTest, CoarseSpheresChangeFewPixels) {
             differs = differs || std::abs(full[p + c] - coarse[p + c]) > 8;
         }
         differing += differs ? 1 : 0;
-        background += full[p] == 77 && full[p + 1] == 128 && full[p + 2] == 204 ? 1 : 0;
+        // The clear colour, as the corner shows it.
+        background += full[p] == full[0] && full[p + 1] == full[1] && full[p + 2] == full[2] ? 1 : 0;
     }
     const int pixels = WIDTH * HEIGHT;
     EXPECT_LE(differing, pixels / 200) << differing << " of " << pixels << " pixels differ";
     // The crowd fills a good part of the picture, so the bound is not met by an empty frame.
     EXPECT_LT(background, pixels * 3 / 4);
 
-    const int fullPolygons = polygonsAtDetail(0);
-    const int coarsePolygons = polygonsAtDetail(DETAIL_LEVELS - 1);
     EXPECT_LT(coarsePolygons, fullPolygons * 9 / 10) << coarsePolygons << " of " << fullPolygons;
+}
+
+// A shadow's outline covers exactly the pixels of the flattened sphere, at every level of
+// detail: the shadows of the crowd alone, drawn both ways, are the same picture.
+TEST_F(DetailPictureTest, OutlinesCoverThePixelsOfTheFlattenedSpheres) {
+    for (int coarsest = 0; coarsest < DETAIL_LEVELS; ++coarsest) {
+        limitDetail(coarsest);
+        drawFrame(false, false);
+        const std::vector<unsigned char> flattened = testsupport::readRgb(WIDTH, HEIGHT);
+        drawFrame(false, true);
+        const std::vector<unsigned char> outlined = testsupport::readRgb(WIDTH, HEIGHT);
+        int differing = 0;
+        int shadow = 0;
+        for (std::size_t p = 0; p < flattened.size(); p += 3) {
+            differing += flattened[p] != outlined[p] ? 1 : 0;
+            shadow += flattened[p] != flattened[0] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "coarsest level " << coarsest;
+        EXPECT_GT(shadow, WIDTH * HEIGHT / 10) << "coarsest level " << coarsest;
+    }
 }
 
 } // namespace
