@@ -45,6 +45,8 @@ ViewVolume ViewVolume::current() {
         unit = std::max(unit, std::sqrt(col[0] * col[0] + col[1] * col[1] + col[2] * col[2]));
     }
     volume.pixelsPerUnit = 0.5 * volume.viewport[3] * std::fabs(projection[5]) * unit;
+    volume.unit = unit;
+    std::copy(projection, projection + 16, volume.projection);
     return volume;
 }
 

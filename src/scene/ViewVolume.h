@@ -38,6 +38,10 @@ public:
     double rows[4][4];
     /// The viewport: x, y, width, height in pixels.
     int viewport[4];
+    /// The projection matrix (column-major).
+    double projection[16];
+    /// The longest unit vector of the model-view's linear part: 1 for a camera's view alone.
+    double unit;
     /// Half the viewport's height times the projection's vertical scale times the longest unit
     /// vector of the model-view: pixels per model unit at a w of 1.
     double pixelsPerUnit;

@@ -3,6 +3,7 @@
 #include "base/Files.h"
 #include "base/Utilities.h"
 #include "scene/ViewVolume.h"
+#include "sim/OcclusionGrid.h"
 #include "sim/Shapes.h"
 
 #include <GL/gl.h>
@@ -393,11 +394,23 @@ void ObjectSet::render(StopCheck stop) const {
         order.emplace_back(view.depth(objects[k].position), k);
     }
     std::sort(order.begin(), order.end());
+    OcclusionGrid covered(view);
+    lastHidden = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (stopAt(stop, i)) {
             return;
         }
-        objects[order[i].second].render(view);
+        const Object& object = objects[order[i].second];
+        const double reach = SHELL_SCALE * object.radius;
+        if (view.excludesSphere(object.position, reach)) {
+            continue;
+        }
+        if (skipHidden && covered.hides(object.position, reach)) {
+            ++lastHidden;
+            continue;
+        }
+        object.render(view);
+        covered.add(object.position, object.radius);
     }
 }
 

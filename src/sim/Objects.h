@@ -78,8 +78,14 @@ public:
     /// few obstacles. The outlines are kept from call to call while shadowMat stays the same.
     void drawShadows(const float* shadowMat, StopCheck stop = nullptr) const;
     /// Every obstacle with its material, nearest first, each tested against one view volume;
+    /// with skipHidden, one wholly behind those drawn before it (OcclusionGrid) is not sent.
     /// stop (if given) is asked every few obstacles.
     void render(StopCheck stop = nullptr) const;
+
+    /// Whether render leaves out the obstacles that nearer ones hide (true unless a test compares).
+    bool skipHidden = true;
+    /// How many obstacles the last render left out as hidden.
+    int hiddenInLastRender() const { return lastHidden; }
     /// Appends the obstacles of the objects file; every failure is fatal: the lead line (if any)
     /// goes to standard error, then the message through error. Only a regular file or a link to
     /// one is opened: anything else (a FIFO, a device, a socket, a directory) is named and refused.
@@ -102,6 +108,7 @@ private:
     /// The shadow outline of each obstacle, and the flattening they were made for.
     mutable std::vector<ShadowOutline> outlines;
     mutable std::vector<float> outlineMatrix;
+    mutable int lastHidden = 0;
 
 public:
     Object& operator[](int i) { return objects[static_cast<size_t>(i)]; }

@@ -96,7 +96,7 @@ protected:
         gluPerspective(30.0, static_cast<double>(WIDTH) / HEIGHT, 50.0, 100000.0);
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
-        gluLookAt(-6500.0, -6500.0, 5300.0, 0.0, 0.0, 300.0, 0.0, 0.0, 1.0);
+        gluLookAt(eye.x, eye.y, eye.z, 0.0, 0.0, 300.0, 0.0, 0.0, 1.0);
         world.setLightPositions(Vector3d(0.0, 0.0, 500.0));
         float shadow[16];
         world.makeShadowMatrix(shadow);
@@ -128,6 +128,8 @@ protected:
         return testsupport::countFeedback([this] { drawFrame(); }, 1 << 26).polygons;
     }
 
+    /// The outer zoom distance, from above the -x, -y corner.
+    Vector3d eye{-6500.0, -6500.0, 5300.0};
     World world{Rect3d(Vector3d(-10000, -10000, -10000), Vector3d(10000, 10000, 10000)),
                 Rect3d(Vector3d(-2500, -2500, -200), Vector3d(2500, 2500, 0)), 10, 10};
     ObjectSet objects;
@@ -158,6 +160,33 @@ TEST_F(DetailPictureTest, CoarseSpheresChangeFewPixels) {
     EXPECT_LT(background, pixels * 3 / 4);
 
     EXPECT_LT(coarsePolygons, fullPolygons * 9 / 10) << coarsePolygons << " of " << fullPolygons;
+}
+
+// Leaving out the spheres that nearer ones hide changes no pixel, seen from far above the crowd
+// (where the spheres are too small to hide a cell) and from low beside it, where many are left out.
+TEST_F(DetailPictureTest, SpheresLeftOutAsHiddenChangeNoPixel) {
+    struct View {
+        Vector3d eye;
+        int leftOut;
+    };
+    const View views[] = {{{-6500.0, -6500.0, 5300.0}, 0}, {{-3400.0, -2600.0, 500.0}, 20}, {{0.0, -2300.0, 900.0}, 20}};
+    for (const View& view : views) {
+        const Vector3d& from = view.eye;
+        eye = from;
+        objects.skipHidden = false;
+        drawFrame();
+        const std::vector<unsigned char> all = testsupport::readRgb(WIDTH, HEIGHT);
+        EXPECT_EQ(objects.hiddenInLastRender(), 0);
+        objects.skipHidden = true;
+        drawFrame();
+        const std::vector<unsigned char> skipped = testsupport::readRgb(WIDTH, HEIGHT);
+        EXPECT_GE(objects.hiddenInLastRender(), view.leftOut) << "from " << from;
+        int differing = 0;
+        for (std::size_t p = 0; p < all.size(); ++p) {
+            differing += all[p] != skipped[p] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "from " << from << ", " << objects.hiddenInLastRender() << " left out";
+    }
 }
 
 // A shadow's outline covers exactly the pixels of the flattened sphere, at every level of
