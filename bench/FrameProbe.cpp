@@ -47,6 +47,8 @@ constexpr int WARMUP_FRAMES = 400;
 constexpr int EARLY_FRAME = 30;
 /// Frames run in each version before its frame is counted.
 constexpr int SETTLE_FRAMES = 120;
+/// Of those, the last ones also drawn.
+constexpr int DRAWN_BEFORE_COUNT = 30;
 
 using GenQueries = void (*)(GLsizei, GLuint*);
 using BeginQuery = void (*)(GLenum, GLuint);
@@ -178,6 +180,10 @@ int main(int argc, char** argv) {
             advanceFrame(1.0 / 60.0);
         if (skipped(version))
             continue;
+        // Frames drawn once before the count, as a running program has drawn many: whatever the
+        // drawing builds on first use (lists, outlines) is then built.
+        for (int i = 0; i < DRAWN_BEFORE_COUNT; ++i)
+            drawScene();
         const Counts frame = countPerPixel(drawScene);
         std::printf("v%d layers %.3f passed %.3f primitives %.0f\n", version, frame.fragments / scale.fragments,
                     frame.passed / scale.passed, frame.primitives);

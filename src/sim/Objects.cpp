@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -311,27 +312,31 @@ void Object::draw(const ViewVolume& view) const {
     glPopMatrix();
 }
 
-void Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline& outline) const {
+bool Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines,
+                        bool mayMake) const {
     if (shape != SPHERE) {
         error("Internal error -- Can only draw spheres", true);
     }
     if (view.excludesSphere(position, SHELL_SCALE * radius)) {
-        return;
+        return false;
     }
     const int level = detailLevel(view.projectedRadius(position, radius));
-    if (!outline.madeFor(position, heading, radius, level)) {
+    ShadowOutline& outline = outlines[level];
+    const bool make = mayMake && !outline.madeFor(position, heading, radius, level);
+    if (make) {
         outline = ShadowOutline::of(position, heading, radius, level, shadowMat);
     }
     glPushMatrix();
     glTranslated(position.x, position.y, position.z);
     glRotatef(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
-    if (outline.drawable()) {
+    if (outline.drawable() && outline.madeFor(position, heading, radius, level)) {
         outline.draw();
     } else {
         drawSphere(radius, level);
     }
     drawShellOf(radius);
     glPopMatrix();
+    return make;
 }
 
 void Object::render() const { render(ViewVolume::current()); }
@@ -351,6 +356,8 @@ int ObjectSet::collidesWith(const Sphere& s) const {
 }
 
 namespace {
+/// Most milliseconds a frame gives to shadow outlines beyond its budget, however slow it is.
+constexpr double MAX_OUTLINE_SHARE_MS = 250.0;
 /// Obstacles drawn between two questions whether to stop.
 constexpr int STOP_CHECK_EVERY = 16;
 
@@ -370,17 +377,31 @@ void ObjectSet::draw(StopCheck stop) const {
     }
 }
 
-void ObjectSet::drawShadows(const float* shadowMat, StopCheck stop) const {
+void ObjectSet::drawShadows(const float* shadowMat, StopCheck stop, double budgetMs) const {
     const ViewVolume view = ViewVolume::current();
     if (outlines.size() != objects.size() || !std::equal(outlineMatrix.begin(), outlineMatrix.end(), shadowMat)) {
-        outlines.assign(objects.size(), ShadowOutline());
+        outlines.assign(objects.size(), std::array<ShadowOutline, DETAIL_LEVELS>());
         outlineMatrix.assign(shadowMat, shadowMat + 16);
     }
+    // While outlines are missing, up to half the time since the last call goes into them as well:
+    // a frame then takes at most about twice as long, and a large scene gets all of them in a few
+    // seconds.
+    using Clock = std::chrono::steady_clock;
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    const Clock::time_point start = Clock::now();
+    if (lastShadows != Clock::time_point()) {
+        budgetMs = std::max(budgetMs, std::min(MAX_OUTLINE_SHARE_MS, 0.5 * Milliseconds(start - lastShadows).count()));
+    }
+    lastShadows = start;
+    const Clock::time_point deadline = start + std::chrono::duration_cast<Clock::duration>(Milliseconds(budgetMs));
+    bool mayMake = true;
     for (std::size_t k = 0; k < objects.size(); ++k) {
         if (stopAt(stop, k)) {
             return;
         }
-        objects[k].drawShadow(view, shadowMat, outlines[k]);
+        if (objects[k].drawShadow(view, shadowMat, outlines[k].data(), mayMake)) {
+            mayMake = Clock::now() < deadline;
+        }
     }
 }
 

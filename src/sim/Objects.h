@@ -5,7 +5,10 @@
 #include "math/Sphere.h"
 #include "math/Vector3d.h"
 #include "sim/ShadowOutline.h"
+#include "sim/Shapes.h"
 
+#include <array>
+#include <chrono>
 #include <istream>
 #include <string>
 #include <vector>
@@ -15,6 +18,9 @@ class ViewVolume;
 /// Most records an objects file may hold: about as many obstacles as this program still draws at
 /// an interactive rate on a software renderer.
 constexpr int MAX_OBJECTS = 10000;
+
+/// Milliseconds a frame may spend making shadow outlines.
+constexpr double OUTLINE_BUDGET_MS = 4.0;
 
 enum ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
 
@@ -49,10 +55,11 @@ public:
     /// level of detail follows its projected radius in that view.
     void draw(const ViewVolume& view) const;
     /// Its shadow under the current model-view, which holds the flattening column-major matrix
-    /// shadowMat: the outline of the flattened sphere (kept in outline, made anew when the level
-    /// of detail changes) and from version 3 the flattened shell. Geometry only; nothing is sent
-    /// when the shadow lies wholly outside the view.
-    void drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline& outline) const;
+    /// shadowMat: the outline of the flattened sphere at its level of detail (kept in
+    /// outlines[level], made on first use when mayMake) or else the flattened sphere itself, which
+    /// covers the same pixels, and from version 3 the flattened shell. Geometry only; nothing is
+    /// sent when the shadow lies wholly outside the view. True when it made an outline.
+    bool drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines, bool mayMake) const;
     /// Sets the obstacle's material, then draws.
     void render() const;
     /// The same, against a view volume already taken from the current matrices.
@@ -75,8 +82,12 @@ public:
     void draw(StopCheck stop = nullptr) const;
     /// Every obstacle's shadow (Object::drawShadow) in the order of the file, under the current
     /// model-view, which holds the flattening matrix shadowMat; stop (if given) is asked every
-    /// few obstacles. The outlines are kept from call to call while shadowMat stays the same.
-    void drawShadows(const float* shadowMat, StopCheck stop = nullptr) const;
+    /// few obstacles. The outlines are kept from call to call while shadowMat stays the same;
+    /// new ones are made for at most budgetMs milliseconds a call, or half the time since the
+    /// last call if that is longer (up to a quarter of a second), so that a first view of many
+    /// obstacles does not stall; the others come in later frames, drawn meanwhile as flattened
+    /// spheres, which cover the same pixels.
+    void drawShadows(const float* shadowMat, StopCheck stop = nullptr, double budgetMs = OUTLINE_BUDGET_MS) const;
     /// Every obstacle with its material, nearest first, each tested against one view volume;
     /// with skipHidden, one wholly behind those drawn before it (OcclusionGrid) is not sent.
     /// stop (if given) is asked every few obstacles.
@@ -106,9 +117,10 @@ public:
 
 private:
     /// The shadow outline of each obstacle, and the flattening they were made for.
-    mutable std::vector<ShadowOutline> outlines;
+    mutable std::vector<std::array<ShadowOutline, DETAIL_LEVELS>> outlines;
     mutable std::vector<float> outlineMatrix;
     mutable int lastHidden = 0;
+    mutable std::chrono::steady_clock::time_point lastShadows;
 
 public:
     Object& operator[](int i) { return objects[static_cast<size_t>(i)]; }

@@ -6,6 +6,9 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -156,17 +159,41 @@ void endPositionCapture() {
 }
 } // namespace
 
-std::vector<float> sphereVertices(double radius, int level) {
+namespace {
+// Each vertex once, in the order first met: the feedback repeats a vertex for every triangle that
+// holds it. An open-addressed table of the vertices' bit patterns finds the repeats.
+std::vector<float> distinctVertices(const std::vector<float>& positions) {
+    using Bits = std::array<std::uint32_t, 3>;
+    const std::size_t count = positions.size() / 3;
+    std::size_t size = 16;
+    while (size < 2 * count) {
+        size *= 2;
+    }
+    std::vector<Bits> table(size);
+    std::vector<bool> used(size, false);
+    std::vector<float> out;
+    for (std::size_t k = 0; k < count; ++k) {
+        Bits bits;
+        std::memcpy(bits.data(), &positions[3 * k], sizeof bits);
+        std::size_t slot = (bits[0] * 73856093u ^ bits[1] * 19349663u ^ bits[2] * 83492791u) & (size - 1);
+        while (used[slot] && table[slot] != bits) {
+            slot = (slot + 1) & (size - 1);
+        }
+        if (!used[slot]) {
+            used[slot] = true;
+            table[slot] = bits;
+            out.insert(out.end(), &positions[3 * k], &positions[3 * k] + 3);
+        }
+    }
+    return out;
+}
+
+// The read back itself.
+std::vector<float> readSphereVertices(double radius, int level) {
     /// Floats of the first buffer tried: enough for a full-detail sphere.
     constexpr std::size_t FIRST_BUFFER = 1u << 16;
     /// Largest buffer tried, in floats.
     constexpr std::size_t LAST_BUFFER = 1u << 22;
-    // Feedback cannot start inside another feedback or a selection.
-    GLint mode = GL_RENDER;
-    glGetIntegerv(GL_RENDER_MODE, &mode);
-    if (mode != GL_RENDER) {
-        return {};
-    }
     beginPositionCapture();
     std::vector<float> buffer(FIRST_BUFFER);
     int used = feedback(buffer, [&] { drawSphere(radius, level); });
@@ -175,7 +202,27 @@ std::vector<float> sphereVertices(double radius, int level) {
         used = feedback(buffer, [&] { drawSphere(radius, level); });
     }
     endPositionCapture();
-    return used < 0 ? std::vector<float>() : texturePositions(buffer, used);
+    return used < 0 ? std::vector<float>() : distinctVertices(texturePositions(buffer, used));
+}
+} // namespace
+
+std::vector<float> sphereVertices(double radius, int level) {
+    // Feedback cannot start inside another feedback or a selection.
+    GLint mode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &mode);
+    if (mode != GL_RENDER) {
+        return {};
+    }
+    if (level <= 0 || level >= DETAIL_LEVELS) {
+        return readSphereVertices(radius, 0);
+    }
+    // A coarse level is one unit sphere for every radius: read once.
+    static std::vector<float> coarse[DETAIL_LEVELS];
+    std::vector<float>& unit = coarse[level];
+    if (unit.empty()) {
+        unit = readSphereVertices(radius, level);
+    }
+    return unit;
 }
 
 void setSurfaceMaterial(const RGBAcolor& color) {

@@ -105,7 +105,8 @@ protected:
         glPushMatrix();
         glMultMatrixf(shadow);
         if (outlines) {
-            objects.drawShadows(shadow);
+            // No time limit: every outline is made in the first frame.
+            objects.drawShadows(shadow, nullptr, 1e9);
         } else {
             objects.draw();
         }
