@@ -16,8 +16,9 @@
 // --version V only version V is counted, written and timed (the warm-up is the same).
 //
 // Usage: nimbrel_frame_probe [--size WxH] [--dump PREFIX] [--time N] [--objects FILE] [--version V]
-// (run in the build folder). Prints one line per version: "v<N> layers <fragments per pixel> passed <depth-passed per pixel>",
-// and with --time "v<N> wall_ms <t> thread_cpu_ms <t> process_cpu_ms <t>" (per frame).
+// (run in the build folder). Prints one line per version: "v<N> layers <fragments per pixel> passed
+// <depth-passed per pixel>", and with --time "v<N> wall_ms <t> thread_cpu_ms <t> process_cpu_ms <t>" (per
+// frame).
 
 #include "app/Display.h"
 #include "app/Screenshot.h"
@@ -185,8 +186,8 @@ int main(int argc, char** argv) {
         for (int i = 0; i < DRAWN_BEFORE_COUNT; ++i)
             drawScene();
         const Counts frame = countPerPixel(drawScene);
-        std::printf("v%d layers %.3f passed %.3f primitives %.0f\n", version, frame.fragments / scale.fragments,
-                    frame.passed / scale.passed, frame.primitives);
+        std::printf("v%d layers %.3f passed %.3f primitives %.0f\n", version,
+                    frame.fragments / scale.fragments, frame.passed / scale.passed, frame.primitives);
         if (!dumpPrefix.empty() && !writeFrameBuffer(dumpPrefix + "-v" + std::to_string(version) + ".bmp"))
             return 1;
     }

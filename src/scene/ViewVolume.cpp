@@ -104,12 +104,14 @@ bool ViewVolume::windowRect(const Vector3d& lo, const Vector3d& hi, int rect[4])
     }
     // Normalised device coordinates to window pixels, a pixel more on each side, within the viewport.
     const auto toWindow = [](double ndc, int origin, int size) { return origin + 0.5 * (ndc + 1.0) * size; };
-    const double left = std::max<double>(viewport[0], std::floor(toWindow(xMin, viewport[0], viewport[2])) - 1.0);
-    const double bottom = std::max<double>(viewport[1], std::floor(toWindow(yMin, viewport[1], viewport[3])) - 1.0);
-    const double right =
-        std::min<double>(viewport[0] + viewport[2], std::ceil(toWindow(xMax, viewport[0], viewport[2])) + 1.0);
-    const double top =
-        std::min<double>(viewport[1] + viewport[3], std::ceil(toWindow(yMax, viewport[1], viewport[3])) + 1.0);
+    const double left =
+        std::max<double>(viewport[0], std::floor(toWindow(xMin, viewport[0], viewport[2])) - 1.0);
+    const double bottom =
+        std::max<double>(viewport[1], std::floor(toWindow(yMin, viewport[1], viewport[3])) - 1.0);
+    const double right = std::min<double>(viewport[0] + viewport[2],
+                                          std::ceil(toWindow(xMax, viewport[0], viewport[2])) + 1.0);
+    const double top = std::min<double>(viewport[1] + viewport[3],
+                                        std::ceil(toWindow(yMax, viewport[1], viewport[3])) + 1.0);
     rect[0] = static_cast<int>(left);
     rect[1] = static_cast<int>(bottom);
     rect[2] = std::max(0, static_cast<int>(right - left));

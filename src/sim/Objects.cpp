@@ -379,7 +379,8 @@ void ObjectSet::draw(StopCheck stop) const {
 
 void ObjectSet::drawShadows(const float* shadowMat, StopCheck stop, double budgetMs) const {
     const ViewVolume view = ViewVolume::current();
-    if (outlines.size() != objects.size() || !std::equal(outlineMatrix.begin(), outlineMatrix.end(), shadowMat)) {
+    if (outlines.size() != objects.size() ||
+        !std::equal(outlineMatrix.begin(), outlineMatrix.end(), shadowMat)) {
         outlines.assign(objects.size(), std::array<ShadowOutline, DETAIL_LEVELS>());
         outlineMatrix.assign(shadowMat, shadowMat + 16);
     }
@@ -390,10 +391,12 @@ void ObjectSet::drawShadows(const float* shadowMat, StopCheck stop, double budge
     using Milliseconds = std::chrono::duration<double, std::milli>;
     const Clock::time_point start = Clock::now();
     if (lastShadows != Clock::time_point()) {
-        budgetMs = std::max(budgetMs, std::min(MAX_OUTLINE_SHARE_MS, 0.5 * Milliseconds(start - lastShadows).count()));
+        budgetMs = std::max(budgetMs,
+                            std::min(MAX_OUTLINE_SHARE_MS, 0.5 * Milliseconds(start - lastShadows).count()));
     }
     lastShadows = start;
-    const Clock::time_point deadline = start + std::chrono::duration_cast<Clock::duration>(Milliseconds(budgetMs));
+    const Clock::time_point deadline =
+        start + std::chrono::duration_cast<Clock::duration>(Milliseconds(budgetMs));
     bool mayMake = true;
     for (std::size_t k = 0; k < objects.size(); ++k) {
         if (stopAt(stop, k)) {

@@ -59,7 +59,8 @@ public:
     /// outlines[level], made on first use when mayMake) or else the flattened sphere itself, which
     /// covers the same pixels, and from version 3 the flattened shell. Geometry only; nothing is
     /// sent when the shadow lies wholly outside the view. True when it made an outline.
-    bool drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines, bool mayMake) const;
+    bool drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines,
+                    bool mayMake) const;
     /// Sets the obstacle's material, then draws.
     void render() const;
     /// The same, against a view volume already taken from the current matrices.
@@ -87,7 +88,8 @@ public:
     /// last call if that is longer (up to a quarter of a second), so that a first view of many
     /// obstacles does not stall; the others come in later frames, drawn meanwhile as flattened
     /// spheres, which cover the same pixels.
-    void drawShadows(const float* shadowMat, StopCheck stop = nullptr, double budgetMs = OUTLINE_BUDGET_MS) const;
+    void drawShadows(const float* shadowMat, StopCheck stop = nullptr,
+                     double budgetMs = OUTLINE_BUDGET_MS) const;
     /// Every obstacle with its material, nearest first, each tested against one view volume;
     /// with skipHidden, one wholly behind those drawn before it (OcclusionGrid) is not sent.
     /// stop (if given) is asked every few obstacles.

@@ -49,7 +49,8 @@ std::vector<FlatPoint> convexHull(std::vector<FlatPoint> points) {
 
 } // namespace
 
-ShadowOutline ShadowOutline::of(const Vector3d& centre, double heading, double radius, int level, const float* m) {
+ShadowOutline ShadowOutline::of(const Vector3d& centre, double heading, double radius, int level,
+                                const float* m) {
     ShadowOutline outline;
     outline.level = level;
     outline.radius = radius;

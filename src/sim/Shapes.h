@@ -49,8 +49,8 @@ double sphereListScale(double radius, int level);
 
 /// The vertices drawSphere(radius, level) sends, three floats each and each once, exactly as its
 /// display list holds them (before the scale of a coarse level), read back through feedback with
-/// texture coordinates generated from the object coordinates (a coarse level's once for all radii). Needs a GL context; empty when the read
-/// back fails or cannot start (in feedback or selection mode).
+/// texture coordinates generated from the object coordinates (a coarse level's once for all radii). Needs a
+/// GL context; empty when the read back fails or cannot start (in feedback or selection mode).
 std::vector<float> sphereVertices(double radius, int level);
 
 /// Sets the lit material of the balloon and the obstacles: the given ambient and diffuse colour,

@@ -136,9 +136,11 @@ TEST_P(ViewVolumeTest, WindowRectHoldsWhatTheBoxDraws) {
 TEST_P(ViewVolumeTest, ProjectedRadiusAtThePointLookedAt) {
     const ViewVolume volume = ViewVolume::current();
     const double distance = std::sqrt(300.0 * 300.0 + 900.0 * 900.0 + 700.0 * 700.0);
-    const double perPixel = GetParam().perspective ? 300.0 / (distance * std::tan(15.0 * 3.14159265358979 / 180.0)) : 1.0;
+    const double perPixel =
+        GetParam().perspective ? 300.0 / (distance * std::tan(15.0 * 3.14159265358979 / 180.0)) : 1.0;
     for (const double radius : {1.0, 40.0, 250.0}) {
-        EXPECT_NEAR(volume.projectedRadius(Vector3d(0, 0, 0), radius), radius * perPixel, 1e-6 * radius) << radius;
+        EXPECT_NEAR(volume.projectedRadius(Vector3d(0, 0, 0), radius), radius * perPixel, 1e-6 * radius)
+            << radius;
     }
 }
 

@@ -24,9 +24,15 @@ struct LevelCase {
 };
 
 const LevelCase LEVEL_CASES[] = {
-    {500.0, 0}, {DETAIL_PIXELS[0], 0}, {DETAIL_PIXELS[0] - 0.01, 1}, {DETAIL_PIXELS[1], 1},
-    {DETAIL_PIXELS[1] - 0.01, 2}, {0.0, 2}, {-1.0, 2},
-    {std::numeric_limits<double>::infinity(), 0}, {std::numeric_limits<double>::quiet_NaN(), 0},
+    {500.0, 0},
+    {DETAIL_PIXELS[0], 0},
+    {DETAIL_PIXELS[0] - 0.01, 1},
+    {DETAIL_PIXELS[1], 1},
+    {DETAIL_PIXELS[1] - 0.01, 2},
+    {0.0, 2},
+    {-1.0, 2},
+    {std::numeric_limits<double>::infinity(), 0},
+    {std::numeric_limits<double>::quiet_NaN(), 0},
 };
 
 TEST(DetailLevel, FollowsTheProjectedRadius) {
@@ -60,7 +66,8 @@ std::vector<Object> crowd() {
         const double heading = 360.0 * next();
         const Vector3d centre(-2400.0 + 4800.0 * next(), -2400.0 + 4800.0 * next(), 1500.0 * next());
         const double radius = 40.0 + 120.0 * next();
-        const RGBAcolor color(static_cast<float>(next()), static_cast<float>(next()), static_cast<float>(next()), 1.0f);
+        const RGBAcolor color(static_cast<float>(next()), static_cast<float>(next()),
+                              static_cast<float>(next()), 1.0f);
         out.push_back(Object(SPHERE, centre, radius, 2.0 * radius, heading, color));
     }
     return out;
@@ -170,7 +177,8 @@ TEST_F(DetailPictureTest, SpheresLeftOutAsHiddenChangeNoPixel) {
         Vector3d eye;
         int leftOut;
     };
-    const View views[] = {{{-6500.0, -6500.0, 5300.0}, 0}, {{-3400.0, -2600.0, 500.0}, 20}, {{0.0, -2300.0, 900.0}, 20}};
+    const View views[] = {
+        {{-6500.0, -6500.0, 5300.0}, 0}, {{-3400.0, -2600.0, 500.0}, 20}, {{0.0, -2300.0, 900.0}, 20}};
     for (const View& view : views) {
         const Vector3d& from = view.eye;
         eye = from;
