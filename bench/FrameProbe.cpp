@@ -12,9 +12,13 @@
 // of the whole process with llvmpipe's threads (the CPU times hold up on a busy machine, where the
 // wall time does not).
 //
-// Usage: nimbrel_frame_probe [--size WxH] [--dump PREFIX] [--time N]   (run in the build folder)
-// Prints one line per version: "v<N> layers <fragments per pixel> passed <depth-passed per pixel>",
-// and with --time "v<N> wall_ms <t> thread_cpu_ms <t> process_cpu_ms <t>" (per frame).
+// With --objects FILE the obstacles are read from FILE instead of the default scene's, and with
+// --version V only version V is counted, written and timed (the warm-up is the same).
+//
+// Usage: nimbrel_frame_probe [--size WxH] [--dump PREFIX] [--time N] [--objects FILE] [--version V]
+// (run in the build folder). Prints one line per version: "v<N> layers <fragments per pixel> passed
+// <depth-passed per pixel>", and with --time "v<N> wall_ms <t> thread_cpu_ms <t> process_cpu_ms <t>" (per
+// frame).
 
 #include "app/Display.h"
 #include "app/Screenshot.h"
@@ -36,12 +40,16 @@ namespace {
 
 /// GL_ARB_pipeline_statistics_query's count of fragment shader runs.
 constexpr GLenum FRAGMENT_SHADER_INVOCATIONS = 0x82F4;
+/// The count of primitives that leave the geometry stage (GL 3.0).
+constexpr GLenum PRIMITIVES_GENERATED = 0x8C87;
 /// Frames run in version 3 before anything is counted, at 60 frames per second.
 constexpr int WARMUP_FRAMES = 400;
 /// The warm-up frame that --dump also writes out.
 constexpr int EARLY_FRAME = 30;
 /// Frames run in each version before its frame is counted.
 constexpr int SETTLE_FRAMES = 120;
+/// Of those, the last ones also drawn.
+constexpr int DRAWN_BEFORE_COUNT = 30;
 
 using GenQueries = void (*)(GLsizei, GLuint*);
 using BeginQuery = void (*)(GLenum, GLuint);
@@ -66,22 +74,27 @@ template <typename F> F lookUp(const char* name) {
 struct Counts {
     double fragments;
     double passed;
+    /// Primitives sent, whole (not per pixel).
+    double primitives;
 };
 
 /// Fragments shaded and fragments that passed the depth test while draw ran, per window pixel.
 template <typename Draw> Counts countPerPixel(Draw draw) {
-    GLuint queries[2];
-    genQueries(2, queries);
+    GLuint queries[3];
+    genQueries(3, queries);
     beginQuery(FRAGMENT_SHADER_INVOCATIONS, queries[0]);
     beginQuery(GL_SAMPLES_PASSED, queries[1]);
+    beginQuery(PRIMITIVES_GENERATED, queries[2]);
     draw();
+    endQuery(PRIMITIVES_GENERATED);
     endQuery(GL_SAMPLES_PASSED);
     endQuery(FRAGMENT_SHADER_INVOCATIONS);
-    GLuint64 fragments = 0, passed = 0;
+    GLuint64 fragments = 0, passed = 0, primitives = 0;
     getQueryResult(queries[0], GL_QUERY_RESULT, &fragments);
     getQueryResult(queries[1], GL_QUERY_RESULT, &passed);
+    getQueryResult(queries[2], GL_QUERY_RESULT, &primitives);
     const double pixels = static_cast<double>(winWidth) * winHeight;
-    return {fragments / pixels, passed / pixels};
+    return {fragments / pixels, passed / pixels, static_cast<double>(primitives)};
 }
 
 void fullWindowQuad() {
@@ -112,6 +125,7 @@ int main(int argc, char** argv) {
     glutInit(&argc, argv);
     std::string dumpPrefix;
     int timedFrames = 0;
+    int onlyVersion = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
             std::sscanf(argv[i + 1], "%dx%d", &winWidth, &winHeight) == 2 && winWidth > 0 && winHeight > 0) {
@@ -120,8 +134,15 @@ int main(int argc, char** argv) {
             dumpPrefix = argv[++i];
         } else if (std::strcmp(argv[i], "--time") == 0 && i + 1 < argc) {
             timedFrames = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--objects") == 0 && i + 1 < argc) {
+            obstFileName = argv[++i];
+            obstFileFromOption = true;
+        } else if (std::strcmp(argv[i], "--version") == 0 && i + 1 < argc) {
+            onlyVersion = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "Usage: %s [--size WxH] [--dump PREFIX] [--time N]\n", argv[0]);
+            std::fprintf(stderr,
+                         "Usage: %s [--size WxH] [--dump PREFIX] [--time N] [--objects FILE] [--version V]\n",
+                         argv[0]);
             return 1;
         }
     }
@@ -153,17 +174,26 @@ int main(int argc, char** argv) {
                 return 1;
         }
     }
+    const auto skipped = [onlyVersion](int version) { return onlyVersion != 0 && version != onlyVersion; };
     for (int version = 1; version <= 3; ++version) {
         setVersion(version);
         for (int i = 0; i < SETTLE_FRAMES; ++i)
             advanceFrame(1.0 / 60.0);
+        if (skipped(version))
+            continue;
+        // Frames drawn once before the count, as a running program has drawn many: whatever the
+        // drawing builds on first use (lists, outlines) is then built.
+        for (int i = 0; i < DRAWN_BEFORE_COUNT; ++i)
+            drawScene();
         const Counts frame = countPerPixel(drawScene);
-        std::printf("v%d layers %.3f passed %.3f\n", version, frame.fragments / scale.fragments,
-                    frame.passed / scale.passed);
+        std::printf("v%d layers %.3f passed %.3f primitives %.0f\n", version,
+                    frame.fragments / scale.fragments, frame.passed / scale.passed, frame.primitives);
         if (!dumpPrefix.empty() && !writeFrameBuffer(dumpPrefix + "-v" + std::to_string(version) + ".png"))
             return 1;
     }
     for (int version = 1; version <= 3 && timedFrames > 0; ++version) {
+        if (skipped(version))
+            continue;
         setVersion(version);
         const double wallStart = seconds(CLOCK_MONOTONIC);
         const double cpuStart = seconds(CLOCK_THREAD_CPUTIME_ID);

@@ -16,7 +16,7 @@ row() { printf '| %s | %s | %s | %s | %s | %s |\n' "$@"; }
 log() { echo "[$(date +%T)] $*" >&2; }
 
 for size in 800x600 1920x1080; do
-    (cd "$build" && bench/nimbrel_frame_probe --size "$size" 2>/dev/null) | while read -r version _ shaded _ passed; do
+    (cd "$build" && bench/nimbrel_frame_probe --size "$size" 2>/dev/null) | while read -r version _ shaded _ passed _; do
         [[ $version =~ ^v[0-9]$ ]] || continue
         r=$(awk -v s="$shaded" -v p="$passed" 'BEGIN {printf "%.2f", s / p}')
         row "Fragments shaded per pixel, ${size/x/×}, version ${version#v}" "$shaded layers" \

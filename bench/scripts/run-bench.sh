@@ -2,8 +2,9 @@
 # `make bench`: builds the benchmarks and probes in build-bench (RelWithDebInfo, as `make build`),
 # runs the CPU benchmarks, then the measurements of the running program under Xvfb, and prints
 # one Markdown table. Raw results and logs are kept in build-bench/bench-results/. With
-# BENCH_BASELINE set to another build folder (configured with -DNIMBREL_BUILD_BENCH=ON), each frame
-# cost is measured beside that build's in the same run.
+# BENCH_BASELINE set to another build folder (configured with -DNIMBREL_BUILD_BENCH=ON, for instance
+# by bench/scripts/build-baseline.sh), each frame cost and each scene of many obstacles is measured
+# beside that build's in the same run.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${BENCH_BUILD:-build-bench}
@@ -29,6 +30,10 @@ echo "Timing the frame probe's deterministic run beside ${BENCH_BASELINE:-itself
 xvfb-run -a -s "-screen 0 1920x1080x24" bash bench/scripts/frame-cost-rows.sh "$build" ${BENCH_BASELINE:+"$BENCH_BASELINE"} \
     >"$out/frame-rows.md" 2>"$out/frame.log" || { tail -20 "$out/frame.log" >&2; exit 1; }
 
+echo "Drawing scenes of 10 to 10,000 obstacles beside ${BENCH_BASELINE:-itself} (about five minutes) ..." >&2
+xvfb-run -a -s "-screen 0 1920x1080x24" bash bench/scripts/obstacle-rows.sh "$build" ${BENCH_BASELINE:+"$BENCH_BASELINE"} \
+    >"$out/obstacle-rows.md" 2>"$out/obstacle.log" || { tail -20 "$out/obstacle.log" >&2; exit 1; }
+
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
 {
     echo "Machine: $(nproc) CPUs, ${cpu:-unknown CPU}; $(paste -sd ';' "$out/renderer.txt" | sed 's/;/; /g')"
@@ -36,5 +41,5 @@ cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
     echo
     echo "| Measurement | Ours | Peer or limit | Ratio | Aim | Met |"
     echo "|---|---|---|---|---|---|"
-    cat "$out/cpu-rows.md" "$out/gl-rows.md" "$out/frame-rows.md"
+    cat "$out/cpu-rows.md" "$out/gl-rows.md" "$out/frame-rows.md" "$out/obstacle-rows.md"
 } | tee "$out/table.md"

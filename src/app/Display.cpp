@@ -3,22 +3,79 @@
 #include "app/FrameLoop.h"
 #include "app/Notices.h"
 #include "app/Overlay.h"
+#include "app/QuitWatch.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "app/Step.h"
 #include "app/WindowLimit.h"
 #include "base/Utilities.h"
+#include "scene/ViewVolume.h"
+#include "sim/Shapes.h"
 
 #include <GL/freeglut.h>
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 // Flat, opaque colour of the planar shadows (red, green, blue, alpha).
 constexpr float SHADOW_COLOR[4] = {0.12f, 0.12f, 0.12f, 1.0f};
 
+// The bounds of the points shadowMat (column-major) makes of a cube of half-side reach about
+// centre, added to lo and hi; false when one of them has no finite image.
+bool addShadowOf(const float* m, const Vector3d& centre, double reach, Vector3d& lo, Vector3d& hi) {
+    for (int corner = 0; corner < 8; ++corner) {
+        const double x = centre.x + ((corner & 1) ? reach : -reach);
+        const double y = centre.y + ((corner & 2) ? reach : -reach);
+        const double z = centre.z + ((corner & 4) ? reach : -reach);
+        double image[4];
+        for (int r = 0; r < 4; ++r) {
+            image[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
+        }
+        if (!(image[3] > 0.0)) {
+            return false;
+        }
+        const Vector3d p(image[0] / image[3], image[1] / image[3], image[2] / image[3]);
+        lo = Vector3d(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = Vector3d(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    return true;
+}
+
+// Limits the drawing to the window rectangle that the shadows of the obstacles and the balloon
+// can cover: outside it no shadow falls, so the squares need no stencil mark there. Without a
+// bounded rectangle (a shadow point at infinity, the eye near the shadows' plane) nothing is cut.
+void scissorToShadows(const float* shadowMat, bool balloonCasts) {
+    constexpr double BIG = std::numeric_limits<double>::max();
+    Vector3d lo(BIG, BIG, BIG);
+    Vector3d hi(-BIG, -BIG, -BIG);
+    bool bounded = true;
+    for (const Object& object : objects.objects) {
+        bounded = bounded && addShadowOf(shadowMat, object.position, SHELL_SCALE * object.radius, lo, hi);
+    }
+    if (balloonCasts) {
+        bounded = bounded && addShadowOf(shadowMat, balloon.position, SHELL_SCALE * balloon.radius, lo, hi);
+    }
+    if (lo.x > hi.x) {
+        // Nothing casts a shadow: no square needs a mark.
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 0, 0);
+        return;
+    }
+    int rect[4];
+    if (bounded && ViewVolume::current().windowRect(lo, hi, rect)) {
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(rect[0], rect[1], rect[2], rect[3]);
+    }
+}
+
 // Flattens the obstacles and the balloon onto the board's present squares in the shadow colour.
 // The squares are first written into the stencil buffer alone, so that no shadow spills onto the
 // sky box, past the board's edge or into the gaps of the version-3 board.
 void drawShadows(const float* shadowMat) {
+    // A balloon whose centre is at or below the board's top casts no shadow.
+    const bool balloonCasts = balloon.position.z > 0.0;
+    scissorToShadows(shadowMat, balloonCasts);
     glEnable(GL_STENCIL_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -34,14 +91,14 @@ void drawShadows(const float* shadowMat) {
     glColor4fv(SHADOW_COLOR);
     glPushMatrix();
     glMultMatrixf(shadowMat);
-    objects.draw();
-    // A balloon whose centre is at or below the board's top casts no shadow.
-    if (balloon.position.z > 0.0) {
+    objects.drawShadows(shadowMat, quitPending);
+    if (balloonCasts) {
         balloon.draw();
     }
     glPopMatrix();
     glEnable(GL_LIGHTING);
     glDisable(GL_STENCIL_TEST);
+    glDisable(GL_SCISSOR_TEST);
 }
 } // namespace
 
@@ -74,7 +131,8 @@ bool drawScene() {
 
     if (getVersion() > 1) {
         drawShadows(shadowMat);
-        objects.render();
+        // A quit that waits leaves the rest of a long frame undrawn, so that it ends at once.
+        objects.render(quitPending);
     }
     if (getVersion() >= 2) {
         glEnable(GL_BLEND);

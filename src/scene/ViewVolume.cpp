@@ -2,7 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 /// The sphere tested is this much larger than the one asked about, as a fraction and in model
@@ -16,25 +18,35 @@ ViewVolume ViewVolume::current() {
     GLdouble projection[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    ViewVolume volume{};
+    glGetIntegerv(GL_VIEWPORT, volume.viewport);
     // Rows of projection x model-view (column-major): clip = rows[r] . (x, y, z, 1).
-    double rows[4][4];
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
             double sum = 0.0;
             for (int k = 0; k < 4; ++k) {
                 sum += projection[4 * k + r] * modelView[4 * c + k];
             }
-            rows[r][c] = sum;
+            volume.rows[r][c] = sum;
         }
     }
     // Inside is -w <= x, y, z <= w: the planes w + x, w - x, w + y, w - y, w + z, w - z.
-    ViewVolume volume{};
     for (int p = 0; p < 6; ++p) {
         const double sign = p % 2 == 0 ? 1.0 : -1.0;
         for (int c = 0; c < 4; ++c) {
-            volume.planes[p][c] = rows[3][c] + sign * rows[p / 2][c];
+            volume.planes[p][c] = volume.rows[3][c] + sign * volume.rows[p / 2][c];
         }
     }
+    // A model unit spans at most the longest column of the model-view's linear part (the shadow
+    // matrix flattens, so no determinant would do); the projection then scales y to the viewport.
+    double unit = 0.0;
+    for (int c = 0; c < 3; ++c) {
+        const double* col = modelView + 4 * c;
+        unit = std::max(unit, std::sqrt(col[0] * col[0] + col[1] * col[1] + col[2] * col[2]));
+    }
+    volume.pixelsPerUnit = 0.5 * volume.viewport[3] * std::fabs(projection[5]) * unit;
+    volume.unit = unit;
+    std::copy(projection, projection + 16, volume.projection);
     return volume;
 }
 
@@ -49,4 +61,60 @@ bool ViewVolume::excludesSphere(const Vector3d& centre, double radius) const {
         }
     }
     return false;
+}
+
+double ViewVolume::depth(const Vector3d& point) const {
+    const double* w = rows[3];
+    return w[0] * point.x + w[1] * point.y + w[2] * point.z + w[3];
+}
+
+double ViewVolume::projectedRadius(const Vector3d& centre, double radius) const {
+    const double w = depth(centre);
+    if (!(w > 0.0)) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return radius * pixelsPerUnit / w;
+}
+
+bool ViewVolume::windowRect(const Vector3d& lo, const Vector3d& hi, int rect[4]) const {
+    rect[0] = viewport[0];
+    rect[1] = viewport[1];
+    rect[2] = viewport[2];
+    rect[3] = viewport[3];
+    // The window x and y of each corner; the box's projection lies within their bounds.
+    double xMin = std::numeric_limits<double>::infinity();
+    double yMin = xMin;
+    double xMax = -xMin;
+    double yMax = -xMin;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3d p((corner & 1) ? hi.x : lo.x, (corner & 2) ? hi.y : lo.y, (corner & 4) ? hi.z : lo.z);
+        const double w = depth(p);
+        // A corner near the eye's plane projects to no bounded place.
+        if (!(w > 1e-6)) {
+            return false;
+        }
+        const double* rx = rows[0];
+        const double* ry = rows[1];
+        const double x = (rx[0] * p.x + rx[1] * p.y + rx[2] * p.z + rx[3]) / w;
+        const double y = (ry[0] * p.x + ry[1] * p.y + ry[2] * p.z + ry[3]) / w;
+        xMin = std::min(xMin, x);
+        xMax = std::max(xMax, x);
+        yMin = std::min(yMin, y);
+        yMax = std::max(yMax, y);
+    }
+    // Normalised device coordinates to window pixels, a pixel more on each side, within the viewport.
+    const auto toWindow = [](double ndc, int origin, int size) { return origin + 0.5 * (ndc + 1.0) * size; };
+    const double left =
+        std::max<double>(viewport[0], std::floor(toWindow(xMin, viewport[0], viewport[2])) - 1.0);
+    const double bottom =
+        std::max<double>(viewport[1], std::floor(toWindow(yMin, viewport[1], viewport[3])) - 1.0);
+    const double right = std::min<double>(viewport[0] + viewport[2],
+                                          std::ceil(toWindow(xMax, viewport[0], viewport[2])) + 1.0);
+    const double top = std::min<double>(viewport[1] + viewport[3],
+                                        std::ceil(toWindow(yMax, viewport[1], viewport[3])) + 1.0);
+    rect[0] = static_cast<int>(left);
+    rect[1] = static_cast<int>(bottom);
+    rect[2] = std::max(0, static_cast<int>(right - left));
+    rect[3] = std::max(0, static_cast<int>(top - bottom));
+    return true;
 }

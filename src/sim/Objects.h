@@ -4,12 +4,23 @@
 #include "math/RGBAcolor.h"
 #include "math/Sphere.h"
 #include "math/Vector3d.h"
+#include "sim/ShadowOutline.h"
+#include "sim/Shapes.h"
 
+#include <array>
+#include <chrono>
 #include <istream>
 #include <string>
 #include <vector>
 
 class ViewVolume;
+
+/// Most records an objects file may hold: about as many obstacles as this program still draws at
+/// an interactive rate on a software renderer.
+constexpr int MAX_OBJECTS = 10000;
+
+/// Milliseconds a frame may spend making shadow outlines.
+constexpr double OUTLINE_BUDGET_MS = 4.0;
 
 enum ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
 
@@ -40,8 +51,16 @@ public:
     Vector3d getContactPt(const Sphere& s) const;
     /// Geometry only, no material; nothing is sent when the obstacle lies wholly outside the view.
     void draw() const;
-    /// The same, against a view volume already taken from the current matrices.
+    /// The same, against a view volume already taken from the current matrices; the sphere's
+    /// level of detail follows its projected radius in that view.
     void draw(const ViewVolume& view) const;
+    /// Its shadow under the current model-view, which holds the flattening column-major matrix
+    /// shadowMat: the outline of the flattened sphere at its level of detail (kept in
+    /// outlines[level], made on first use when mayMake) or else the flattened sphere itself, which
+    /// covers the same pixels, and from version 3 the flattened shell. Geometry only; nothing is
+    /// sent when the shadow lies wholly outside the view. True when it made an outline.
+    bool drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines,
+                    bool mayMake) const;
     /// Sets the obstacle's material, then draws.
     void render() const;
     /// The same, against a view volume already taken from the current matrices.
@@ -56,10 +75,30 @@ public:
 
     /// Index of the first obstacle overlapping s, or -1.
     int collidesWith(const Sphere& s) const;
-    /// Every obstacle's geometry, each tested against one view volume of the current matrices.
-    void draw() const;
-    /// Every obstacle with its material, each tested against one view volume.
-    void render() const;
+    /// Asked between obstacles while they are drawn; true leaves the rest of them undrawn.
+    using StopCheck = bool (*)();
+
+    /// Every obstacle's geometry in the order of the file, each tested against one view volume of
+    /// the current matrices; stop (if given) is asked every few obstacles.
+    void draw(StopCheck stop = nullptr) const;
+    /// Every obstacle's shadow (Object::drawShadow) in the order of the file, under the current
+    /// model-view, which holds the flattening matrix shadowMat; stop (if given) is asked every
+    /// few obstacles. The outlines are kept from call to call while shadowMat stays the same;
+    /// new ones are made for at most budgetMs milliseconds a call, or half the time since the
+    /// last call if that is longer (up to a quarter of a second), so that a first view of many
+    /// obstacles does not stall; the others come in later frames, drawn meanwhile as flattened
+    /// spheres, which cover the same pixels.
+    void drawShadows(const float* shadowMat, StopCheck stop = nullptr,
+                     double budgetMs = OUTLINE_BUDGET_MS) const;
+    /// Every obstacle with its material, nearest first, each tested against one view volume;
+    /// with skipHidden, one wholly behind those drawn before it (OcclusionGrid) is not sent.
+    /// stop (if given) is asked every few obstacles.
+    void render(StopCheck stop = nullptr) const;
+
+    /// Whether render leaves out the obstacles that nearer ones hide (true unless a test compares).
+    bool skipHidden = true;
+    /// How many obstacles the last render left out as hidden.
+    int hiddenInLastRender() const { return lastHidden; }
     /// Appends the obstacles of the objects file; every failure is fatal: the lead line (if any)
     /// goes to standard error, then the message through error. Only a regular file or a link to
     /// one is opened: anything else (a FIFO, a device, a socket, a directory) is named and refused.
@@ -77,6 +116,15 @@ public:
                              std::string& message);
 
     int size() const { return static_cast<int>(objects.size()); }
+
+private:
+    /// The shadow outline of each obstacle, and the flattening they were made for.
+    mutable std::vector<std::array<ShadowOutline, DETAIL_LEVELS>> outlines;
+    mutable std::vector<float> outlineMatrix;
+    mutable int lastHidden = 0;
+    mutable std::chrono::steady_clock::time_point lastShadows;
+
+public:
     Object& operator[](int i) { return objects[static_cast<size_t>(i)]; }
     const Object& operator[](int i) const { return objects[static_cast<size_t>(i)]; }
 };

@@ -171,19 +171,37 @@ TEST_P(DisplayVersionTest, BlendsWithSourceAlphaAndRestoresTheShadowPassState) {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
-TEST_P(DisplayVersionTest, StencilMarksExactlyThePresentSquares) {
+// Whether a point of the board's plane lies within the shadow disc of an obstacle or the balloon,
+// short of its edge by margin units.
+bool inShadowCore(const Vector3d& p, double margin) {
+    const Vector3d casters[] = {apptest::OBSTACLE_ON_SQUARE, apptest::OBSTACLE_OVER_GAP,
+                                apptest::OBSTACLE_BEYOND_EDGE, balloon.position};
+    const double radii[] = {apptest::OBSTACLE_RADIUS, apptest::OBSTACLE_RADIUS, apptest::OBSTACLE_RADIUS,
+                            balloon.radius};
+    for (int k = 0; k < 4; ++k) {
+        const Vector3d s = apptest::shadowPoint(casters[k]);
+        if (std::hypot(p.x - s.x, p.y - s.y) < radii[k] - margin) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The marks are cut to the rectangle the shadows can cover: nothing outside the present squares
+// is marked, and within them everything under a shadow is.
+TEST_P(DisplayVersionTest, StencilMarksThePresentSquaresUnderTheShadows) {
     const int version = GetParam();
     setVersion(version);
     const Frame f = drawAndRead();
-    // Pixels whose ray meets z = 0 well inside a present square hold 1; well outside, 0. Those
-    // within 30 units of an edge (a few pixels) are left out.
-    int inside = 0, outside = 0;
-    for (int y = 0; y < WINDOW_HEIGHT; y += 4) {
-        for (int x = 0; x < WINDOW_WIDTH; x += 4) {
+    // Pixels whose ray meets z = 0 well outside every present square hold 0; those well inside
+    // one and under a shadow hold 1. Those within 30 units of an edge (a few pixels) are left out.
+    int shaded = 0, outside = 0;
+    for (int y = 0; y < WINDOW_HEIGHT; ++y) {
+        for (int x = 0; x < WINDOW_WIDTH; ++x) {
             Vector3d hit;
             const double d = f.boardPlanePoint(x, y, hit) ? insidePresentSquare(hit, version) : -1e30;
-            if (d > 30.0) {
-                ++inside;
+            if (d > 30.0 && inShadowCore(hit, 30.0)) {
+                ++shaded;
                 ASSERT_EQ(f.stencilAt(x, y), 1) << "pixel " << x << ", " << y << " over " << hit;
             } else if (d < -30.0) {
                 ++outside;
@@ -191,8 +209,31 @@ TEST_P(DisplayVersionTest, StencilMarksExactlyThePresentSquares) {
             }
         }
     }
-    EXPECT_GT(inside, 2000);
-    EXPECT_GT(outside, 2000);
+    EXPECT_GT(shaded, 300);
+    EXPECT_GT(outside, 20000);
+}
+
+// With the balloon below the board's top only the obstacles cast shadows, all of them within
+// 1300 units of the board's centre along the view's way ahead (y - x, the camera looking from
+// +x, -y): the present squares well beyond them lie above the shadows' rectangle in the window
+// and get no mark.
+TEST_P(DisplayVersionTest, NoMarksBeyondTheRectangleTheShadowsCover) {
+    const int version = GetParam();
+    setVersion(version);
+    balloon.position = Vector3d(-1250.0, -1250.0, -100.0);
+    const Frame f = drawAndRead();
+    int beyond = 0;
+    for (int y = 0; y < WINDOW_HEIGHT; y += 2) {
+        for (int x = 0; x < WINDOW_WIDTH; x += 2) {
+            Vector3d hit;
+            if (f.boardPlanePoint(x, y, hit) && hit.y - hit.x > 2000.0 &&
+                insidePresentSquare(hit, version) > 30.0) {
+                ++beyond;
+                ASSERT_EQ(f.stencilAt(x, y), 0) << "pixel " << x << ", " << y << " over " << hit;
+            }
+        }
+    }
+    EXPECT_GT(beyond, 1000);
 }
 
 TEST_P(DisplayVersionTest, ShadowColourOnlyWhereTheStencilIsSet) {

@@ -295,6 +295,10 @@ const BadFileCase BAD_FILE_CASES[] = {
      "Bad record count in object file: \"SPHERE\" is not a whole number"},
     {"HugeCount", "99999999999\nSPHERE 0 0 0 300 200 0 1 0 0\n", "",
      "Bad record count in object file: \"99999999999\" is out of range"},
+    // Refused at the count, before a single record is read.
+    {"CountOneAboveTheLimit", "10001\nSPHERE 0 0 0 300 200 0 1 0 0\n", "",
+     "Too many records in object file: 10001, the limit is 10000"},
+    {"LargestCount", "2147483647\n", "", "Too many records in object file: 2147483647, the limit is 10000"},
     {"WordForRadius", "2\nSPHERE 0 0 0 300 200 0 1 0 0\nSPHERE 0 0 0 300 big 0 1 0 0\n", "",
      "Bad number in record 2 of object file: radius is \"big\", not a number"},
     {"TrailingLettersInY", "1\nSPHERE 0 0 12abc 300 200 0 1 0 0\n", "",
@@ -477,6 +481,20 @@ TEST(ParseObjectsTest, KeepsTheRecordsBeforeTheFailure) {
     std::string message;
     EXPECT_FALSE(ObjectSet::parseObjects(in, out, lead, message));
     EXPECT_EQ(out.size(), 1u);
+}
+
+// A file at the limit is read whole.
+TEST(ObjectsParseTest, FileAtTheLimitIsReadWhole) {
+    std::string text = std::to_string(MAX_OBJECTS) + "\n";
+    for (int k = 0; k < MAX_OBJECTS; ++k) {
+        text += "SPHERE 0 " + std::to_string(k % 100) + " " + std::to_string(k / 100) + " 50 20 40 0.5 0.5 0.5\n";
+    }
+    std::istringstream in(text);
+    std::vector<Object> out;
+    std::string lead;
+    std::string message;
+    EXPECT_TRUE(ObjectSet::parseObjects(in, out, lead, message)) << message;
+    EXPECT_EQ(out.size(), static_cast<std::size_t>(MAX_OBJECTS));
 }
 
 } // namespace

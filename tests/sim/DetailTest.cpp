@@ -1,0 +1,221 @@
+// The level of detail of the spheres: which level a projected radius gets, and the bound on what
+// coarser spheres change in a crowded picture against the same picture at full detail.
+
+#include "sim/Objects.h"
+
+#include "base/Utilities.h"
+#include "scene/World.h"
+#include "sim/Shapes.h"
+#include "support/GlContext.h"
+
+#include <GL/glu.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace {
+
+struct LevelCase {
+    double pixels;
+    int level;
+};
+
+const LevelCase LEVEL_CASES[] = {
+    {500.0, 0},
+    {DETAIL_PIXELS[0], 0},
+    {DETAIL_PIXELS[0] - 0.01, 1},
+    {DETAIL_PIXELS[1], 1},
+    {DETAIL_PIXELS[1] - 0.01, 2},
+    {0.0, 2},
+    {-1.0, 2},
+    {std::numeric_limits<double>::infinity(), 0},
+    {std::numeric_limits<double>::quiet_NaN(), 0},
+};
+
+TEST(DetailLevel, FollowsTheProjectedRadius) {
+    for (const LevelCase& c : LEVEL_CASES) {
+        EXPECT_EQ(detailLevel(c.pixels), c.level) << c.pixels << " pixels";
+    }
+}
+
+TEST(DetailLevel, LimitedToFullDetailGivesLevelZeroForEverySize) {
+    limitDetail(0);
+    for (const LevelCase& c : LEVEL_CASES) {
+        EXPECT_EQ(detailLevel(c.pixels), 0) << c.pixels << " pixels";
+    }
+    limitDetail(DETAIL_LEVELS - 1);
+    EXPECT_EQ(detailLevel(0.0), DETAIL_LEVELS - 1);
+}
+
+constexpr int WIDTH = 800;
+constexpr int HEIGHT = 600;
+
+// A thousand spheres spread over a 5000-unit board at random heights, radii 40 to 160, random
+// turns and colours, from a fixed generator.
+std::vector<Object> crowd() {
+    std::vector<Object> out;
+    unsigned state = 20261221u;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) / 16777216.0;
+    };
+    for (int k = 0; k < 1000; ++k) {
+        const double heading = 360.0 * next();
+        const Vector3d centre(-2400.0 + 4800.0 * next(), -2400.0 + 4800.0 * next(), 1500.0 * next());
+        const double radius = 40.0 + 120.0 * next();
+        const RGBAcolor color(static_cast<float>(next()), static_cast<float>(next()),
+                              static_cast<float>(next()), 1.0f);
+        out.push_back(Object(SPHERE, centre, radius, 2.0 * radius, heading, color));
+    }
+    return out;
+}
+
+// The crowd seen from the outer zoom distance, lit as in the program, shadows first (their
+// outlines, flat, under the world's shadow matrix) and the spheres after.
+class DetailPictureTest : public testsupport::GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        setVersion(3);
+        objects.objects = crowd();
+        glViewport(0, 0, WIDTH, HEIGHT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_NORMALIZE);
+        glEnable(GL_CULL_FACE);
+        glShadeModel(GL_SMOOTH);
+        world.initializeLighting();
+    }
+    void TearDown() override {
+        limitDetail(DETAIL_LEVELS - 1);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+    }
+
+    void drawFrame(bool bodies = true, bool outlines = true) const {
+        glClearColor(0.3f, 0.5f, 0.8f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        gluPerspective(30.0, static_cast<double>(WIDTH) / HEIGHT, 50.0, 100000.0);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        gluLookAt(eye.x, eye.y, eye.z, 0.0, 0.0, 300.0, 0.0, 0.0, 1.0);
+        world.setLightPositions(Vector3d(0.0, 0.0, 500.0));
+        float shadow[16];
+        world.makeShadowMatrix(shadow);
+        glDisable(GL_LIGHTING);
+        glColor3f(0.12f, 0.12f, 0.12f);
+        glPushMatrix();
+        glMultMatrixf(shadow);
+        if (outlines) {
+            // No time limit: every outline is made in the first frame.
+            objects.drawShadows(shadow, nullptr, 1e9);
+        } else {
+            objects.draw();
+        }
+        glPopMatrix();
+        glEnable(GL_LIGHTING);
+        if (bodies) {
+            objects.render();
+        }
+    }
+
+    std::vector<unsigned char> frameAtDetail(int coarsest) {
+        limitDetail(coarsest);
+        drawFrame();
+        return testsupport::readRgb(WIDTH, HEIGHT);
+    }
+
+    // Counted after frameAtDetail at the same limit, which made the shadow outlines.
+    int polygonsAtDetail(int coarsest) {
+        limitDetail(coarsest);
+        return testsupport::countFeedback([this] { drawFrame(); }, 1 << 26).polygons;
+    }
+
+    /// The outer zoom distance, from above the -x, -y corner.
+    Vector3d eye{-6500.0, -6500.0, 5300.0};
+    World world{Rect3d(Vector3d(-10000, -10000, -10000), Vector3d(10000, 10000, 10000)),
+                Rect3d(Vector3d(-2500, -2500, -200), Vector3d(2500, 2500, 0)), 10, 10};
+    ObjectSet objects;
+};
+
+// At most 0.5 % of the pixels may differ by more than 8 of 255 in a channel, while the coarse
+// levels really are drawn (a tenth fewer polygons at the least).
+TEST_F(DetailPictureTest, CoarseSpheresChangeFewPixels) {
+    const std::vector<unsigned char> full = frameAtDetail(0);
+    const int fullPolygons = polygonsAtDetail(0);
+    const std::vector<unsigned char> coarse = frameAtDetail(DETAIL_LEVELS - 1);
+    const int coarsePolygons = polygonsAtDetail(DETAIL_LEVELS - 1);
+    ASSERT_EQ(full.size(), coarse.size());
+    int differing = 0;
+    int background = 0;
+    for (std::size_t p = 0; p < full.size(); p += 3) {
+        bool differs = false;
+        for (std::size_t c = 0; c < 3; ++c) {
+            differs = differs || std::abs(full[p + c] - coarse[p + c]) > 8;
+        }
+        differing += differs ? 1 : 0;
+        // The clear colour, as the corner shows it.
+        background += full[p] == full[0] && full[p + 1] == full[1] && full[p + 2] == full[2] ? 1 : 0;
+    }
+    const int pixels = WIDTH * HEIGHT;
+    EXPECT_LE(differing, pixels / 200) << differing << " of " << pixels << " pixels differ";
+    // The crowd fills a good part of the picture, so the bound is not met by an empty frame.
+    EXPECT_LT(background, pixels * 3 / 4);
+
+    EXPECT_LT(coarsePolygons, fullPolygons * 9 / 10) << coarsePolygons << " of " << fullPolygons;
+}
+
+// Leaving out the spheres that nearer ones hide changes no pixel, seen from far above the crowd
+// (where the spheres are too small to hide a cell) and from low beside it, where many are left out.
+TEST_F(DetailPictureTest, SpheresLeftOutAsHiddenChangeNoPixel) {
+    struct View {
+        Vector3d eye;
+        int leftOut;
+    };
+    const View views[] = {
+        {{-6500.0, -6500.0, 5300.0}, 0}, {{-3400.0, -2600.0, 500.0}, 20}, {{0.0, -2300.0, 900.0}, 20}};
+    for (const View& view : views) {
+        const Vector3d& from = view.eye;
+        eye = from;
+        objects.skipHidden = false;
+        drawFrame();
+        const std::vector<unsigned char> all = testsupport::readRgb(WIDTH, HEIGHT);
+        EXPECT_EQ(objects.hiddenInLastRender(), 0);
+        objects.skipHidden = true;
+        drawFrame();
+        const std::vector<unsigned char> skipped = testsupport::readRgb(WIDTH, HEIGHT);
+        EXPECT_GE(objects.hiddenInLastRender(), view.leftOut) << "from " << from;
+        int differing = 0;
+        for (std::size_t p = 0; p < all.size(); ++p) {
+            differing += all[p] != skipped[p] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "from " << from << ", " << objects.hiddenInLastRender() << " left out";
+    }
+}
+
+// A shadow's outline covers exactly the pixels of the flattened sphere, at every level of
+// detail: the shadows of the crowd alone, drawn both ways, are the same picture.
+TEST_F(DetailPictureTest, OutlinesCoverThePixelsOfTheFlattenedSpheres) {
+    for (int coarsest = 0; coarsest < DETAIL_LEVELS; ++coarsest) {
+        limitDetail(coarsest);
+        drawFrame(false, false);
+        const std::vector<unsigned char> flattened = testsupport::readRgb(WIDTH, HEIGHT);
+        drawFrame(false, true);
+        const std::vector<unsigned char> outlined = testsupport::readRgb(WIDTH, HEIGHT);
+        int differing = 0;
+        int shadow = 0;
+        for (std::size_t p = 0; p < flattened.size(); p += 3) {
+            differing += flattened[p] != outlined[p] ? 1 : 0;
+            shadow += flattened[p] != flattened[0] ? 1 : 0;
+        }
+        EXPECT_EQ(differing, 0) << "coarsest level " << coarsest;
+        EXPECT_GT(shadow, WIDTH * HEIGHT / 10) << "coarsest level " << coarsest;
+    }
+}
+
+} // namespace
