@@ -181,3 +181,12 @@ expect_refusal "a killed recording" "$killed/run.nrec" "^Error: Recording ends a
 if grep -q damaged "$REPLAY_DIR/stderr.txt"; then
     fail "a killed recording was taken for a damaged one"
 fi
+
+# --- an option that needs a name, given last without one ----------------------------------------
+for option in --record --replay --frames; do
+    dir=$(make_workdir "missing$option")
+    run_program "$dir" "$option"
+    [ "$EXIT_STATUS" -eq 1 ] || fail "$option without a name: status $EXIT_STATUS"
+    grep -qx "Error: Option $option needs a name after it" "$dir/stderr.txt" || fail "$option without a name: no message"
+done
+echo "ok   --record, --replay and --frames without a name stop the program"
