@@ -33,6 +33,8 @@ bool paused = false;
 bool over = false;
 std::size_t nextFrame = 0;
 double recordedStep = 0.0;
+// The frame replayed last, while --frames has not saved it yet; 0 when there is none.
+long long unsavedFrame = 0;
 
 double recordedStepSource() { return recordedStep; }
 
@@ -115,11 +117,21 @@ void applyEvent(const SessionEvent& e) {
     }
 }
 
-// The frame as F12 saves it, the scene alone.
-void saveFrame(long long n) {
+// The frame as F12 saves it, the scene alone, from the back buffer; sceneDrawn says whether the
+// display pass has just drawn it there, else it is drawn here.
+void saveFrame(bool sceneDrawn) {
+    const long long n = unsavedFrame;
+    unsavedFrame = 0;
     const std::string name = frameFileName(framesDirName, n);
-    if (!drawScene() || !writeFrameBuffer(name)) {
+    if (!(sceneDrawn || drawScene()) || !writeFrameBuffer(name)) {
         refuse("Could not save frame " + std::to_string(n) + " to " + name + "; the replay stops");
+    }
+}
+
+// The display pass draws each replayed frame anyway: saved there, it costs no second drawing.
+void saveDrawnFrame() {
+    if (unsavedFrame != 0) {
+        saveFrame(true);
     }
 }
 
@@ -163,9 +175,18 @@ void prepare(const std::string& fileName) {
 
 bool active() { return replaying; }
 
-void start() { frameStepSource = recordedStepSource; }
+void start() {
+    frameStepSource = recordedStepSource;
+    if (!framesDirName.empty()) {
+        sceneDrawnHook = saveDrawnFrame;
+    }
+}
 
 void idle() {
+    // A frame that no display pass drew (the window hidden, say) is drawn and saved here.
+    if (unsavedFrame != 0) {
+        saveFrame(false);
+    }
     if (over || paused) {
         waitAWhile();
         return;
@@ -185,7 +206,7 @@ void idle() {
         refuse("Replay diverged at frame " + std::to_string(nextFrame));
     }
     if (!framesDirName.empty()) {
-        saveFrame(static_cast<long long>(nextFrame));
+        unsavedFrame = static_cast<long long>(nextFrame);
     }
 }
 
