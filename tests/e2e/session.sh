@@ -190,3 +190,32 @@ for option in --record --replay --frames; do
     grep -qx "Error: Option $option needs a name after it" "$dir/stderr.txt" || fail "$option without a name: no message"
 done
 echo "ok   --record, --replay and --frames without a name stop the program"
+
+# --- under a window manager, with the window resized during the recording ----------------------
+# The recording ends by the window manager's close button: a key sent while openbox gives the
+# window the focus goes through the keyboard, and its release could reach the next program.
+start_window_manager
+managed=$(make_workdir managed)
+start_program "$managed" -geometry 400x300 --record run.nrec
+find_window
+wait_size 400x300
+xdotool windowsize "$WID" 500 350
+wait_size 500x350
+send_keys d o o
+sleep 0.5
+send_keys F12
+for ((i = 0; i < E2E_PATIENCE; ++i)); do
+    grep -q '^Saved nimbrel-0001.bmp$' "$managed/stdout.txt" && break
+    sleep 0.1
+done
+sleep 0.3
+"$E2E_WM_DELETE" "$WID"
+wait_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "closing the recording window ended it with status $EXIT_STATUS"
+f12=$($TOOL f12-frame "$managed/run.nrec")
+replay "managed replay" "$managed/run.nrec" --exit-at-end --frames out
+[ "$EXIT_STATUS" -eq 0 ] || { cat "$REPLAY_DIR/stderr.txt" >&2; fail "the managed replay ended with status $EXIT_STATUS"; }
+frame=$(printf '%s/out/frame-%06d.png' "$REPLAY_DIR" "$f12")
+differing=$(compare -metric AE "$managed/nimbrel-0001.bmp" "$frame" null: 2>&1 || true)
+[ "$differing" = "0" ] || fail "under openbox the replayed frame $f12 differs from the F12 frame in $differing pixels"
+echo "ok   under openbox, resized to 500x350 while recording: frame $f12 equals the F12 frame pixel for pixel"
