@@ -66,12 +66,23 @@ next=$(printf '%s/out/frame-%06d.png' "$REPLAY_DIR" $((f12 + 20)))
 differing=$(compare -metric AE "$rec/nimbrel-0001.bmp" "$next" null: 2>&1 || true)
 [ "$differing" != "0" ] || fail "frame $((f12 + 20)) equals the F12 frame: the comparison shows nothing"
 
-# --- without --exit-at-end the replay opens the recorded window and waits at its end -----------
+# --- without --exit-at-end the replay opens the recorded window and waits at its end; space
+# pauses it, and live keys and clicks do not change what it plays --------------------------------
 REPLAY_DIR=$(make_workdir wait)
 cp "$rec/run.nrec" "$REPLAY_DIR/"
-start_program "$REPLAY_DIR" --replay run.nrec
+start_program "$REPLAY_DIR" --replay run.nrec --frames out
 find_window
+send_keys space
 wait_size 320x240
+saved() { find "$REPLAY_DIR/out" -name 'frame-*.png' | wc -l; }
+sleep 0.5
+paused_at=$(saved)
+sleep 1
+[ "$(saved)" -eq "$paused_at" ] || fail "the replay went on while paused ($paused_at, then $(saved) frames)"
+[ "$paused_at" -lt "$recorded" ] || fail "the replay was over before space could pause it"
+send_keys d d r 3 plus o Up F12 h
+xdotool mousemove --window "$WID" 50 50 click 3 click 4 2>/dev/null || true
+send_keys space
 for ((i = 0; i < E2E_PATIENCE; ++i)); do
     grep -qx "Replayed $recorded frames" "$REPLAY_DIR/stdout.txt" && break
     sleep 0.1
@@ -82,7 +93,8 @@ program_running || fail "the replay did not wait at its end"
 send_keys q
 wait_exit
 [ "$EXIT_STATUS" -eq 0 ] || fail "q ended the replay with status $EXIT_STATUS"
-echo "ok   the replay opened at 320x240 and waited at its end for q"
+[ ! -e "$REPLAY_DIR/nimbrel-0001.bmp" ] || fail "a live F12 saved a frame during the replay"
+echo "ok   the replay opened at 320x240, paused at frame $paused_at for space, ignored live keys and clicks, and waited at its end for q"
 
 # Runs a replay that must be refused: expect_refusal NAME FILE MESSAGE-REGEX [ARGS...]
 expect_refusal() {
