@@ -17,8 +17,10 @@ namespace {
 void checkPlayable(const SessionRecording& r) {
     const SessionHeader& h = r.header;
     fuzzsupport::require(h.versionMode >= 1 && h.versionMode <= 3, "version mode out of range");
-    fuzzsupport::require(h.windowWidth >= 1 && h.windowWidth <= SESSION_MAX_WINDOW_SIDE, "window width out of range");
-    fuzzsupport::require(h.windowHeight >= 1 && h.windowHeight <= SESSION_MAX_WINDOW_SIDE, "window height out of range");
+    fuzzsupport::require(h.windowWidth >= 1 && h.windowWidth <= SESSION_MAX_WINDOW_SIDE,
+                         "window width out of range");
+    fuzzsupport::require(h.windowHeight >= 1 && h.windowHeight <= SESSION_MAX_WINDOW_SIDE,
+                         "window height out of range");
     std::uint64_t nextEvent = 0;
     for (const SessionFrame& f : r.frames) {
         fuzzsupport::require(f.firstEvent == nextEvent, "a frame's events do not follow the last frame's");

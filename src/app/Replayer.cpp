@@ -48,7 +48,8 @@ std::string readWholeFile(const std::string& fileName) {
     const FileKind kind = openRegularFile(in, fileName, std::ios::binary);
     if (kind != FileKind::Regular) {
         refuse("Cannot replay " + fileName + ": " +
-               (kind == FileKind::Missing ? std::string("it does not exist") : std::string("it is ") + describeFileKind(kind)));
+               (kind == FileKind::Missing ? std::string("it does not exist")
+                                          : std::string("it is ") + describeFileKind(kind)));
     }
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) {

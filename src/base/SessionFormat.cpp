@@ -24,7 +24,8 @@ bool stampFile(const std::string& path, FileStamp& stamp, std::string& message) 
     std::ifstream in;
     const FileKind kind = openRegularFile(in, path, std::ios::binary);
     if (kind != FileKind::Regular) {
-        message = kind == FileKind::Missing ? "it does not exist" : std::string("it is ") + describeFileKind(kind);
+        message =
+            kind == FileKind::Missing ? "it does not exist" : std::string("it is ") + describeFileKind(kind);
         return false;
     }
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -99,7 +99,8 @@ bool readHeaderFields(Cursor& in, SessionHeader& header) {
     const std::uint32_t height = in.u32();
     header.objects = readStamp(in);
     header.sky = readStamp(in);
-    if (!in.ok || !in.atEnd() || mode < 1 || mode > 3 || !validWindowSide(width) || !validWindowSide(height)) {
+    if (!in.ok || !in.atEnd() || mode < 1 || mode > 3 || !validWindowSide(width) ||
+        !validWindowSide(height)) {
         return false;
     }
     header.versionMode = static_cast<int>(mode);
@@ -193,7 +194,8 @@ private:
 };
 
 // Reads the header block after the magic; sets result when it is not a sound version-1 header.
-bool readHeader(const std::string& bytes, std::size_t& offset, SessionRecording& out, SessionReadResult& result) {
+bool readHeader(const std::string& bytes, std::size_t& offset, SessionRecording& out,
+                SessionReadResult& result) {
     std::string payload;
     const BlockRead read = readBlock(bytes, offset, payload);
     if (read != BlockRead::Whole) {
@@ -231,7 +233,8 @@ SessionReadResult classifyWithoutMagic(const std::string& bytes) {
 
 SessionReadResult readSession(const std::string& bytes, SessionRecording& out) {
     out = SessionRecording();
-    if (bytes.size() < sizeof SESSION_MAGIC || std::memcmp(bytes.data(), SESSION_MAGIC, sizeof SESSION_MAGIC) != 0) {
+    if (bytes.size() < sizeof SESSION_MAGIC ||
+        std::memcmp(bytes.data(), SESSION_MAGIC, sizeof SESSION_MAGIC) != 0) {
         return classifyWithoutMagic(bytes);
     }
     SessionReadResult result;

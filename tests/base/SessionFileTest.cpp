@@ -182,7 +182,8 @@ TEST(SessionFileTest, EveryDamagedByteIsCaughtAtItsFrame) {
             damaged[position] = static_cast<char>(damaged[position] ^ flip);
             SessionRecording r;
             const SessionReadResult result = readSession(damaged, r);
-            ASSERT_EQ(result.status, SessionStatus::Damaged) << "byte " << position << " flipped by " << int(flip);
+            ASSERT_EQ(result.status, SessionStatus::Damaged)
+                << "byte " << position << " flipped by " << int(flip);
             ASSERT_EQ(result.frame, damagedFrameAt(f, static_cast<long long>(position)))
                 << "byte " << position << " flipped by " << int(flip);
         }
@@ -269,18 +270,23 @@ TEST(SessionFileTest, RecordsThatBreakARuleAreDamageDespiteTheirCrc) {
         {"window past the X limit", fileOf(headerWith(3, 800, 32768), {endRecord(0)}), 0},
         {"bytes after the header's fields", fileOf(good + "x", {endRecord(0)}), 0},
         {"a step that is not a number", fileOf(good, {stepRecord(std::nan("")) + endRecord(1)}), 1},
-        {"an endless step", fileOf(good, {stepRecord(std::numeric_limits<double>::infinity()) + endRecord(1)}), 1},
+        {"an endless step",
+         fileOf(good, {stepRecord(std::numeric_limits<double>::infinity()) + endRecord(1)}), 1},
         {"a negative step", fileOf(good, {step + stepRecord(-0.01) + endRecord(2)}), 1},
         {"an unknown record", fileOf(good, {step + "Z" + endRecord(1)}), 1},
         {"a checksum before any step", fileOf(good, {checksumRecord(1) + step + endRecord(1)}), 1},
-        {"two checksums for a frame", fileOf(good, {step + checksumRecord(1) + checksumRecord(1) + endRecord(1)}), 1},
+        {"two checksums for a frame",
+         fileOf(good, {step + checksumRecord(1) + checksumRecord(1) + endRecord(1)}), 1},
         {"a closing record with another count", fileOf(good, {step + endRecord(2)}), 1},
         {"a record after the close", fileOf(good, {step + endRecord(1) + step}), 1},
         {"a block after the close", fileOf(good, {step + endRecord(1), step}), 2},
         {"an empty block after the close", fileOf(good, {step + endRecord(1), ""}), 2},
-        {"a key past a byte", fileOf(good, {eventRecord(makeEvent(SessionRecord::Key, 256, 0)) + step + endRecord(1)}), 1},
-        {"a mouse state of 2", fileOf(good, {eventRecord(makeEvent(SessionRecord::Mouse, 0, 2)) + step + endRecord(1)}), 1},
-        {"a negative reshape", fileOf(good, {eventRecord(makeEvent(SessionRecord::Reshape, -1, 5)) + step + endRecord(1)}), 1},
+        {"a key past a byte",
+         fileOf(good, {eventRecord(makeEvent(SessionRecord::Key, 256, 0)) + step + endRecord(1)}), 1},
+        {"a mouse state of 2",
+         fileOf(good, {eventRecord(makeEvent(SessionRecord::Mouse, 0, 2)) + step + endRecord(1)}), 1},
+        {"a negative reshape",
+         fileOf(good, {eventRecord(makeEvent(SessionRecord::Reshape, -1, 5)) + step + endRecord(1)}), 1},
         {"a record cut short in its block", fileOf(good, {step.substr(0, 5)}), 1},
         {"an unknown record in the second block", fileOf(good, {step, "\x01"}), 2},
     };
@@ -292,7 +298,8 @@ TEST(SessionFileTest, RecordsThatBreakARuleAreDamageDespiteTheirCrc) {
     }
     // The same rules hold a sound file: the cases differ from it only in what they name.
     SessionRecording r;
-    EXPECT_EQ(readSession(fileOf(good, {step + checksumRecord(7) + endRecord(1)}), r).status, SessionStatus::Complete);
+    EXPECT_EQ(readSession(fileOf(good, {step + checksumRecord(7) + endRecord(1)}), r).status,
+              SessionStatus::Complete);
 }
 
 TEST(SessionFileTest, AnotherFormatVersionIsNamed) {
