@@ -6,6 +6,7 @@
 #include "base/SessionWriter.h"
 #include "base/Utilities.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -14,6 +15,10 @@ namespace recorder {
 namespace {
 SessionWriter writer;
 std::string recordName;
+// The signal that asked the program to end, taken at the next frame's end; 0 while none came.
+volatile std::sig_atomic_t endSignal = 0;
+
+void noteEndSignal(int signal) { endSignal = signal; }
 
 // Stamps a data file for the header; a file that cannot be read could not be replayed either.
 FileStamp stampOrStop(const std::string& path, const char* what) {
@@ -53,6 +58,9 @@ void start(const std::string& fileName) {
     }
     recordName = fileName;
     std::atexit(finish);
+    // Ended from the terminal or by kill, the recording still gets its closing record.
+    std::signal(SIGINT, noteEndSignal);
+    std::signal(SIGTERM, noteEndSignal);
 }
 
 bool active() { return writer.isOpen(); }
@@ -61,6 +69,9 @@ void event(const SessionEvent& e) { writer.event(e); }
 
 void endFrame(double step) {
     writer.endFrame(step, true, frameStateChecksum(captureFrameState()), getMilliCount());
+    if (endSignal != 0) {
+        std::exit(128 + endSignal);
+    }
 }
 
 } // namespace recorder

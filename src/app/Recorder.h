@@ -18,6 +18,8 @@ bool active();
 /// Adds an event, in the order the handlers receive it.
 void event(const SessionEvent& event);
 /// Ends the frame just stepped with its measured step in seconds and the checksum of its state.
+/// After SIGINT or SIGTERM (Ctrl-C, kill) the program then ends with 128 plus the signal's number,
+/// the recording closed as at any other end.
 void endFrame(double step);
 
 } // namespace recorder

@@ -179,6 +179,19 @@ grep -qx 'Error: Cannot record to run.nrec: it exists already' "$dir/stderr.txt"
 [ "$(cat "$dir/run.nrec")" = "notes" ] || fail "the existing file was changed"
 echo "ok   a recording never replaces an existing file"
 
+# --- a recording ended by SIGTERM is closed; one killed with SIGKILL replays its whole blocks ---
+termed=$(make_workdir termed)
+start_program "$termed" -geometry 160x120 --record run.nrec
+find_window
+sleep 0.5
+kill -TERM "$(program_pid)"
+wait_exit
+# timeout passes on the program's status, 128 + 15.
+[ "$EXIT_STATUS" -eq 143 ] || fail "SIGTERM ended the recording with status $EXIT_STATUS"
+grep -q '^Recorded [0-9]* frames to run.nrec$' "$termed/stdout.txt" || fail "SIGTERM left the recording open"
+replay "a recording ended by SIGTERM" "$termed/run.nrec" --exit-at-end
+[ "$EXIT_STATUS" -eq 0 ] || fail "the recording ended by SIGTERM does not replay whole"
+echo "ok   SIGTERM closes the recording: $(cat "$REPLAY_DIR/stdout.txt" | tail -n 1)"
 # --- a recording killed with SIGKILL replays its whole blocks -----------------------------------
 killed=$(make_workdir killed)
 start_program "$killed" -geometry 320x240 --record run.nrec
