@@ -215,6 +215,14 @@ for option in --record --replay --frames; do
     grep -qx "Error: Option $option needs a name after it" "$dir/stderr.txt" || fail "$option without a name: no message"
 done
 echo "ok   --record, --replay and --frames without a name stop the program"
+dir=$(make_workdir both)
+cp "$rec/run.nrec" "$dir/"
+run_program "$dir" --record new.nrec --replay run.nrec
+[ "$EXIT_STATUS" -eq 1 ] || fail "--record with --replay: status $EXIT_STATUS"
+grep -qx "Error: Cannot record and replay at once: give --record or --replay" "$dir/stderr.txt" ||
+    fail "--record with --replay: no message"
+[ ! -e "$dir/new.nrec" ] || fail "--record with --replay made a file"
+echo "ok   --record with --replay is refused"
 
 # --- under a window manager, with the window resized during the recording ----------------------
 # The recording ends by the window manager's close button: a key sent while openbox gives the
