@@ -1,5 +1,6 @@
 #include "base/SessionReader.h"
 
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 
@@ -180,6 +181,10 @@ private:
     }
 
     bool addFrame(std::uint64_t bits) {
+        // Frames count their events in 32 bits; more events than that are no recording.
+        if (out.events.size() > UINT32_MAX) {
+            return false;
+        }
         SessionFrame frame;
         std::memcpy(&frame.step, &bits, sizeof frame.step);
         frame.firstEvent = eventsUsed;
