@@ -1,7 +1,7 @@
 #include "base/SessionReader.h"
 
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 namespace {
