@@ -16,6 +16,26 @@
 namespace {
 constexpr size_t MAX_ARGS = 256;
 const std::string DEFAULT_OBJECTS = "Resources/objects.txt";
+
+// Whether getArgs will stop the program: an option that needs a name ("--record", "--replay",
+// "--frames") reached as the last word. That path ends the process, as it should, and is checked
+// as a whole process by the command-line tests; here it would end the fuzzer.
+bool endsInAMissingName(const std::vector<std::string>& words) {
+    for (size_t i = 1; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        const bool named = w == "--record" || w == "--replay" || w == "--frames";
+        if (w == "-o" && i + 1 >= words.size()) {
+            return false;
+        }
+        if (named && i + 1 >= words.size()) {
+            return true;
+        }
+        if (named || w == "-o") {
+            ++i;
+        }
+    }
+    return false;
+}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -44,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         words.push_back("name");
     }
 
+    if (endsInAMissingName(words)) {
+        return 0;
+    }
     const int argc = static_cast<int>(words.size());
     char** argv = new char*[words.size() + 1];
     for (size_t i = 0; i < words.size(); ++i) {

@@ -183,3 +183,77 @@ put("args", "o-alone.args", b"-o")
 put("args", "look-alikes.args", b"-v4\0-V1\0-v\0-o2\0--o\0-v3 ")
 put("args", "empty-arguments.args", b"\0\0")
 put("args", "long-argument.args", b"-o\0" + b"p" * 4096 + b"\0" + b"-" * 4096)
+
+# --- session recordings ----------------------------------------------------------------------
+
+import zlib  # noqa: E402
+
+SESSION_MAGIC = b"NIMBREC\n"
+
+
+def session_block(payload):
+    head = struct.pack("<I", len(payload))
+    return head + struct.pack("<I", zlib.crc32(head)) + payload + struct.pack("<I", zlib.crc32(payload))
+
+
+def session_text(text):
+    return struct.pack("<I", len(text)) + text
+
+
+def session_header(version=1, mode=3, width=320, height=240, program=b"1.0.0"):
+    stamp = session_text(b"Resources/objects.txt") + struct.pack("<QI", 513, 0x12345678)
+    sky = session_text(b"Resources/skybox-clouds.bmp") + struct.pack("<QI", 3145782, 0x9ABCDEF0)
+    return (struct.pack("<I", version) + session_text(program) + struct.pack("<III", mode, width, height)
+            + stamp + sky)
+
+
+def step(seconds):
+    return b"S" + struct.pack("<d", seconds)
+
+
+def checksum(value):
+    return b"C" + struct.pack("<I", value)
+
+
+def end(frames):
+    return b"E" + struct.pack("<Q", frames)
+
+
+def event(kind, *values):
+    return kind + struct.pack(f"<{len(values)}i", *values)
+
+
+def session(*blocks, header=None):
+    return SESSION_MAGIC + session_block(session_header() if header is None else header) + b"".join(
+        session_block(b) for b in blocks)
+
+
+frames = (event(b"R", 320, 240) + event(b"K", ord("d"), 5, 6) + step(1 / 60) + checksum(0x01020304)
+          + event(b"M", 3, 0, 10, 10) + event(b"V", 12, 14) + event(b"P", 12, 0, 0) + step(0.0166) + checksum(7))
+put("session", "valid-two-frames.nrec", session(frames + end(2)))
+put("session", "valid-two-blocks.nrec", session(frames, step(0.02) + end(3)))
+put("session", "valid-no-frames.nrec", session(end(0)))
+put("session", "valid-version-1-mode-1.nrec", session(step(0.1) + end(1), header=session_header(mode=1)))
+put("session", "ends-after-header.nrec", session())
+put("session", "ends-inside-block.nrec", session(frames + end(2))[:-7])
+put("session", "ends-inside-header.nrec", session(end(0))[:20])
+damaged = bytearray(session(frames + end(2)))
+damaged[70] ^= 0x10
+put("session", "damaged-byte.nrec", bytes(damaged))
+damaged = bytearray(session(frames + end(2)))
+damaged[0] ^= 0x01
+put("session", "damaged-magic.nrec", bytes(damaged))
+put("session", "format-version-2.nrec", session(end(0), header=session_header(version=2)))
+put("session", "mode-4.nrec", session(end(0), header=session_header(mode=4)))
+put("session", "window-too-wide.nrec", session(end(0), header=session_header(width=40000)))
+put("session", "step-not-a-number.nrec", session(b"S" + b"\x00" * 6 + b"\xf8\x7f" + end(1)))
+put("session", "step-negative.nrec", session(step(-0.01) + end(1)))
+put("session", "checksum-first.nrec", session(checksum(1) + step(0.01) + end(1)))
+put("session", "end-count-wrong.nrec", session(step(0.01) + end(5)))
+put("session", "after-the-end.nrec", session(step(0.01) + end(1), step(0.01)))
+put("session", "unknown-record.nrec", session(b"Z" + end(0)))
+put("session", "huge-block-length.nrec", SESSION_MAGIC + session_block(session_header())
+    + struct.pack("<I", 0xFFFFFFF0) + struct.pack("<I", zlib.crc32(struct.pack("<I", 0xFFFFFFF0))))
+put("session", "long-text.nrec", session(end(0), header=session_header(program=b"v" * 5000)))
+put("session", "empty.nrec", b"")
+put("session", "magic-only.nrec", SESSION_MAGIC)

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-30}
 build=${FUZZ_BUILD:-build-fuzz}
-targets=(args bmp ppm objects)
+targets=(args bmp ppm objects session)
 
 echo "-- building the fuzzers in $build"
 mkdir -p "$build"

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <limits>
 
+void (*sceneDrawnHook)() = nullptr;
+
 namespace {
 // Flat, opaque colour of the planar shadows (red, green, blue, alpha).
 constexpr float SHADOW_COLOR[4] = {0.12f, 0.12f, 0.12f, 1.0f};
@@ -146,6 +148,9 @@ void displayFn() {
     // whose report is still on its way: then nothing is drawn. The reshape asks for a size that fits.
     if (!drawScene()) {
         return;
+    }
+    if (sceneDrawnHook != nullptr) {
+        sceneDrawnHook();
     }
     OverlayValues shown;
     shown.helpShown = overlayShown;

@@ -7,6 +7,10 @@
 /// (clearWithinDrawableWindow).
 bool drawScene();
 
-/// The display callback: drawScene, the overlay's text (drawOverlay), the buffer swap and the
-/// "After display" error checkpoint.
+/// Called by displayFn between the scene and the overlay, while the back buffer holds the scene
+/// alone (a replay saves its frames there); none in normal use.
+extern void (*sceneDrawnHook)();
+
+/// The display callback: drawScene, sceneDrawnHook if set, the overlay's text (drawOverlay), the
+/// buffer swap and the "After display" error checkpoint.
 void displayFn();

@@ -5,6 +5,7 @@
 #include "app/Screenshot.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
+#include "app/Step.h"
 #include "app/WindowLimit.h"
 #include "base/Utilities.h"
 
@@ -60,6 +61,17 @@ void keyboardFn(unsigned char key, int, int) {
     case 'f': toggleFullScreen(); break;
     case 'h': overlayShown = !overlayShown; break;
     case 'r': respawnBalloon(); break;
+    // Single steps forwards and back are for a paused balloon; running, they would be lost at once.
+    case '.':
+        if (isPaused) {
+            stepOneFrame();
+        }
+        break;
+    case ',':
+        if (isPaused) {
+            stepBackOneFrame();
+        }
+        break;
     default: break;
     }
     postRedisplay();

@@ -20,8 +20,9 @@ constexpr double MAX_ZOOM_DISTANCE = 8000.0;
 constexpr int WHEEL_UP_BUTTON = 3;
 constexpr int WHEEL_DOWN_BUTTON = 4;
 
-/// Letter, digit and symbol keys; the pointer position is not used. Any key, here or below,
-/// takes the start hint away (noteKeyPressed).
+/// Letter, digit and symbol keys; "." and "," step one frame forwards and back while paused.
+/// The pointer position is not used. Any key, here or below, takes the start hint away
+/// (noteKeyPressed).
 void keyboardFn(unsigned char key, int x, int y);
 /// Arrow keys steer like d, c, x and v; F12 saves the frame.
 void keyboardSpecialFn(int key, int x, int y);

@@ -33,7 +33,7 @@ void init() {
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
     // The obstacles are read in every version, so a missing file stops every version alike.
-    objects.readObjects(obstFileFromOption ? obstFileName : findDataFile(obstFileName));
+    objects.readObjects(objectsFilePath());
     world.initializeLighting();
 
     camera = startCamera();
@@ -43,6 +43,11 @@ void init() {
         world.loadTextures(textureSkyBoxName, BMP);
     }
 }
+
+std::string objectsFilePath() { return obstFileFromOption ? obstFileName : findDataFile(obstFileName); }
+
+// The sky box loads its one image as this BMP (SkyBox::loadTextures with a single image).
+std::string skyImagePath() { return findDataFile(textureSkyBoxName + ".bmp"); }
 
 bool insideSky(const Vector3d& point) {
     const Rect3d& sky = world.box.bounds;

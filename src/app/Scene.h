@@ -8,6 +8,8 @@
 #include "sim/Balloon.h"
 #include "sim/Objects.h"
 
+#include <string>
+
 /// Where the balloon starts: over the board, its centre 500 units above the top.
 extern const Vector3d BALLOON_START;
 
@@ -33,6 +35,11 @@ bool insideSky(const Vector3d& point);
 bool insideSolidBoard(const Vector3d& point);
 /// Puts the balloon back at BALLOON_START at rest (no velocity, no spin, upright), as at start-up.
 void respawnBalloon();
+
+/// The objects file that init reads: obstFileName as given after "-o", else where it is found.
+std::string objectsFilePath();
+/// The sky image that init loads: the BMP of textureSkyBoxName where it is found.
+std::string skyImagePath();
 
 /// One-time set-up once the window exists: OpenGL state, obstacles, lights, camera, sky texture.
 void init();

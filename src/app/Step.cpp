@@ -1,14 +1,21 @@
 #include "app/Step.h"
 
+#include "app/FrameHistory.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
+#include "base/SessionFormat.h"
 #include "base/Utilities.h"
 
 #include <cmath>
 #include <cstring>
 
 namespace {
+// The step of "." before any frame has been measured, in seconds.
+constexpr double FIRST_SINGLE_STEP = 1.0 / 60.0;
+
 long long framesStepped = 0;
+double lastMeasuredStep = FIRST_SINGLE_STEP;
+FrameHistory history;
 
 // Collisions are resolved before the balloon moves. The speed factor stretches the step that the
 // simulation sees, not the measured one; above 1 the stretched step is cut into sub-steps no
@@ -41,6 +48,28 @@ bool sameCamera(const Camera& a, const Camera& b) {
            sameBits(a.fovy, b.fovy) && sameBits(a.aspect, b.aspect) && sameBits(a.zNear, b.zNear) &&
            sameBits(a.zFar, b.zFar);
 }
+// The fields of a state laid out one after the other, for its checksum: doubles and floats by
+// their bits, little-endian, so the same state gives the same bytes on every machine.
+class StateBytes {
+public:
+    void add(double v) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        putU64(bytes, bits);
+    }
+    void add(float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        putU32(bytes, bits);
+    }
+    void add(const Vector3d& v) {
+        add(v.x);
+        add(v.y);
+        add(v.z);
+    }
+    void add(long long v) { putU64(bytes, static_cast<std::uint64_t>(v)); }
+    std::string bytes;
+};
 } // namespace
 
 int subStepCount(double speedup) {
@@ -81,10 +110,43 @@ bool sameFrameState(const FrameState& a, const FrameState& b) {
            a.overlayShown == b.overlayShown && a.frameNumber == b.frameNumber;
 }
 
+std::uint32_t frameStateChecksum(const FrameState& state) {
+    StateBytes out;
+    const Balloon& b = state.balloon;
+    out.add(b.radius);
+    out.add(b.position);
+    out.add(b.velocity);
+    out.add(b.orientation.s);
+    out.add(b.orientation.v);
+    out.add(b.angularVelocity);
+    const Camera& c = state.camera;
+    out.add(c.center);
+    out.add(c.target);
+    out.add(c.eye);
+    out.add(c.angle);
+    out.add(c.elevation);
+    out.add(c.baseDistance);
+    out.add(c.trueDistance);
+    out.add(c.fovy);
+    out.add(c.aspect);
+    out.add(c.zNear);
+    out.add(c.zFar);
+    out.add(static_cast<long long>(state.zoomInCount));
+    out.add(static_cast<long long>(state.zoomOutCount));
+    out.add(static_cast<long long>(state.version));
+    out.add(state.speedupFactor);
+    out.add(static_cast<long long>(state.isPaused));
+    out.add(state.frameNumber);
+    return sessionCrc(out.bytes.data(), out.bytes.size());
+}
+
 void stepScene(double measuredStep) {
+    lastMeasuredStep = measuredStep;
     const double dt = measuredStep > MAX_TIME_STEP ? MAX_TIME_STEP : measuredStep;
     if (!isPaused) {
+        history.push(captureFrameState());
         simulate(dt);
+        ++framesStepped;
     }
     // A balloon that has left the sky box (pushed far away, or fallen through a gap) or is caught
     // inside the solid board would never come back into view: it starts over.
@@ -97,7 +159,34 @@ void stepScene(double measuredStep) {
     orbitCenter.z = balloon.radius;
     camera.setTarget(balloon.position, orbitCenter);
     camera.updateEye(dt);
-    ++framesStepped;
 }
 
 long long frameNumber() { return framesStepped; }
+
+double singleStep() { return lastMeasuredStep; }
+
+void stepOneFrame() {
+    const bool paused = isPaused;
+    isPaused = false;
+    stepScene(lastMeasuredStep);
+    isPaused = paused;
+}
+
+bool stepBackOneFrame() {
+    FrameState earlier;
+    if (!history.pop(earlier)) {
+        return false;
+    }
+    // Pausing and the help text are the viewer's, not the frame's: going back keeps them.
+    earlier.isPaused = isPaused;
+    earlier.overlayShown = overlayShown;
+    restoreFrameState(earlier);
+    return true;
+}
+
+int framesKept() { return history.size(); }
+
+void clearFrameHistory() {
+    history.clear();
+    lastMeasuredStep = FIRST_SINGLE_STEP;
+}

@@ -5,6 +5,8 @@
 #include "scene/Camera.h"
 #include "sim/Balloon.h"
 
+#include <cstdint>
+
 /// Longest step handed to the simulation, in seconds; a longer frame is cut to it.
 constexpr double MAX_TIME_STEP = 0.1;
 
@@ -35,12 +37,30 @@ void restoreFrameState(const FrameState& state);
 /// Whether two states are the same bit for bit (a NaN equals the same NaN).
 bool sameFrameState(const FrameState& a, const FrameState& b);
 
+/// The checksum of a state that a recording keeps and a replay compares: CRC-32 of every field
+/// but overlayShown, which only decides whether the help text is drawn over the frame and which
+/// the viewer of a replay may toggle without the replay going astray.
+std::uint32_t frameStateChecksum(const FrameState& state);
+
 /// Advances the scene by one frame for a measured step in seconds: the step is limited to
 /// MAX_TIME_STEP and, unless paused, scaled by speedupFactor and run as subStepCount equal
 /// sub-steps of collisions and motion; a balloon whose centre has left the sky box, or is caught
 /// inside the solid board, is put back at its start at rest; the camera follows the balloon and
-/// zooms, even while paused. Counts the frame.
+/// zooms, even while paused. Unless paused, the state before the frame is kept for stepping back
+/// and the frame is counted; a paused frame only moves the camera and keeps its number.
 void stepScene(double measuredStep);
 
 /// Frames stepped since start-up (or since the state last restored was captured).
 long long frameNumber();
+
+/// The step in seconds that "." takes: the measured step of the last frame, or 1/60 s before any.
+double singleStep();
+/// Steps exactly one frame of singleStep() with the balloon moving, then leaves the pause as it was.
+void stepOneFrame();
+/// Puts back the state from before the newest kept frame, keeping the pause and the help overlay
+/// as they are now; false (and nothing changes) when no frame is kept.
+bool stepBackOneFrame();
+/// Frames that stepBackOneFrame can still go back.
+int framesKept();
+/// Forgets the kept frames and the last step, as at start-up.
+void clearFrameHistory();

@@ -2,8 +2,8 @@
 
 #include "app/Display.h"
 #include "app/FrameLoop.h"
-#include "app/Input.h"
 #include "app/Scene.h"
+#include "app/Session.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
 
@@ -32,12 +32,13 @@ void useGeometrySize() {
 void registerCallbacks() {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
     glutDisplayFunc(displayFn);
-    glutKeyboardFunc(keyboardFn);
-    glutSpecialFunc(keyboardSpecialFn);
-    glutIdleFunc(update);
-    glutReshapeFunc(reshapeWindow);
-    glutMouseFunc(mouseFn);
-    glutMotionFunc(mouseMotionFn);
+    // Input and frames pass through the session, which records or replays them.
+    glutKeyboardFunc(sessionKeyboardFn);
+    glutSpecialFunc(sessionSpecialFn);
+    glutIdleFunc(sessionIdleFn);
+    glutReshapeFunc(sessionReshapeFn);
+    glutMouseFunc(sessionMouseFn);
+    glutMotionFunc(sessionMotionFn);
     glutWindowStatusFunc(windowStatusFn);
 }
 } // namespace
@@ -55,13 +56,16 @@ int main(int argc, char** argv) {
     // GLUT takes the options it knows out of argc and argv before getArgs reads the rest.
     glutInit(&argc, argv);
     useGeometrySize();
+    getArgs(argc, argv);
+    // A replay opens the window at its recorded size and version; a recording writes its header.
+    prepareSession();
     // The stencil buffer carries the shadow pass.
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     // The first idle call replaces this blank title.
     glutCreateWindow(" ");
-    getArgs(argc, argv);
     outputOptions(argv);
     init();
+    startSession();
 
     registerCallbacks();
     glutMainLoop();

@@ -61,15 +61,19 @@ TEST_F(StepTest, RestoringACapturedStateGivesTheSameNextFrames) {
     EXPECT_TRUE(sameFrameState(first, captureFrameState()));
 }
 
-TEST_F(StepTest, EveryStepCountsOneFrameAlsoWhilePaused) {
+// A paused frame only moves the camera: the frame number, which the pause line shows and "."
+// and "," move, stays.
+TEST_F(StepTest, OnlyStepsThatMoveTheBalloonCountAFrame) {
     const long long start = frameNumber();
     stepScene(0.01);
     isPaused = true;
     stepScene(0.01);
     stepScene(0.5);
-    EXPECT_EQ(frameNumber(), start + 3);
+    EXPECT_EQ(frameNumber(), start + 1);
+    isPaused = false;
+    stepScene(0.01);
     FrameState state = captureFrameState();
-    EXPECT_EQ(state.frameNumber, start + 3);
+    EXPECT_EQ(state.frameNumber, start + 2);
     state.frameNumber = 7;
     restoreFrameState(state);
     EXPECT_EQ(frameNumber(), 7);

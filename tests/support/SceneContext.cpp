@@ -46,6 +46,7 @@ void resetGlobals() {
     Camera::zoomOutCount = 0;
     postRedisplay = glutPostRedisplay;
     frameStepSource = getTimeStep;
+    clearFrameHistory();
     FrameState counted = captureFrameState();
     counted.frameNumber = 0;
     restoreFrameState(counted);

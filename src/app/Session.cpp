@@ -1,0 +1,117 @@
+#include "app/Session.h"
+
+#include "app/FrameLoop.h"
+#include "app/Input.h"
+#include "app/Recorder.h"
+#include "app/Replayer.h"
+#include "app/Settings.h"
+#include "base/Utilities.h"
+
+namespace {
+constexpr unsigned char KEY_ESCAPE = 27;
+
+double lastStep = 0.0;
+
+// The clock, as in normal use, with each step kept for the recording.
+double recordedClockStep() {
+    lastStep = getTimeStep();
+    return lastStep;
+}
+
+void record(SessionRecord kind, int a, int b, int c = 0, int d = 0) {
+    SessionEvent e;
+    e.kind = kind;
+    e.a = a;
+    e.b = b;
+    e.c = c;
+    e.d = d;
+    recorder::event(e);
+}
+} // namespace
+
+void prepareSession() {
+    if (!recordFileName.empty() && !replayFileName.empty()) {
+        error("Cannot record and replay at once: give --record or --replay", true);
+    }
+    if (replayFileName.empty() && (!framesDirName.empty() || exitAtEnd)) {
+        error("--frames and --exit-at-end work only with --replay; ignored", false);
+        framesDirName.clear();
+        exitAtEnd = false;
+    }
+    if (!replayFileName.empty()) {
+        replayer::prepare(replayFileName);
+    } else if (!recordFileName.empty()) {
+        recorder::start(recordFileName);
+        frameStepSource = recordedClockStep;
+    }
+}
+
+void startSession() {
+    if (replayer::active()) {
+        replayer::start();
+    }
+}
+
+void sessionIdleFn() {
+    if (replayer::active()) {
+        replayer::idle();
+        return;
+    }
+    update();
+    if (recorder::active()) {
+        recorder::endFrame(lastStep);
+    }
+}
+
+// Quitting ends the recording by its closing record, so q and Escape are not recorded.
+void sessionKeyboardFn(unsigned char key, int x, int y) {
+    if (replayer::active()) {
+        replayer::liveKey(key, x, y);
+        return;
+    }
+    if (recorder::active() && key != 'q' && key != KEY_ESCAPE) {
+        record(SessionRecord::Key, key, x, y);
+    }
+    keyboardFn(key, x, y);
+}
+
+void sessionSpecialFn(int key, int x, int y) {
+    if (replayer::active()) {
+        return;
+    }
+    if (recorder::active()) {
+        record(SessionRecord::Special, key, x, y);
+    }
+    keyboardSpecialFn(key, x, y);
+}
+
+void sessionMouseFn(int button, int state, int x, int y) {
+    if (replayer::active()) {
+        return;
+    }
+    if (recorder::active()) {
+        record(SessionRecord::Mouse, button, state, x, y);
+    }
+    mouseFn(button, state, x, y);
+}
+
+void sessionMotionFn(int x, int y) {
+    if (replayer::active()) {
+        return;
+    }
+    if (recorder::active()) {
+        record(SessionRecord::Motion, x, y);
+    }
+    mouseMotionFn(x, y);
+}
+
+// During a replay the recorded sizes decide the viewport and the camera's aspect ratio.
+void sessionReshapeFn(int width, int height) {
+    if (replayer::active()) {
+        return;
+    }
+    if (recorder::active()) {
+        record(SessionRecord::Reshape, width, height);
+    }
+    reshapeWindow(width, height);
+}

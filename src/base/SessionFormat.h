@@ -1,0 +1,99 @@
+#pragma once
+// The records of a session file (docs/RECORDING.md): the header, the input events and the frames,
+// the framing of the blocks with their CRC-32, and the size and checksum of an input file.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// The eight bytes that open every session file.
+constexpr char SESSION_MAGIC[8] = {'N', 'I', 'M', 'B', 'R', 'E', 'C', '\n'};
+/// The format version that this program writes and reads.
+constexpr std::uint32_t SESSION_FORMAT_VERSION = 1;
+/// Largest payload of one block, in bytes; a larger length is damage.
+constexpr std::uint32_t SESSION_MAX_BLOCK = 16u << 20;
+/// Longest file name or program version kept in the header, in bytes.
+constexpr std::uint32_t SESSION_MAX_TEXT = 4096;
+/// Largest window side that a header or a reshape may hold, in pixels (the X protocol's limit).
+constexpr int SESSION_MAX_WINDOW_SIDE = 32767;
+
+/// The first byte of each record inside a block.
+enum class SessionRecord : std::uint8_t {
+    Key = 'K',      ///< keyboardFn: key, x, y
+    Special = 'P',  ///< keyboardSpecialFn: key, x, y
+    Mouse = 'M',    ///< mouseFn (buttons and wheel notches): button, state, x, y
+    Motion = 'V',   ///< mouseMotionFn: x, y
+    Reshape = 'R',  ///< reshapeWindow: width, height
+    Step = 'S',     ///< the end of a frame: the bits of its measured step (a double)
+    Checksum = 'C', ///< the checksum of the frame state after the frame just ended
+    End = 'E',      ///< the closing record: the number of frames
+};
+
+/// One input event as a handler received it; the meaning of a to d depends on the kind
+/// (see SessionRecord), unused ones are 0.
+struct SessionEvent {
+    SessionRecord kind = SessionRecord::Key;
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    int d = 0;
+};
+
+/// One frame: its measured step in seconds, the events handled before it (events[first] and the
+/// count after it) and, when recorded, the checksum of the state it ended in.
+struct SessionFrame {
+    double step = 0.0;
+    std::uint32_t firstEvent = 0;
+    std::uint32_t eventCount = 0;
+    bool hasChecksum = false;
+    std::uint32_t checksum = 0;
+};
+
+/// A file the run read, as the header names it: its name, size in bytes and CRC-32.
+struct FileStamp {
+    std::string name;
+    std::uint64_t size = 0;
+    std::uint32_t crc = 0;
+};
+
+/// The start of the run: the program's version, the version mode, the window's size in pixels,
+/// and the objects file and the sky image it read.
+struct SessionHeader {
+    std::string programVersion;
+    int versionMode = 3;
+    int windowWidth = 800;
+    int windowHeight = 600;
+    FileStamp objects;
+    FileStamp sky;
+};
+
+/// A whole session as read from a file.
+struct SessionRecording {
+    SessionHeader header;
+    std::vector<SessionEvent> events;
+    std::vector<SessionFrame> frames;
+    /// Whether the closing record was read.
+    bool closed = false;
+};
+
+/// zlib's CRC-32 of size bytes, continuing from crc (0 to start).
+std::uint32_t sessionCrc(const void* data, std::size_t size, std::uint32_t crc = 0);
+
+/// Reads the file at path whole and stamps it with its size and CRC-32; false, with why in
+/// message, when it cannot be read as a regular file.
+bool stampFile(const std::string& path, FileStamp& stamp, std::string& message);
+
+/// Appends little-endian values to a payload.
+void putU8(std::string& out, std::uint8_t value);
+void putU32(std::string& out, std::uint32_t value);
+void putU64(std::string& out, std::uint64_t value);
+void putText(std::string& out, const std::string& text);
+
+/// The header's payload (the format version first).
+std::string encodeHeader(const SessionHeader& header);
+/// How many 32-bit fields an event record of this kind carries after its kind byte.
+int sessionFieldCount(SessionRecord kind);
+/// One event record.
+void encodeEvent(std::string& out, const SessionEvent& event);
+/// A block around payload: its length, the CRC-32 of those four bytes, the payload and its CRC-32.
+std::string encodeBlock(const std::string& payload);

@@ -1,0 +1,32 @@
+#pragma once
+// Reading a session file whole and checking every byte of it: the magic, the CRC-32 of each
+// block, every record's kind and values, and the closing record.
+
+#include "base/SessionFormat.h"
+
+#include <cstdint>
+#include <string>
+
+/// What reading a session file found.
+enum class SessionStatus {
+    Complete,      ///< every block whole and sound, closed by its closing record
+    EndsEarly,     ///< sound as far as it goes, but it stops before its closing record
+    Damaged,       ///< a byte that its CRC-32 or the record's rules refuse
+    OtherVersion,  ///< a sound header of another format version
+    NotARecording, ///< not a session file at all
+};
+
+/// The outcome of readSession.
+struct SessionReadResult {
+    SessionStatus status = SessionStatus::NotARecording;
+    /// Damaged: the first frame that cannot be trusted (0 for the header). EndsEarly: the frames
+    /// that are whole.
+    std::uint64_t frame = 0;
+    /// OtherVersion: the version the header names.
+    std::uint32_t version = 0;
+};
+
+/// Reads a whole session file from bytes into out. With Complete or EndsEarly, out holds the
+/// header and every whole frame (EndsEarly: those of the whole blocks); otherwise out is left
+/// in an unspecified state.
+SessionReadResult readSession(const std::string& bytes, SessionRecording& out);

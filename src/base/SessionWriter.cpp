@@ -1,0 +1,111 @@
+#include "base/SessionWriter.h"
+
+#include "base/Utilities.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+SessionWriter::~SessionWriter() {
+    if (fd >= 0) {
+        ::close(fd);
+    }
+}
+
+bool SessionWriter::open(const std::string& fileName, const SessionHeader& header, int nowMs,
+                         std::string& message) {
+    // An existing file is never replaced: it may be another recording, or something else entirely.
+    fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        message = errno == EEXIST ? "it exists already" : std::strerror(errno);
+        return false;
+    }
+    name = fileName;
+    flushedAtMs = nowMs;
+    std::string start(SESSION_MAGIC, sizeof SESSION_MAGIC);
+    start += encodeBlock(encodeHeader(header));
+    if (!writeAll(start)) {
+        message = "its header could not be written";
+        return false;
+    }
+    return true;
+}
+
+void SessionWriter::event(const SessionEvent& event) {
+    if (fd >= 0) {
+        encodeEvent(pending, event);
+    }
+}
+
+void SessionWriter::endFrame(double step, bool withChecksum, std::uint32_t checksum, int nowMs) {
+    if (fd < 0) {
+        return;
+    }
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &step, sizeof bits);
+    putU8(pending, static_cast<std::uint8_t>(SessionRecord::Step));
+    putU64(pending, bits);
+    if (withChecksum) {
+        putU8(pending, static_cast<std::uint8_t>(SessionRecord::Checksum));
+        putU32(pending, checksum);
+    }
+    ++frameCount;
+    int elapsed = nowMs - flushedAtMs;
+    if (elapsed < 0) {
+        elapsed += MILLI_CLOCK_PERIOD;
+    }
+    if (elapsed >= FLUSH_INTERVAL_MS || pending.size() >= FLUSH_SIZE) {
+        flushedAtMs = nowMs;
+        flush();
+    }
+}
+
+bool SessionWriter::close() {
+    if (fd < 0) {
+        return !failed;
+    }
+    putU8(pending, static_cast<std::uint8_t>(SessionRecord::End));
+    putU64(pending, frameCount);
+    flush();
+    if (fd >= 0 && ::close(fd) != 0) {
+        error("Could not finish the recording " + name + ": " + std::strerror(errno), false);
+        failed = true;
+    }
+    fd = -1;
+    return !failed;
+}
+
+bool SessionWriter::flush() {
+    if (pending.empty()) {
+        return true;
+    }
+    const bool ok = writeAll(encodeBlock(pending));
+    pending.clear();
+    return ok;
+}
+
+// A block goes out in one write where the system allows, so that a run killed meanwhile leaves
+// whole blocks behind. A failed write stops the recording, said once; the run goes on.
+bool SessionWriter::writeAll(const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            const int cause = written < 0 ? errno : ENOSPC;
+            error("Could not write the recording " + name + ": " + std::strerror(cause) +
+                      "; the recording stops here",
+                  false);
+            ::close(fd);
+            fd = -1;
+            failed = true;
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}

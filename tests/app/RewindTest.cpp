@@ -1,0 +1,218 @@
+// Single steps forwards and back while paused: "." is one frame of the last step with the balloon
+// moving, "," puts back the state before the newest frame, and the ring of kept states is bounded.
+// The checksum that recordings keep covers every field of the state but the help overlay.
+
+#include "app/FrameHistory.h"
+#include "app/FrameLoop.h"
+#include "app/Input.h"
+#include "app/Scene.h"
+#include "app/Settings.h"
+#include "app/Step.h"
+#include "base/Utilities.h"
+#include "SceneSetup.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+class RewindTest : public apptest::SceneTest {
+protected:
+    void SetUp() override {
+        apptest::SceneTest::SetUp();
+        postRedisplay = [] {};
+    }
+};
+
+// A run under way: pushed sideways, sped up a little, then paused at a frame of its own.
+void runThenPause(int frames, double step) {
+    balloon.addImpulse(20.0, 10.0, camera.eye);
+    speedupFactor = 1.5;
+    for (int i = 0; i < frames; ++i) {
+        stepScene(step);
+    }
+    keyboardFn(' ', 0, 0);
+    ASSERT_TRUE(isPaused);
+}
+
+TEST_F(RewindTest, FiveStepsForwardThenFiveBackGiveTheFirstStateBitForBit) {
+    runThenPause(40, 0.017);
+    // Paused frames go on moving the camera before the first step.
+    stepScene(0.02);
+    const FrameState first = captureFrameState();
+    for (int i = 0; i < 5; ++i) {
+        keyboardFn('.', 0, 0);
+    }
+    EXPECT_EQ(frameNumber(), first.frameNumber + 5);
+    EXPECT_FALSE(sameFrameState(first, captureFrameState()));
+    EXPECT_TRUE(isPaused);
+    for (int i = 0; i < 5; ++i) {
+        keyboardFn(',', 0, 0);
+    }
+    EXPECT_TRUE(sameFrameState(first, captureFrameState()));
+}
+
+// "." is the frame that the last measured step would have given with the balloon running.
+TEST_F(RewindTest, AStepForwardIsOneFrameOfTheLastStep) {
+    runThenPause(10, 0.013);
+    stepScene(0.021);
+    const FrameState paused = captureFrameState();
+    keyboardFn('.', 0, 0);
+    const FrameState stepped = captureFrameState();
+
+    restoreFrameState(paused);
+    isPaused = false;
+    stepScene(0.021);
+    FrameState expected = captureFrameState();
+    expected.isPaused = true;
+    EXPECT_TRUE(sameFrameState(stepped, expected));
+}
+
+TEST_F(RewindTest, BeforeAnyFrameAStepIsASixtiethOfASecond) {
+    EXPECT_DOUBLE_EQ(singleStep(), 1.0 / 60.0);
+    isPaused = true;
+    const FrameState start = captureFrameState();
+    keyboardFn('.', 0, 0);
+    const FrameState stepped = captureFrameState();
+    restoreFrameState(start);
+    isPaused = false;
+    stepScene(1.0 / 60.0);
+    FrameState expected = captureFrameState();
+    expected.isPaused = true;
+    EXPECT_TRUE(sameFrameState(stepped, expected));
+}
+
+// Running, the keys would be undone by the next frame at once: they do nothing.
+TEST_F(RewindTest, WhileRunningNeitherKeyStepsAFrame) {
+    for (int i = 0; i < 5; ++i) {
+        stepScene(0.016);
+    }
+    const FrameState before = captureFrameState();
+    keyboardFn('.', 0, 0);
+    keyboardFn(',', 0, 0);
+    EXPECT_TRUE(sameFrameState(before, captureFrameState()));
+}
+
+// Back past the pause: the frames from before it come back, still paused and with the help
+// overlay as the viewer has it now.
+TEST_F(RewindTest, SteppingBackKeepsThePauseAndTheOverlay) {
+    for (int i = 0; i < 3; ++i) {
+        stepScene(0.016);
+    }
+    const FrameState threeFramesIn = captureFrameState();
+    stepScene(0.016);
+    keyboardFn(' ', 0, 0);
+    keyboardFn('h', 0, 0);
+    keyboardFn(',', 0, 0);
+    FrameState expected = threeFramesIn;
+    expected.isPaused = true;
+    expected.overlayShown = true;
+    EXPECT_TRUE(sameFrameState(expected, captureFrameState()));
+}
+
+// Going on from a rewound frame drops the frames after it: the ring holds only what was
+// stepped to get here, and the next steps start from the rewound state.
+TEST_F(RewindTest, GoingOnFromARewoundFrameDropsTheFramesAfterIt) {
+    runThenPause(20, 0.016);
+    const int kept = framesKept();
+    for (int i = 0; i < 4; ++i) {
+        keyboardFn('.', 0, 0);
+    }
+    keyboardFn(',', 0, 0);
+    keyboardFn(',', 0, 0);
+    EXPECT_EQ(framesKept(), kept + 2);
+    const FrameState rewound = captureFrameState();
+    keyboardFn('.', 0, 0);
+    EXPECT_EQ(framesKept(), kept + 3);
+    keyboardFn(',', 0, 0);
+    EXPECT_TRUE(sameFrameState(rewound, captureFrameState()));
+}
+
+TEST_F(RewindTest, TheRingKeepsItsCapacityAndNoMore) {
+    constexpr int CAPACITY = FrameHistory::REWIND_CAPACITY;
+    // At least ten seconds at a thousand frames a second.
+    static_assert(CAPACITY >= 10 * 1000, "the ring must hold ten seconds of fast frames");
+    for (int i = 0; i < CAPACITY + 25; ++i) {
+        stepScene(0.001);
+    }
+    EXPECT_EQ(framesKept(), CAPACITY);
+    keyboardFn(' ', 0, 0);
+    const long long last = frameNumber();
+    for (int i = 0; i < CAPACITY; ++i) {
+        ASSERT_TRUE(stepBackOneFrame()) << i;
+    }
+    // The oldest frame kept is the one before the newest CAPACITY frames.
+    EXPECT_EQ(frameNumber(), last - CAPACITY);
+    EXPECT_FALSE(stepBackOneFrame());
+    EXPECT_EQ(frameNumber(), last - CAPACITY);
+}
+
+TEST(FrameHistoryTest, PopsInTheReverseOrderOfPushesAndWrapsRound) {
+    FrameHistory ring;
+    FrameState s;
+    EXPECT_FALSE(ring.pop(s));
+    const int n = FrameHistory::REWIND_CAPACITY + 3;
+    for (int i = 0; i < n; ++i) {
+        s.frameNumber = i;
+        ring.push(s);
+    }
+    for (int i = n - 1; i >= 3; --i) {
+        ASSERT_TRUE(ring.pop(s));
+        ASSERT_EQ(s.frameNumber, i);
+    }
+    EXPECT_FALSE(ring.pop(s));
+    EXPECT_EQ(ring.size(), 0);
+}
+
+// Each field that decides the next frames changes the checksum; the help overlay does not, so a
+// viewer who toggles it during a replay does not make the replay diverge.
+TEST_F(RewindTest, TheChecksumCoversEveryFieldButTheOverlay) {
+    runThenPause(10, 0.016);
+    const FrameState base = captureFrameState();
+    const auto flip = [](double& value) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        bits ^= 1;
+        std::memcpy(&value, &bits, sizeof bits);
+    };
+    const struct {
+        const char* field;
+        void (*change)(FrameState&, void (*)(double&));
+    } cases[] = {
+        {"balloon radius", [](FrameState& s, void (*f)(double&)) { f(s.balloon.radius); }},
+        {"balloon position", [](FrameState& s, void (*f)(double&)) { f(s.balloon.position.x); }},
+        {"balloon velocity", [](FrameState& s, void (*f)(double&)) { f(s.balloon.velocity.y); }},
+        {"balloon orientation", [](FrameState& s, void (*f)(double&)) { f(s.balloon.orientation.v.z); }},
+        {"balloon spin", [](FrameState& s, void (*f)(double&)) { f(s.balloon.angularVelocity.z); }},
+        {"camera centre", [](FrameState& s, void (*f)(double&)) { f(s.camera.center.x); }},
+        {"camera target", [](FrameState& s, void (*f)(double&)) { f(s.camera.target.y); }},
+        {"camera eye", [](FrameState& s, void (*f)(double&)) { f(s.camera.eye.z); }},
+        {"camera angle", [](FrameState& s, void (*f)(double&)) { f(s.camera.angle); }},
+        {"camera elevation", [](FrameState& s, void (*f)(double&)) { f(s.camera.elevation); }},
+        {"camera base distance", [](FrameState& s, void (*f)(double&)) { f(s.camera.baseDistance); }},
+        {"camera true distance", [](FrameState& s, void (*f)(double&)) { f(s.camera.trueDistance); }},
+        {"camera field of view", [](FrameState& s, void (*)(double&)) { s.camera.fovy *= 1.0000001f; }},
+        {"camera aspect", [](FrameState& s, void (*)(double&)) { s.camera.aspect *= 1.0000001f; }},
+        {"camera near plane", [](FrameState& s, void (*)(double&)) { s.camera.zNear *= 1.0000001f; }},
+        {"camera far plane", [](FrameState& s, void (*)(double&)) { s.camera.zFar *= 1.0000001f; }},
+        {"zoom-in counter", [](FrameState& s, void (*)(double&)) { s.zoomInCount ^= 1; }},
+        {"zoom-out counter", [](FrameState& s, void (*)(double&)) { s.zoomOutCount ^= 1; }},
+        {"version", [](FrameState& s, void (*)(double&)) { s.version ^= 1; }},
+        {"speed factor", [](FrameState& s, void (*f)(double&)) { f(s.speedupFactor); }},
+        {"pause", [](FrameState& s, void (*)(double&)) { s.isPaused = !s.isPaused; }},
+        {"frame number", [](FrameState& s, void (*)(double&)) { s.frameNumber ^= 1; }},
+    };
+    const std::uint32_t sum = frameStateChecksum(base);
+    for (const auto& c : cases) {
+        FrameState changed = base;
+        c.change(changed, flip);
+        EXPECT_NE(frameStateChecksum(changed), sum) << c.field;
+    }
+    FrameState overlay = base;
+    overlay.overlayShown = !overlay.overlayShown;
+    EXPECT_EQ(frameStateChecksum(overlay), sum);
+}
+
+} // namespace

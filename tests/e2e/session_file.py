@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Reads and alters session files as docs/RECORDING.md describes them, written independently of
+the program's reader, for the whole-program tests of recording and replay.
+
+    session_file.py frames FILE                  frames in the file
+    session_file.py f12-frame FILE               frames ended before the first F12
+    session_file.py block-frame FILE POSITION    the frame a damaged byte at POSITION is reported at
+    session_file.py cut FILE OUT                 OUT: FILE cut inside its second-to-last block; prints
+                                                 the frames of the whole blocks before the cut
+    session_file.py flip-checksum FILE OUT K     OUT: one bit of frame K's checksum flipped, CRCs mended
+    session_file.py flip-step FILE OUT K         OUT: bit 40 of frame K's step flipped (a change of
+                                                 about 2^-12 of it), CRCs mended
+    session_file.py set-version FILE OUT N       OUT: the header names format version N, CRCs mended
+"""
+
+import struct
+import sys
+import zlib
+
+MAGIC = b"NIMBREC\n"
+FIELDS = {b"K": 3, b"P": 3, b"M": 4, b"V": 2, b"R": 2}
+GLUT_KEY_F12 = 12
+
+
+def blocks(data):
+    """(offset, payload) of each whole block after the magic; the header is the first."""
+    assert data[:8] == MAGIC, "not a session file"
+    out, at = [], 8
+    while at + 8 <= len(data):
+        length, head_crc = struct.unpack_from("<II", data, at)
+        assert head_crc == zlib.crc32(data[at:at + 4]), f"block length at {at} damaged"
+        end = at + 8 + length + 4
+        if end > len(data):
+            break
+        payload = data[at + 8:at + 8 + length]
+        assert struct.unpack_from("<I", data, end - 4)[0] == zlib.crc32(payload), f"block at {at} damaged"
+        out.append((at, payload))
+        at = end
+    return out
+
+
+def records(payload):
+    """(kind, offset in payload, values) of each record of a block."""
+    at = 0
+    while at < len(payload):
+        kind = payload[at:at + 1]
+        if kind in FIELDS:
+            n = FIELDS[kind]
+            yield kind, at, struct.unpack_from(f"<{n}i", payload, at + 1)
+            at += 1 + 4 * n
+        elif kind == b"S":
+            yield kind, at, struct.unpack_from("<d", payload, at + 1)
+            at += 9
+        elif kind == b"C":
+            yield kind, at, struct.unpack_from("<I", payload, at + 1)
+            at += 5
+        elif kind == b"E":
+            yield kind, at, struct.unpack_from("<Q", payload, at + 1)
+            at += 9
+        else:
+            raise ValueError(f"unknown record {kind!r}")
+
+
+def frames_per_block(data):
+    return [sum(1 for r in records(p) if r[0] == b"S") for _, p in blocks(data)[1:]]
+
+
+def reframe(data, index, payload):
+    """data with block number index (0 = header) replaced by payload, framed and checked anew."""
+    offset, old = blocks(data)[index]
+    block = struct.pack("<I", len(payload))
+    block += struct.pack("<I", zlib.crc32(block)) + payload + struct.pack("<I", zlib.crc32(payload))
+    return data[:offset] + block + data[offset + 12 + len(old):]
+
+
+def locate(data, frame, kind):
+    """(block index, offset in payload) of frame K's record of the given kind."""
+    seen = 0
+    for index, (_, payload) in enumerate(blocks(data)[1:], start=1):
+        for k, at, _ in records(payload):
+            if k == b"S":
+                seen += 1
+            if seen == frame and k == kind:
+                return index, at
+    raise ValueError(f"frame {frame} has no {kind!r} record")
+
+
+def flip(data, frame, kind, byte):
+    index, at = locate(data, frame, kind)
+    payload = bytearray(blocks(data)[index][1])
+    payload[at + byte] ^= 1
+    return reframe(data, index, bytes(payload))
+
+
+def main():
+    command, name = sys.argv[1], sys.argv[2]
+    with open(name, "rb") as f:
+        data = f.read()
+    if command == "frames":
+        print(sum(frames_per_block(data)))
+    elif command == "f12-frame":
+        seen = 0
+        for _, payload in blocks(data)[1:]:
+            for kind, _, values in records(payload):
+                if kind == b"S":
+                    seen += 1
+                elif kind == b"P" and values[0] == GLUT_KEY_F12:
+                    print(seen)
+                    return
+        sys.exit("no F12 in the file")
+    elif command == "block-frame":
+        position, before = int(sys.argv[3]), 0
+        found = blocks(data)
+        for index, (offset, payload) in enumerate(found):
+            if position < offset + 12 + len(payload):
+                print(0 if index == 0 else before + 1)
+                return
+            if index > 0:
+                before += frames_per_block(data)[index - 1]
+        sys.exit("the position lies past the whole blocks")
+    elif command == "cut":
+        found = blocks(data)
+        offset, payload = found[-2]
+        with open(sys.argv[3], "wb") as f:
+            f.write(data[:offset + 6 + len(payload) // 2])
+        print(sum(frames_per_block(data)[:len(found) - 3]))
+    elif command in ("flip-checksum", "flip-step", "set-version"):
+        if command == "set-version":
+            header = bytearray(blocks(data)[0][1])
+            header[0:4] = struct.pack("<I", int(sys.argv[4]))
+            data = reframe(data, 0, bytes(header))
+        else:
+            # The step's lowest bits can vanish in the rounding of the motion; bit 40 cannot.
+            kind, byte = (b"C", 1) if command == "flip-checksum" else (b"S", 6)
+            data = flip(data, int(sys.argv[4]), kind, byte)
+        with open(sys.argv[3], "wb") as f:
+            f.write(data)
+    else:
+        sys.exit(f"unknown command {command}")
+
+
+if __name__ == "__main__":
+    main()
