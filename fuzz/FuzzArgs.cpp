@@ -57,13 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0 && words.size() < MAX_ARGS) {
         words.push_back(word);
     }
-    // A session option with no name after it ends the process on purpose (the settings tests check
-    // that exit): the line is given a name to read instead.
-    const std::string& last = words.back();
-    if (last == "--record" || last == "--replay" || last == "--frames") {
-        words.push_back("name");
-    }
-
     if (endsInAMissingName(words)) {
         return 0;
     }
