@@ -3,6 +3,7 @@
 #include "app/Display.h"
 #include "app/FrameLoop.h"
 #include "app/Input.h"
+#include "app/ProgramWindow.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
@@ -31,14 +32,13 @@ void useGeometrySize() {
 // process with status 0, as "q" does.
 void registerCallbacks() {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
-    glutDisplayFunc(displayFn);
-    glutKeyboardFunc(keyboardFn);
-    glutSpecialFunc(keyboardSpecialFn);
+    InputHandlers input;
+    input.keyboard = keyboardFn;
+    input.special = keyboardSpecialFn;
+    input.mouse = mouseFn;
+    input.motion = mouseMotionFn;
+    registerWindowCallbacks(reshapeWindow, reshapeDrawnWindow, displayFn, input);
     glutIdleFunc(update);
-    glutReshapeFunc(reshapeWindow);
-    glutMouseFunc(mouseFn);
-    glutMotionFunc(mouseMotionFn);
-    glutWindowStatusFunc(windowStatusFn);
 }
 } // namespace
 
@@ -57,9 +57,9 @@ int main(int argc, char** argv) {
     useGeometrySize();
     // The stencil buffer carries the shadow pass.
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-    // The first idle call replaces this blank title.
-    glutCreateWindow(" ");
+    // The options come first, so that the window is made with the title of the version chosen.
     getArgs(argc, argv);
+    createProgramWindow(startTitle());
     outputOptions(argv);
     init();
 
