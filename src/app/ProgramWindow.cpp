@@ -75,14 +75,13 @@ void createProgramWindow(const std::string& title) {
 int drawnWindow() { return drawn != 0 ? drawn : glutGetWindow(); }
 
 void onFrameWindow(void (*step)()) {
-    if (frame == 0) {
-        step();
-        return;
+    // freeglut carries out a window request such as full screen once the callback has returned,
+    // on whichever window is current then: the frame stays current. Every callback makes its
+    // own window current again.
+    if (frame != 0) {
+        glutSetWindow(frame);
     }
-    const int before = glutGetWindow();
-    glutSetWindow(frame);
     step();
-    glutSetWindow(before);
 }
 
 bool fitDrawnWindow(int width, int height) {

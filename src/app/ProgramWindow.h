@@ -21,8 +21,9 @@ void createProgramWindow(const std::string& title);
 /// The GLUT id of the drawn window, or of the current window while no frame has been made.
 int drawnWindow();
 
-/// Makes the frame current, calls step, then makes the window current before it current again.
-/// Without a frame (a single window made elsewhere) step runs on the current window.
+/// Makes the frame current and calls step (a request to the window manager: full screen, a
+/// move, a size); the frame stays current until the next callback. Without a frame (a single
+/// window made elsewhere) step runs on the current window.
 void onFrameWindow(void (*step)());
 
 /// Gives the drawn window the frame's new size (which fits) and returns true; returns false
