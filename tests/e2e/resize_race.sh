@@ -7,7 +7,7 @@
 source "$(dirname "$0")/lib.sh"
 : "${E2E_HOSTILE_RESIZE:?E2E_HOSTILE_RESIZE must name the hostile client}"
 
-RACE_SECONDS=${RACE_SECONDS:-10}
+RACE_SECONDS=${RACE_SECONDS:-15}
 
 start_display
 [ "${E2E_CASE:-}" = wm ] && start_window_manager
