@@ -1,6 +1,7 @@
 // Nimbrel: set up the window, read the options, initialise the scene and run the main loop.
 
 #include "app/Display.h"
+#include "app/ErrorScreen.h"
 #include "app/FrameLoop.h"
 #include "app/Input.h"
 #include "app/ProgramWindow.h"
@@ -60,6 +61,10 @@ int main(int argc, char** argv) {
     // The options come first, so that the window is made with the title of the version chosen.
     getArgs(argc, argv);
     createProgramWindow(startTitle());
+    // Started from a menu, nobody reads standard error: a start-up that fails says why in the window.
+    if (guiErrors) {
+        showFatalErrorsInWindow();
+    }
     outputOptions(argv);
     init();
 

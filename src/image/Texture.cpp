@@ -67,7 +67,7 @@ void Texture::loadBMPFile(const std::string& fileName) {
     pixmap = std::make_unique<RGBpixmap>();
     if (!pixmap->readBMPFile(fileName, true, true)) {
         std::cerr << "File " << fileName << " cannot be read or illegal format" << std::endl;
-        std::exit(1);
+        exitAfterFatalError();
     }
     size = Size3d(pixmap->columns, pixmap->rows, 3);
     pictureSize = Size3d(pixmap->pictureColumns, pixmap->pictureRows, 3);
