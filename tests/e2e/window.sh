@@ -117,14 +117,17 @@ NIMBREL_PID=$holder
 find_window
 [ "$WID" = "$wid" ] || fail "the titled window $WID is not the window $wid looked at"
 wait_title '^Tevrin - Nimbrel\(v3\) \(FPS: [0-9.]*[1-9]'
-# The title has moved on with the frames; the icon name goes with it.
+# The title has moved on with the frames; the icon name goes with it. The four are read together
+# until one reading falls between two updates.
+names=""
 for ((i = 0; i < E2E_PATIENCE; ++i)); do
-    [ "$(prop WM_ICON_NAME)" = "$(prop WM_NAME)" ] && [ "$(prop _NET_WM_ICON_NAME)" = "$(prop WM_NAME)" ] && break
+    names=$(xprop -id "$wid" -notype WM_NAME _NET_WM_NAME WM_ICON_NAME _NET_WM_ICON_NAME | sed 's/^[^=]*= *//')
+    [ "$(sort -u <<<"$names" | wc -l)" -eq 1 ] && [ "$(wc -l <<<"$names")" -eq 4 ] && break
     sleep 0.1
 done
-[ "$(prop WM_ICON_NAME)" = "$(prop WM_NAME)" ] || fail "the icon name $(prop WM_ICON_NAME) is not the title $(prop WM_NAME)"
-[ "$(prop _NET_WM_ICON_NAME)" = "$(prop _NET_WM_NAME)" ] || fail "_NET_WM_ICON_NAME $(prop _NET_WM_ICON_NAME) is not the title"
-echo "ok   the icon name follows the title: $(prop WM_ICON_NAME)"
+[ "$(sort -u <<<"$names" | wc -l)" -eq 1 ] || fail "the title and the icon name differ: $(tr '\n' ' ' <<<"$names")"
+[ "$(head -n 1 <<<"$names")" != "\"$start_title\"" ] || fail "the icon name stayed \"$start_title\""
+echo "ok   the icon name follows the title: $(head -n 1 <<<"$names")"
 send_keys q
 wait_exit
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
