@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <streambuf>
 #include <thread>
@@ -101,9 +102,13 @@ void showUntilDismissed() {
 } // namespace
 
 void showFatalErrorsInWindow() {
-    static KeptStream kept(std::cerr.rdbuf());
+    static std::streambuf* const original = std::cerr.rdbuf();
+    static KeptStream kept(original);
     keptErrors = &kept;
     std::cerr.rdbuf(&kept);
+    // Standard error is flushed once more as the process ends, after the statics made here are
+    // gone: it is given its own buffer back first (the handler runs before their destructors).
+    std::atexit([] { std::cerr.rdbuf(original); });
     setFatalErrorHook(showUntilDismissed);
 }
 

@@ -90,6 +90,7 @@ bool fitDrawnWindow(int width, int height) {
     }
     const int before = glutGetWindow();
     glutSetWindow(drawn);
+    resizeCurrentWindowNow(width, height);
     glutReshapeWindow(width, height);
     glutSetWindow(before);
     return true;

@@ -78,3 +78,12 @@ bool clearWithinDrawableWindow(GLbitfield buffers) {
     glClear(buffers);
     return true;
 }
+
+void resizeCurrentWindowNow(int width, int height) {
+    ::Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (display == nullptr || drawable == 0 || width < 1 || height < 1) {
+        return;
+    }
+    XResizeWindow(display, drawable, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+}

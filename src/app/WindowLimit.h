@@ -29,3 +29,8 @@ bool holdDrawingIfTooLarge(int width, int height);
 /// 10 ms, so that a caller trying again at once does not spin. Without a current window it just
 /// clears.
 bool clearWithinDrawableWindow(GLbitfield buffers);
+
+/// Gives the current window the size width x height at the X server at once, ahead of GLUT's own
+/// request, which it makes only once every pending event has been handled: a key among those
+/// events (F12) then already finds the new size. Without a current window it does nothing.
+void resizeCurrentWindowNow(int width, int height);
