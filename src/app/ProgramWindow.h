@@ -26,7 +26,7 @@ int drawnWindow();
 /// window made elsewhere) step runs on the current window.
 void onFrameWindow(void (*step)());
 
-/// Gives the drawn window the frame's new size (which fits) and returns true; returns false
+/// Gives the drawn window the frame's new size (which fits) at once and returns true; returns false
 /// without a drawn window of its own, where the frame is the drawn window.
 bool fitDrawnWindow(int width, int height);
 
