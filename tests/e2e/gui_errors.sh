@@ -44,7 +44,7 @@ gui_case() {
     grep -q . "$dir/plain-stderr.txt" || fail "$name: nothing on standard error without the option"
 
     start_program "$dir" --gui-errors "$@"
-    find_window
+    find_window_made
     # Still there a second later, waiting, with the error in the window.
     sleep 1
     program_running || fail "$name: the program ended without waiting: $(cat "$dir/stderr.txt")"

@@ -130,8 +130,9 @@ program_running() {
 }
 
 # Waits for the program's window (the only top-level window with a Nimbrel title on this
-# server) and sets WID. The program makes its window with that title.
-find_window() {
+# server) and sets WID. The program makes its window with that title, before its start-up has
+# read the data files.
+find_window_made() {
     local i
     for ((i = 0; i < E2E_PATIENCE; ++i)); do
         WID=$(xdotool search --name '^Tevrin - Nimbrel' 2>/dev/null | head -n 1 || true)
@@ -145,6 +146,19 @@ find_window() {
         sleep 0.1
     done
     fail "no program window appeared"
+}
+
+# Waits for the program's window (find_window_made) and then for its start-up to be over: the
+# title shows a measured frame rate (0.000000 until the first frames have been timed).
+find_window() {
+    local i
+    find_window_made
+    for ((i = 0; i < E2E_PATIENCE; ++i)); do
+        [[ "$(window_title || true)" =~ \(FPS:\ 0\.000000\)$ ]] || return 0
+        program_running || { cat "$RUN_DIR/stderr.txt" >&2; fail "the program ended during its start-up"; }
+        sleep 0.1
+    done
+    fail "the program's frames did not start: the title stayed \"$(window_title || true)\""
 }
 
 window_title() { xdotool getwindowname "$WID" 2>/dev/null; }
