@@ -23,6 +23,7 @@
 #include "app/Display.h"
 #include "app/Screenshot.h"
 #include "app/FrameLoop.h"
+#include "app/ProgramWindow.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
@@ -149,7 +150,8 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(winWidth, winHeight);
-    glutCreateWindow("Nimbrel overdraw probe");
+    // The program's own window: the scene drawn in the child window inside the top-level one.
+    createProgramWindow("Nimbrel overdraw probe");
     genQueries = lookUp<GenQueries>("glGenQueries");
     beginQuery = lookUp<BeginQuery>("glBeginQuery");
     endQuery = lookUp<EndQuery>("glEndQuery");

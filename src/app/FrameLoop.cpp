@@ -1,7 +1,9 @@
 #include "app/FrameLoop.h"
 
+#include "app/ProgramWindow.h"
 #include "app/Settings.h"
 #include "app/Step.h"
+#include "app/WindowIdentity.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -10,7 +12,12 @@
 #include <cstdio>
 #include <thread>
 
-void (*postRedisplay)() = glutPostRedisplay;
+namespace {
+// Whichever window a callback came from, the scene is drawn in the drawn window.
+void postDrawnRedisplay() { glutPostWindowRedisplay(drawnWindow()); }
+} // namespace
+
+void (*postRedisplay)() = postDrawnRedisplay;
 double (*frameStepSource)() = getTimeStep;
 
 namespace {
@@ -28,17 +35,28 @@ double lastShownRate = 0.0;
 FrameTimer drawnFrames;
 bool shown = true;
 
+void noteTitleSent() {
+    sentTitle = windowTitle;
+    sentAtMs = getMilliCount();
+}
+
 // Setting a title costs a round trip through the window manager and the taskbar, so only real
-// changes go out, and the frame rate at most ten times a second.
+// changes go out, and the frame rate at most ten times a second. The icon name, which a task bar
+// shows for a minimised window, goes with it.
 void sendWindowTitle() {
     if (!titleNeedsSending(sentTitle, windowTitle, getMilliSpan(sentAtMs))) {
         return;
     }
-    glutSetWindowTitle(windowTitle.c_str());
-    sentTitle = windowTitle;
-    sentAtMs = getMilliCount();
+    sendWindowNames(windowTitle);
+    noteTitleSent();
 }
 } // namespace
+
+const std::string& startTitle() {
+    buildWindowTitle(windowTitle, getVersion(), 0.0);
+    noteTitleSent();
+    return windowTitle;
+}
 
 double frameRate(double dt) { return dt > 0.0 ? 1.0 / dt : 0.0; }
 

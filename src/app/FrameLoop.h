@@ -24,7 +24,11 @@ std::string buildWindowTitle(int version, double dt);
 /// otherwise only once TITLE_SEND_INTERVAL_MS have passed.
 bool titleNeedsSending(const std::string& sent, const std::string& title, int msSinceSent);
 
-/// How the handlers and the frame loop ask for a redisplay: glutPostRedisplay in the program.
+/// The title for the current version before any frame has been measured (a rate of 0), which the
+/// window is made with; it counts as sent.
+const std::string& startTitle();
+
+/// How the handlers and the frame loop ask for a redisplay of the drawn window in the program.
 /// Tests count the requests through it, since whether GLUT then paints depends on the window
 /// being visible, which other windows on a shared test screen can prevent.
 extern void (*postRedisplay)();

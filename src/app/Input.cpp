@@ -2,6 +2,7 @@
 
 #include "app/FrameLoop.h"
 #include "app/Notices.h"
+#include "app/ProgramWindow.h"
 #include "app/Screenshot.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
@@ -30,6 +31,7 @@ constexpr int START_WINDOW_HEIGHT = 600;
 // Set when leaving full screen: the start size is asked for again at the reshape that follows.
 bool restoreStartWindow = false;
 
+// On the top-level window, which the window manager places and sizes.
 void requestStartWindow() {
     glutPositionWindow(START_WINDOW_X, START_WINDOW_Y);
     glutReshapeWindow(START_WINDOW_WIDTH, START_WINDOW_HEIGHT);
@@ -146,6 +148,12 @@ void reshapeWindow(int width, int height) {
         glutReshapeWindow(std::min(width, largest.width), std::min(height, largest.height));
         return;
     }
+    if (!fitDrawnWindow(width, height)) {
+        reshapeDrawnWindow(width, height);
+    }
+}
+
+void reshapeDrawnWindow(int width, int height) {
     winWidth = width;
     winHeight = height;
     glViewport(0, 0, width, height);
@@ -160,11 +168,11 @@ void toggleFullScreen() {
         // Leaving full screen, GLUT gives the window back the size it had before and drops a
         // size asked for in the same breath; so the start size is asked for once more at the
         // reshape that the leaving causes.
-        requestStartWindow();
+        onFrameWindow(requestStartWindow);
         restoreStartWindow = true;
     } else {
         restoreStartWindow = false;
-        glutFullScreen();
+        onFrameWindow(glutFullScreen);
     }
     doFullScreen = !doFullScreen;
 }

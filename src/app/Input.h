@@ -35,7 +35,11 @@ void zoomCamera(double factor);
 void mouseFn(int button, int state, int x, int y);
 /// While the left button is held: turns and raises the camera by the movement.
 void mouseMotionFn(int x, int y);
-/// Keeps the viewport and the camera's aspect ratio in step with the window.
+/// The top-level window's reshape: a size too large to draw is asked back within the renderer's
+/// largest viewport and holds the drawing until then; a size that fits goes to the drawn window
+/// (fitDrawnWindow), or to reshapeDrawnWindow where the top-level window is the drawn one.
 void reshapeWindow(int width, int height);
+/// The drawn window's reshape: keeps the viewport and the camera's aspect ratio in step with it.
+void reshapeDrawnWindow(int width, int height);
 /// Switches between full screen and the start window (800 by 600 at 100, 100).
 void toggleFullScreen();

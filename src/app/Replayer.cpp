@@ -4,6 +4,7 @@
 #include "app/FrameLoop.h"
 #include "app/FramesFolder.h"
 #include "app/Input.h"
+#include "app/ProgramWindow.h"
 #include "app/Scene.h"
 #include "app/Screenshot.h"
 #include "app/Settings.h"
@@ -107,11 +108,11 @@ void applyEvent(const SessionEvent& e) {
     case SessionRecord::Mouse: mouseFn(e.a, e.b, e.c, e.d); break;
     case SessionRecord::Motion: mouseMotionFn(e.a, e.b); break;
     case SessionRecord::Reshape:
-        reshapeWindow(e.a, e.b);
+        reshapeDrawnWindow(e.a, e.b);
         // The window follows the recorded size, unless full screen decides it.
         if (!doFullScreen && e.a > 0 && e.b > 0 &&
             (glutGet(GLUT_WINDOW_WIDTH) != e.a || glutGet(GLUT_WINDOW_HEIGHT) != e.b)) {
-            glutReshapeWindow(e.a, e.b);
+            requestFrameSize(e.a, e.b);
         }
         break;
     default: break;

@@ -113,5 +113,5 @@ void sessionReshapeFn(int width, int height) {
     if (recorder::active()) {
         record(SessionRecord::Reshape, width, height);
     }
-    reshapeWindow(width, height);
+    reshapeDrawnWindow(width, height);
 }

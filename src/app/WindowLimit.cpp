@@ -9,8 +9,7 @@
 
 namespace {
 // How long a frame that cannot be drawn waits before it returns, in milliseconds: the display
-// callback is asked again at once, and a wait for a smaller size should neither spin the CPU nor
-// keep the X server held for every try.
+// callback is asked again at once, and a wait for a smaller size should not spin the CPU.
 constexpr int HELD_FRAME_WAIT_MS = 10;
 
 // Set by a reshape to a size too large to draw, cleared by one to a size that fits.
@@ -66,21 +65,25 @@ bool clearWithinDrawableWindow(GLbitfield buffers) {
         glClear(buffers);
         return true;
     }
-    // The renderer asks the X server for the window's size itself, in a request of its own, at the
-    // first drawing call after a buffer swap or a viewport change (this clear), and sizes its
-    // buffers for the frame from that answer. A window manager or any other client may resize the
-    // window at any moment, also between the check below and that request. Holding the server for
-    // those two round trips leaves the renderer the size that was checked; its own request comes on
-    // this same connection, so it is answered.
-    XGrabServer(display);
-    const bool tooLarge = drawableTooLarge(display, drawable);
-    if (!tooLarge) {
-        glClear(buffers);
-    }
-    XUngrabServer(display);
-    XFlush(display);
-    if (tooLarge) {
+    // The renderer asks the X server for the window's size itself at the first drawing call after
+    // a buffer swap or a viewport change (this clear), and sizes its buffers for the frame from the
+    // answer. The drawn window is a child of the top-level window that the window manager and
+    // other clients resize, and only this program sizes it, within the limit; the check is the
+    // last guard against a client that resizes the drawn window itself. Nothing holds the X
+    // server: a program stopped here (a debugger, Ctrl-Z) must not stop the desktop with it.
+    if (drawableTooLarge(display, drawable)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
+        return false;
     }
-    return !tooLarge;
+    glClear(buffers);
+    return true;
+}
+
+void resizeCurrentWindowNow(int width, int height) {
+    ::Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (display == nullptr || drawable == 0 || width < 1 || height < 1) {
+        return;
+    }
+    XResizeWindow(display, drawable, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
 }

@@ -24,8 +24,13 @@ bool holdDrawingIfTooLarge(int width, int height);
 /// Clears the given buffers of the current window as a frame's first drawing call, and returns
 /// true; or clears nothing and returns false while the drawing is held or while the window, at the
 /// size the X server gives it at this moment, is larger than the renderer can draw. The renderer
-/// takes the window's size for the whole frame at this clear, and no other client can resize the
-/// window between the check and the clear. A frame that is not drawn returns after a wait of
+/// takes the window's size for the whole frame at this clear; the X server is never grabbed.
+/// A frame that is not drawn returns after a wait of
 /// 10 ms, so that a caller trying again at once does not spin. Without a current window it just
 /// clears.
 bool clearWithinDrawableWindow(GLbitfield buffers);
+
+/// Gives the current window the size width x height at the X server at once, ahead of GLUT's own
+/// request, which it makes only once every pending event has been handled: a key among those
+/// events (F12) then already finds the new size. Without a current window it does nothing.
+void resizeCurrentWindowNow(int width, int height);

@@ -1,7 +1,10 @@
 // Nimbrel: set up the window, read the options, initialise the scene and run the main loop.
 
 #include "app/Display.h"
+#include "app/ErrorScreen.h"
 #include "app/FrameLoop.h"
+#include "app/Input.h"
+#include "app/ProgramWindow.h"
 #include "app/Scene.h"
 #include "app/Session.h"
 #include "app/Settings.h"
@@ -31,15 +34,15 @@ void useGeometrySize() {
 // process with status 0, as "q" does.
 void registerCallbacks() {
     glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_EXIT);
-    glutDisplayFunc(displayFn);
-    // Input and frames pass through the session, which records or replays them.
-    glutKeyboardFunc(sessionKeyboardFn);
-    glutSpecialFunc(sessionSpecialFn);
+    // Input and frames pass through the session, which records or replays them. The frame's own
+    // reshape only fits the drawn window to it; the drawn window's reshape changes the scene's view.
+    InputHandlers input;
+    input.keyboard = sessionKeyboardFn;
+    input.special = sessionSpecialFn;
+    input.mouse = sessionMouseFn;
+    input.motion = sessionMotionFn;
+    registerWindowCallbacks(reshapeWindow, sessionReshapeFn, displayFn, input);
     glutIdleFunc(sessionIdleFn);
-    glutReshapeFunc(sessionReshapeFn);
-    glutMouseFunc(sessionMouseFn);
-    glutMotionFunc(sessionMotionFn);
-    glutWindowStatusFunc(windowStatusFn);
 }
 } // namespace
 
@@ -61,8 +64,11 @@ int main(int argc, char** argv) {
     prepareSession();
     // The stencil buffer carries the shadow pass.
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-    // The first idle call replaces this blank title.
-    glutCreateWindow(" ");
+    createProgramWindow(startTitle());
+    // Started from a menu, nobody reads standard error: a start-up that fails says why in the window.
+    if (guiErrors) {
+        showFatalErrorsInWindow();
+    }
     outputOptions(argv);
     init();
     startSession();

@@ -68,12 +68,28 @@ double getTimeStep() {
     return timer.step(getMilliCount());
 }
 
+namespace {
+void (*fatalErrorHook)() = nullptr;
+} // namespace
+
 void error(const std::string& message, bool fatal) {
     if (fatal) {
         std::cerr << "Error: " << message << std::endl;
-        std::exit(1);
+        exitAfterFatalError();
     }
     std::cerr << "Warning: " << message << std::endl;
+}
+
+void setFatalErrorHook(void (*hook)()) { fatalErrorHook = hook; }
+
+void exitAfterFatalError() {
+    // The hook runs once: a fatal error met while it runs ends the process at once.
+    void (*hook)() = fatalErrorHook;
+    fatalErrorHook = nullptr;
+    if (hook != nullptr) {
+        hook();
+    }
+    std::exit(1);
 }
 
 void checkGLerror(const std::string& checkpoint) {

@@ -32,8 +32,16 @@ struct FrameTimer {
 /// The averaged frame interval in seconds; call exactly once per frame.
 double getTimeStep();
 
-/// Writes "Warning: message", or "Error: message" and ends the process with status 1 when fatal.
+/// Writes "Warning: message", or "Error: message" and ends the process with status 1 when fatal
+/// (through exitAfterFatalError).
 void error(const std::string& message, bool fatal);
+
+/// Sets the function that a fatal error calls once its lines are on standard error, before the
+/// process ends with status 1 (the program shows them in its window with it); nullptr for none.
+void setFatalErrorHook(void (*hook)());
+/// Ends the process with status 1 after a fatal error whose lines are already on standard error,
+/// calling the fatal error hook first when one is set.
+[[noreturn]] void exitAfterFatalError();
 
 /// Lists every pending OpenGL error under the checkpoint's name on standard error.
 void checkGLerror(const std::string& checkpoint);

@@ -77,7 +77,7 @@ void Texture::loadBMPFile(const std::string& fileName) {
     // so no grown copy of it is ever held.
     if (!pixmap->readBMPPicture(fileName, true)) {
         std::cerr << "File " << fileName << " cannot be read or illegal format" << std::endl;
-        std::exit(1);
+        exitAfterFatalError();
     }
     size = Size3d(RGBpixmap::round2Power2(static_cast<unsigned long>(pixmap->pictureColumns)),
                   RGBpixmap::round2Power2(static_cast<unsigned long>(pixmap->pictureRows)), 3);

@@ -7,24 +7,11 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 namespace {
 
 using apptest::WINDOW_HEIGHT;
 using apptest::WINDOW_WIDTH;
-
-// The X server's size of the test window, asked on its own connection.
-void windowSize(::Display* display, ::Window window, unsigned int& width, unsigned int& height) {
-    ::Window root = 0;
-    int x = 0;
-    int y = 0;
-    unsigned int border = 0;
-    unsigned int depth = 0;
-    XGetGeometry(display, window, &root, &x, &y, &width, &height, &border, &depth);
-}
 
 class WindowLimitTest : public apptest::SceneTest {
 protected:
@@ -67,54 +54,6 @@ TEST_F(WindowLimitTest, NothingIsDrawnWhileTheServerHasTheWindowTooLarge) {
 
     XResizeWindow(display, window, WINDOW_WIDTH, WINDOW_HEIGHT);
     XSync(display, False);
-    EXPECT_TRUE(drawScene());
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-}
-
-// A window manager or any other client may resize the window at any moment, also between the
-// program's own check of the size and the renderer's query of it. Another connection flips the
-// window across the limit, holding each size for about a millisecond (a frame here takes a few),
-// while frames are drawn and swapped: each frame is drawn at a size that fits or not at all. Were
-// the renderer ever to take the large size, it would crash this process.
-TEST_F(WindowLimitTest, FramesHoldWhileAnotherClientResizesTheWindowPastTheLimit) {
-    ::Display* other = XOpenDisplay(nullptr);
-    ASSERT_NE(other, nullptr);
-    std::atomic<bool> stop{false};
-    std::atomic<int> flips{0};
-    std::thread resizer([&] {
-        while (!stop) {
-            XResizeWindow(other, window, tooLarge, tooLarge);
-            XSync(other, False);
-            std::this_thread::sleep_for(std::chrono::microseconds(700 + 97 * (flips % 7)));
-            XResizeWindow(other, window, WINDOW_WIDTH, WINDOW_HEIGHT);
-            XSync(other, False);
-            std::this_thread::sleep_for(std::chrono::microseconds(500 + 89 * (flips % 11)));
-            ++flips;
-        }
-    });
-    int drawn = 0;
-    int held = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (flips < 300 && std::chrono::steady_clock::now() < deadline) {
-        if (drawScene()) {
-            ++drawn;
-            glutSwapBuffers();
-        } else {
-            ++held;
-        }
-    }
-    stop = true;
-    resizer.join();
-    XCloseDisplay(other);
-
-    unsigned int width = 0;
-    unsigned int height = 0;
-    windowSize(display, window, width, height);
-    EXPECT_EQ(width, static_cast<unsigned int>(WINDOW_WIDTH));
-    EXPECT_EQ(height, static_cast<unsigned int>(WINDOW_HEIGHT));
-    EXPECT_GE(flips.load(), 300) << "the window was hardly resized while the frames were drawn";
-    EXPECT_GT(drawn, 0);
-    EXPECT_GT(held, 0);
     EXPECT_TRUE(drawScene());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -51,6 +51,47 @@ TEST(ErrorDeathTest, FatalWritesTheErrorLineAndExitsWithStatus1) {
                 "^Error: Cannot open object file\n$");
 }
 
+// A fatal error calls the hook once its line is written and still ends with status 1; a fatal
+// error met inside the hook ends the process at once, without calling the hook again.
+void hookThatWrites() { std::cerr << "shown in the window" << std::endl; }
+void hookThatFails() {
+    std::cerr << "hook ran" << std::endl;
+    error("Failed while showing", true);
+}
+
+TEST(ErrorDeathTest, FatalErrorsEndThroughTheHookWithStatusOne) {
+    const struct {
+        const char* name;
+        void (*hook)();
+        const char* expected;
+    } cases[] = {
+        {"no hook", nullptr, "^Error: Cannot open object file\n$"},
+        {"hook after the line", hookThatWrites, "^Error: Cannot open object file\nshown in the window\n$"},
+        {"fatal inside the hook", hookThatFails,
+         "^Error: Cannot open object file\nhook ran\nError: Failed while showing\n$"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EXIT(
+            {
+                setFatalErrorHook(c.hook);
+                error("Cannot open object file", true);
+            },
+            testing::ExitedWithCode(1), c.expected);
+    }
+}
+
+// The texture loader's own exit, after its lines, goes the same way.
+TEST(ErrorDeathTest, ExitAfterFatalErrorCallsTheHook) {
+    EXPECT_EXIT(
+        {
+            setFatalErrorHook(hookThatWrites);
+            std::cerr << "File sky.bmp cannot be read or illegal format" << std::endl;
+            exitAfterFatalError();
+        },
+        testing::ExitedWithCode(1), "^File sky.bmp cannot be read or illegal format\nshown in the window\n$");
+}
+
 TEST(MilliClockTest, ReadingsStayInRangeAndMoveForward) {
     const int a = getMilliCount();
     const int b = getMilliCount();

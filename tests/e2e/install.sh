@@ -17,6 +17,10 @@ cmake --install "$NIMBREL_BUILD" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1
 (cd "$prefix" && find . -type f | sort) >"$E2E_TMP/installed.txt"
 expect_file "the installed files" "$E2E_TMP/installed.txt" "./bin/nimbrel
 ./share/applications/nimbrel.desktop
+./share/icons/hicolor/16x16/apps/nimbrel.png
+./share/icons/hicolor/32x32/apps/nimbrel.png
+./share/icons/hicolor/48x48/apps/nimbrel.png
+./share/icons/hicolor/64x64/apps/nimbrel.png
 ./share/icons/hicolor/scalable/apps/nimbrel.svg
 ./share/man/man6/nimbrel.6
 ./share/nimbrel/Resources/objects.txt
@@ -34,10 +38,19 @@ desktop-file-validate "$entry" >"$E2E_TMP/validate.txt" 2>&1 ||
 [ ! -s "$E2E_TMP/validate.txt" ] || fail "desktop-file-validate warns: $(cat "$E2E_TMP/validate.txt")"
 echo "ok   desktop-file-validate accepts $entry without a word"
 exec_line=$(grep '^Exec=' "$entry")
-[ "$exec_line" = "Exec=\"$prefix/bin/nimbrel\"" ] || fail "the entry starts $exec_line"
+[ "$exec_line" = "Exec=\"$prefix/bin/nimbrel\" --gui-errors" ] || fail "the entry starts $exec_line"
 icon_line=$(grep '^Icon=' "$entry")
 [ "$icon_line" = "Icon=$icon" ] || fail "the entry shows $icon_line"
-echo "ok   the entry names the installed program and icon"
+class_line=$(grep '^StartupWMClass=' "$entry")
+[ "$class_line" = "StartupWMClass=Nimbrel" ] || fail "the entry matches windows by \"$class_line\""
+echo "ok   the entry names the installed program with --gui-errors, the icon and the window class"
+for side in 16 32 48 64; do
+    png=$prefix/share/icons/hicolor/${side}x$side/apps/nimbrel.png
+    read -r width height colours < <(identify -format '%w %h %k\n' "$png") || fail "ImageMagick cannot read $png"
+    [ "$width" -eq "$side" ] && [ "$height" -eq "$side" ] && [ "$colours" -gt 4 ] ||
+        fail "$png reads as $width by $height with $colours colours"
+done
+echo "ok   the PNG icons are pictures of 16, 32, 48 and 64 pixels a side"
 # ImageMagick draws the icon: it must be a picture of its stated size with more than one colour.
 size_and_colours=$(convert "$icon" -format '%w %h %k' info:) || fail "ImageMagick cannot read the icon"
 read -r width height colours <<<"$size_and_colours"
@@ -46,13 +59,18 @@ read -r width height colours <<<"$size_and_colours"
 echo "ok   the icon is a 64 by 64 picture of $colours colours"
 
 echo "== the installed program, started as the entry says from a folder without data"
-NIMBREL=${exec_line#Exec=}
-NIMBREL=${NIMBREL//\"/}
+# The entry's command: the quoted program, then its options.
+command_line=${exec_line#Exec=}
+NIMBREL=$(sed 's/^"\([^"]*\)".*/\1/' <<<"$command_line")
+read -r -a entry_options <<<"${command_line#\"$NIMBREL\"}"
 mkdir -p "$E2E_TMP/empty"
 start_display
-start_program "$E2E_TMP/empty"
+start_program "$E2E_TMP/empty" "${entry_options[@]}"
 find_window
 wait_title '^Tevrin - Nimbrel\(v3\) \(FPS: [0-9]+\.[0-9]{6}\)$'
+window_class=$(xprop -id "$WID" WM_CLASS | sed 's/^[^"]*"[^"]*", "\([^"]*\)"$/\1/')
+[ "StartupWMClass=$window_class" = "$class_line" ] || fail "the window's class \"$window_class\" is not the entry's $class_line"
+echo "ok   the window's class $window_class is the one the entry names"
 send_keys q
 wait_exit
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS: $(cat "$RUN_DIR/stderr.txt")"

@@ -131,8 +131,9 @@ program_running() {
 }
 
 # Waits for the program's window (the only top-level window with a Nimbrel title on this
-# server) and sets WID. The first idle call of the program gives it that title.
-find_window() {
+# server) and sets WID. The program makes its window with that title, before its start-up has
+# read the data files.
+find_window_made() {
     local i
     for ((i = 0; i < E2E_PATIENCE; ++i)); do
         WID=$(xdotool search --name '^Tevrin - Nimbrel' 2>/dev/null | head -n 1 || true)
@@ -148,6 +149,19 @@ find_window() {
     fail "no program window appeared"
 }
 
+# Waits for the program's window (find_window_made) and then for its start-up to be over: the
+# title shows a measured frame rate (0.000000 until the first frames have been timed).
+find_window() {
+    local i
+    find_window_made
+    for ((i = 0; i < E2E_PATIENCE; ++i)); do
+        [[ "$(window_title || true)" =~ \(FPS:\ 0\.000000\)$ ]] || return 0
+        program_running || { cat "$RUN_DIR/stderr.txt" >&2; fail "the program ended during its start-up"; }
+        sleep 0.1
+    done
+    fail "the program's frames did not start: the title stayed \"$(window_title || true)\""
+}
+
 window_title() { xdotool getwindowname "$WID" 2>/dev/null; }
 
 # The window's own size, as WIDTHxHEIGHT; just "x" once the window is gone.
@@ -155,16 +169,27 @@ window_size() {
     { xwininfo -id "$WID" 2>/dev/null || true; } | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
 }
 
-# Waits until the window's own size is WIDTHxHEIGHT; fails if it never is or the program ends.
-wait_size() {
+# The size of the window the scene is drawn in (the program window's one child), as
+# WIDTHxHEIGHT; just "x" once the window is gone.
+drawn_size() {
+    { xwininfo -id "$WID" -children 2>/dev/null || true; } |
+        awk '/^ +0x[0-9a-f]+ / && !done { split($(NF - 1), g, "+"); print g[1]; done = 1 } END { if (!done) print "x" }'
+}
+
+# Waits until the window's own size (wait_size) or that of the window the scene is drawn in
+# (wait_drawn_size) is WIDTHxHEIGHT; fails if it never is or the program ends.
+wait_size() { wait_size_of window_size "$1"; }
+wait_drawn_size() { wait_size_of drawn_size "$1"; }
+
+wait_size_of() {
     local i size=""
     for ((i = 0; i < E2E_PATIENCE; ++i)); do
-        size=$(window_size)
-        [ "$size" = "$1" ] && return 0
-        program_running || fail "the program ended while the window was to become $1"
+        size=$("$1")
+        [ "$size" = "$2" ] && return 0
+        program_running || fail "the program ended while the window was to become $2"
         sleep 0.1
     done
-    fail "the window is $size, not $1"
+    fail "the window ($1) is $size, not $2"
 }
 
 # Waits until the window title matches the extended regular expression.

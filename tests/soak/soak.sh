@@ -34,8 +34,8 @@ fail() {
 
 alive() { kill -0 "$pid" 2>/dev/null; }
 
-# The window by the process id where the toolkit records it (_NET_WM_PID); freeglut does not, so
-# otherwise the new window that gets the program's title on its first frame.
+# The window by the process id that the program records on it (_NET_WM_PID); otherwise the new
+# window with the program's title.
 find_window() {
     xdotool search --pid "$pid" 2>/dev/null | head -n 1 && return
     comm -13 <(echo "$before") <(xdotool search --name "$title_pattern" 2>/dev/null | sort) | head -n 1
