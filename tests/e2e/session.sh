@@ -27,10 +27,10 @@ send_keys space
 sleep 0.7
 send_keys F12
 for ((i = 0; i < E2E_PATIENCE; ++i)); do
-    grep -q '^Saved nimbrel-0001.bmp$' "$rec/stdout.txt" && break
+    grep -q '^Saved nimbrel-0001.png$' "$rec/stdout.txt" && break
     sleep 0.1
 done
-grep -q '^Saved nimbrel-0001.bmp$' "$rec/stdout.txt" || fail "F12 saved no frame during the recording"
+grep -q '^Saved nimbrel-0001.png$' "$rec/stdout.txt" || fail "F12 saved no frame during the recording"
 sleep 0.5
 send_keys q
 wait_exit
@@ -57,13 +57,13 @@ grep -qx "Replayed $recorded frames" "$REPLAY_DIR/stdout.txt" || fail "the repla
 grep -qx "Frame $f12 was saved with F12 during the recording" "$REPLAY_DIR/stdout.txt" ||
     fail "the replay did not name frame $f12 as the one saved with F12"
 [ "$(find "$REPLAY_DIR/out" -name 'frame-*.png' | wc -l)" -eq "$recorded" ] || fail "not every frame was saved"
-[ ! -e "$REPLAY_DIR/nimbrel-0001.bmp" ] || fail "the replay saved a screenshot into its working folder"
+[ ! -e "$REPLAY_DIR/nimbrel-0001.png" ] || fail "the replay saved a screenshot into its working folder"
 frame=$(printf '%s/out/frame-%06d.png' "$REPLAY_DIR" "$f12")
-differing=$(compare -metric AE "$rec/nimbrel-0001.bmp" "$frame" null: 2>&1 || true)
+differing=$(compare -metric AE "$rec/nimbrel-0001.png" "$frame" null: 2>&1 || true)
 [ "$differing" = "0" ] || fail "the replayed frame $f12 differs from the F12 frame in $differing pixels"
 echo "ok   replayed $recorded frames; frame $f12 equals the F12 frame pixel for pixel"
 next=$(printf '%s/out/frame-%06d.png' "$REPLAY_DIR" $((f12 + 20)))
-differing=$(compare -metric AE "$rec/nimbrel-0001.bmp" "$next" null: 2>&1 || true)
+differing=$(compare -metric AE "$rec/nimbrel-0001.png" "$next" null: 2>&1 || true)
 [ "$differing" != "0" ] || fail "frame $((f12 + 20)) equals the F12 frame: the comparison shows nothing"
 
 # --- without --exit-at-end the replay opens the recorded window and waits at its end; space
@@ -93,7 +93,7 @@ program_running || fail "the replay did not wait at its end"
 send_keys q
 wait_exit
 [ "$EXIT_STATUS" -eq 0 ] || fail "q ended the replay with status $EXIT_STATUS"
-[ ! -e "$REPLAY_DIR/nimbrel-0001.bmp" ] || fail "a live F12 saved a frame during the replay"
+[ ! -e "$REPLAY_DIR/nimbrel-0001.png" ] || fail "a live F12 saved a frame during the replay"
 echo "ok   the replay opened at 320x240, paused at frame $paused_at for space, ignored live keys and clicks, and waited at its end for q"
 
 # Runs a replay that must be refused: expect_refusal NAME FILE MESSAGE-REGEX [ARGS...]
@@ -137,8 +137,8 @@ $TOOL set-version "$rec/run.nrec" "$E2E_TMP/v2.nrec" 2
 expect_refusal "format version 2" "$E2E_TMP/v2.nrec" \
     '^Error: run.nrec is a recording of format version 2; this program reads version 1$' --frames out
 expect_nothing_written "format version 2"
-expect_refusal "a BMP file" "$rec/nimbrel-0001.bmp" '^Error: run.nrec is not a Nimbrel recording$' --frames out
-expect_nothing_written "a BMP file"
+expect_refusal "a PNG file" "$rec/nimbrel-0001.png" '^Error: run.nrec is not a Nimbrel recording$' --frames out
+expect_nothing_written "a PNG file"
 : >"$E2E_TMP/empty.nrec"
 expect_refusal "an empty file" "$E2E_TMP/empty.nrec" '^Error: run.nrec is not a Nimbrel recording$'
 
@@ -238,7 +238,7 @@ send_keys d o o
 sleep 0.5
 send_keys F12
 for ((i = 0; i < E2E_PATIENCE; ++i)); do
-    grep -q '^Saved nimbrel-0001.bmp$' "$managed/stdout.txt" && break
+    grep -q '^Saved nimbrel-0001.png$' "$managed/stdout.txt" && break
     sleep 0.1
 done
 sleep 0.3
@@ -249,6 +249,6 @@ f12=$($TOOL f12-frame "$managed/run.nrec")
 replay "managed replay" "$managed/run.nrec" --exit-at-end --frames out
 [ "$EXIT_STATUS" -eq 0 ] || { cat "$REPLAY_DIR/stderr.txt" >&2; fail "the managed replay ended with status $EXIT_STATUS"; }
 frame=$(printf '%s/out/frame-%06d.png' "$REPLAY_DIR" "$f12")
-differing=$(compare -metric AE "$managed/nimbrel-0001.bmp" "$frame" null: 2>&1 || true)
+differing=$(compare -metric AE "$managed/nimbrel-0001.png" "$frame" null: 2>&1 || true)
 [ "$differing" = "0" ] || fail "under openbox the replayed frame $f12 differs from the F12 frame in $differing pixels"
 echo "ok   under openbox, resized to 500x350 while recording: frame $f12 equals the F12 frame pixel for pixel"
