@@ -70,6 +70,13 @@ void identifyWindow(const std::string& title) {
     static_assert(sizeof(WINDOW_ICON[0]) == sizeof(long), "Xlib takes 32-bit property items as longs");
     setCardinals("_NET_WM_ICON", WINDOW_ICON, static_cast<int>(WINDOW_ICON_LENGTH));
     sendWindowNames(title);
+    // A window manager reads a window's class, process and icon when it takes the window on, at
+    // its first map, which GLUT made before these properties existed. The window is withdrawn and
+    // mapped again, as a client whose class changes must do, so that it is taken on anew with them:
+    // rules for the class and a task bar's grouping by it then apply.
+    XWithdrawWindow(display, window, DefaultScreen(display));
+    XMapWindow(display, window);
+    XFlush(display);
 }
 
 void sendWindowNames(const std::string& title) {

@@ -309,10 +309,14 @@ check_picture() {
 }
 
 # Starts the openbox window manager on the test's X server and waits until it manages the screen
-# (it then names itself on the root window, which wmctrl reads back).
+# (it then names itself on the root window, which wmctrl reads back); with its own configuration
+# file if one is given.
+# start_window_manager [RC_XML]
 start_window_manager() {
     local i
-    timeout -k 5 "$E2E_LIFETIME" openbox --sm-disable >"$E2E_TMP/openbox.log" 2>&1 &
+    local config=()
+    [ $# -eq 0 ] || config=(--config-file "$1")
+    timeout -k 5 "$E2E_LIFETIME" openbox --sm-disable "${config[@]}" >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_PIDS+=("$!")
     for ((i = 0; i < E2E_PATIENCE; ++i)); do
         if wmctrl -m 2>/dev/null | grep -q '^Name: Openbox'; then
