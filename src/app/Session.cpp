@@ -19,13 +19,7 @@ double recordedClockStep() {
 }
 
 void record(SessionRecord kind, int a, int b, int c = 0, int d = 0) {
-    SessionEvent e;
-    e.kind = kind;
-    e.a = a;
-    e.b = b;
-    e.c = c;
-    e.d = d;
-    recorder::event(e);
+    recorder::event(SessionEvent{kind, a, b, c, d});
 }
 } // namespace
 

@@ -41,13 +41,7 @@ SessionHeader sampleHeader() {
 }
 
 SessionEvent makeEvent(SessionRecord kind, int a, int b, int c = 0, int d = 0) {
-    SessionEvent e;
-    e.kind = kind;
-    e.a = a;
-    e.b = b;
-    e.c = c;
-    e.d = d;
-    return e;
+    return SessionEvent{kind, a, b, c, d};
 }
 
 // A file of three blocks: frames 1-3 (with events), frames 4-5, then the closing record. The
