@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl-dev libgtest-dev libbenchmark-dev
           xvfb xauth xdotool imagemagick x11-utils mesa-utils libx11-dev clang libclang-rt-14-dev
           libstb-dev netpbm libnetpbm-dev strace desktop-file-utils openbox wmctrl libpng-dev zlib1g-dev
-          librsvg2-bin man-db python3-xlib picom groff-base "$@")
+          librsvg2-bin man-db groff-base "$@")
 
 missing=()
 for p in "${packages[@]}"; do
