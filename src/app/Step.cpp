@@ -29,26 +29,7 @@ void simulate(double dt) {
     }
 }
 
-template <typename T> bool sameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
-
-bool sameBits(const Vector3d& a, const Vector3d& b) {
-    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
-}
-
-bool sameBalloon(const Balloon& a, const Balloon& b) {
-    return sameBits(a.radius, b.radius) && sameBits(a.position, b.position) && sameBits(a.velocity, b.velocity) &&
-           sameBits(a.orientation.s, b.orientation.s) && sameBits(a.orientation.v, b.orientation.v) &&
-           sameBits(a.angularVelocity, b.angularVelocity);
-}
-
-bool sameCamera(const Camera& a, const Camera& b) {
-    return sameBits(a.center, b.center) && sameBits(a.target, b.target) && sameBits(a.eye, b.eye) &&
-           sameBits(a.angle, b.angle) && sameBits(a.elevation, b.elevation) &&
-           sameBits(a.baseDistance, b.baseDistance) && sameBits(a.trueDistance, b.trueDistance) &&
-           sameBits(a.fovy, b.fovy) && sameBits(a.aspect, b.aspect) && sameBits(a.zNear, b.zNear) &&
-           sameBits(a.zFar, b.zFar);
-}
-// The fields of a state laid out one after the other, for its checksum: doubles and floats by
+// The fields of a state laid out one after the other, to compare and checksum: doubles and floats by
 // their bits, little-endian, so the same state gives the same bytes on every machine.
 class StateBytes {
 public:
@@ -70,6 +51,38 @@ public:
     void add(long long v) { putU64(bytes, static_cast<std::uint64_t>(v)); }
     std::string bytes;
 };
+
+// Every field of a state but overlayShown, by its bits: what the checksum covers and what two
+// states must share to be the same.
+std::string stateBytes(const FrameState& state) {
+    StateBytes out;
+    const Balloon& b = state.balloon;
+    out.add(b.radius);
+    out.add(b.position);
+    out.add(b.velocity);
+    out.add(b.orientation.s);
+    out.add(b.orientation.v);
+    out.add(b.angularVelocity);
+    const Camera& c = state.camera;
+    out.add(c.center);
+    out.add(c.target);
+    out.add(c.eye);
+    out.add(c.angle);
+    out.add(c.elevation);
+    out.add(c.baseDistance);
+    out.add(c.trueDistance);
+    out.add(c.fovy);
+    out.add(c.aspect);
+    out.add(c.zNear);
+    out.add(c.zFar);
+    out.add(static_cast<long long>(state.zoomInCount));
+    out.add(static_cast<long long>(state.zoomOutCount));
+    out.add(static_cast<long long>(state.version));
+    out.add(state.speedupFactor);
+    out.add(static_cast<long long>(state.isPaused));
+    out.add(state.frameNumber);
+    return out.bytes;
+}
 } // namespace
 
 int subStepCount(double speedup) {
@@ -104,40 +117,12 @@ void restoreFrameState(const FrameState& state) {
 }
 
 bool sameFrameState(const FrameState& a, const FrameState& b) {
-    return sameBalloon(a.balloon, b.balloon) && sameCamera(a.camera, b.camera) && a.zoomInCount == b.zoomInCount &&
-           a.zoomOutCount == b.zoomOutCount && a.version == b.version &&
-           sameBits(a.speedupFactor, b.speedupFactor) && a.isPaused == b.isPaused &&
-           a.overlayShown == b.overlayShown && a.frameNumber == b.frameNumber;
+    return a.overlayShown == b.overlayShown && stateBytes(a) == stateBytes(b);
 }
 
 std::uint32_t frameStateChecksum(const FrameState& state) {
-    StateBytes out;
-    const Balloon& b = state.balloon;
-    out.add(b.radius);
-    out.add(b.position);
-    out.add(b.velocity);
-    out.add(b.orientation.s);
-    out.add(b.orientation.v);
-    out.add(b.angularVelocity);
-    const Camera& c = state.camera;
-    out.add(c.center);
-    out.add(c.target);
-    out.add(c.eye);
-    out.add(c.angle);
-    out.add(c.elevation);
-    out.add(c.baseDistance);
-    out.add(c.trueDistance);
-    out.add(c.fovy);
-    out.add(c.aspect);
-    out.add(c.zNear);
-    out.add(c.zFar);
-    out.add(static_cast<long long>(state.zoomInCount));
-    out.add(static_cast<long long>(state.zoomOutCount));
-    out.add(static_cast<long long>(state.version));
-    out.add(state.speedupFactor);
-    out.add(static_cast<long long>(state.isPaused));
-    out.add(state.frameNumber);
-    return sessionCrc(out.bytes.data(), out.bytes.size());
+    const std::string bytes = stateBytes(state);
+    return sessionCrc(bytes.data(), bytes.size());
 }
 
 void stepScene(double measuredStep) {
