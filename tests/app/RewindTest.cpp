@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -171,12 +170,7 @@ TEST(FrameHistoryTest, PopsInTheReverseOrderOfPushesAndWrapsRound) {
 TEST_F(RewindTest, TheChecksumCoversEveryFieldButTheOverlay) {
     runThenPause(10, 0.016);
     const FrameState base = captureFrameState();
-    const auto flip = [](double& value) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        bits ^= 1;
-        std::memcpy(&value, &bits, sizeof bits);
-    };
+    const auto flip = apptest::flipLowestBit;
     const struct {
         const char* field;
         void (*change)(FrameState&, void (*)(double&));

@@ -11,6 +11,8 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -97,6 +99,13 @@ void SceneTest::SetUp() {
     GlTest::SetUp();
     ensureSceneInitialised();
     resetScene();
+}
+
+void flipLowestBit(double& value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits ^= 1;
+    std::memcpy(&value, &bits, sizeof bits);
 }
 
 } // namespace apptest

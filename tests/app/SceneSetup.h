@@ -38,6 +38,9 @@ const std::string& ensureSceneInitialised();
 /// over the whole test window.
 void resetScene();
 
+/// Flips the lowest bit of a double: the smallest change a state can take.
+void flipLowestBit(double& value);
+
 /// Fixture of the tests that run the shell on the scene: the test window current, the scene
 /// initialised once, and each test begun from resetScene; the globals are put back again when the
 /// test ends.

@@ -10,8 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 
 namespace {
 
@@ -83,12 +81,7 @@ TEST_F(StepTest, OnlyStepsThatMoveTheBalloonCountAFrame) {
 TEST_F(StepTest, ABitFlippedInAnyFieldMakesADifferentState) {
     stirScene(10);
     const FrameState base = captureFrameState();
-    const auto flip = [](double& value) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        bits ^= 1;
-        std::memcpy(&value, &bits, sizeof bits);
-    };
+    const auto flip = apptest::flipLowestBit;
     const struct {
         const char* field;
         void (*change)(FrameState&, void (*)(double&));
