@@ -235,6 +235,19 @@ run_program() {
     wait_exit
 }
 
+# Waits until the window's title changes from what it shows now, as the frame rate in it does while
+# the program draws; fails naming what the title stayed the same after.
+# wait_title_moves AFTER_WHAT
+wait_title_moves() {
+    local before i
+    before=$(window_title)
+    for ((i = 0; i < E2E_PATIENCE; ++i)); do
+        [ "$(window_title)" != "$before" ] && return 0
+        sleep 0.1
+    done
+    fail "the title stayed \"$before\" after $1"
+}
+
 # Presses F12 and waits until the program says "Saved nimbrel-NNNN.png" on its standard output
 # ($RUN_DIR/stdout.txt), which it does once the file holds the whole frame; prints the file's path.
 save_frame() {

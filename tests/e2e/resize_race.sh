@@ -27,12 +27,7 @@ echo "ok   the program survived $flips flips in $RACE_SECONDS s"
 xdotool windowsize "$WID" 800 600
 wait_size 800x600
 wait_drawn_size 800x600
-before=$(window_title)
-for ((i = 0; i < E2E_PATIENCE; ++i)); do
-    [ "$(window_title)" != "$before" ] && break
-    sleep 0.1
-done
-[ "$(window_title)" != "$before" ] || fail "the title stayed \"$before\" after the race"
+wait_title_moves "the race"
 echo "ok   it draws on at 800 by 600"
 send_keys q
 wait_exit

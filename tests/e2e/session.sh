@@ -25,12 +25,7 @@ send_keys period period period period comma comma h
 sleep 0.3
 send_keys space
 sleep 0.7
-send_keys F12
-for ((i = 0; i < E2E_PATIENCE; ++i)); do
-    grep -q '^Saved nimbrel-0001.png$' "$rec/stdout.txt" && break
-    sleep 0.1
-done
-grep -q '^Saved nimbrel-0001.png$' "$rec/stdout.txt" || fail "F12 saved no frame during the recording"
+[ "$(save_frame)" = "$rec/nimbrel-0001.png" ] || fail "F12 saved no frame during the recording"
 sleep 0.5
 send_keys q
 wait_exit
@@ -236,11 +231,7 @@ xdotool windowsize "$WID" 500 350
 wait_size 500x350
 send_keys d o o
 sleep 0.5
-send_keys F12
-for ((i = 0; i < E2E_PATIENCE; ++i)); do
-    grep -q '^Saved nimbrel-0001.png$' "$managed/stdout.txt" && break
-    sleep 0.1
-done
+[ "$(save_frame)" = "$managed/nimbrel-0001.png" ] || fail "F12 saved no frame during the recording under openbox"
 sleep 0.3
 "$E2E_WM_DELETE" "$WID"
 wait_exit

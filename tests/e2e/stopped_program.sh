@@ -28,12 +28,7 @@ done
 echo "ok   at each of $STOPS stops another client's round trips finished within a second"
 
 program_running || fail "the program ended while it was stopped and resumed"
-before=$(window_title)
-for ((i = 0; i < E2E_PATIENCE; ++i)); do
-    [ "$(window_title)" != "$before" ] && break
-    sleep 0.1
-done
-[ "$(window_title)" != "$before" ] || fail "the title stayed \"$before\" after the stops"
+wait_title_moves "the stops"
 echo "ok   the program draws on after the stops"
 send_keys q
 wait_exit
