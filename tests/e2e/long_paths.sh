@@ -69,6 +69,25 @@ finds_data() {
     echo "ok   $1: the data beside the program is found"
 }
 
+# The objects file's "not found" report of a program whose own folder cannot be named: the places
+# tried, the working folder's first, then the error.
+# expect_unnamed_report CASE WORKING_FOLDER
+expect_unnamed_report() {
+    local unnamed="(the program's folder, which cannot be named)"
+    local expected="Data file Resources/objects.txt not found; tried:
+    $2/Resources/objects.txt
+    $unnamed/Resources/objects.txt
+    $unnamed/../share/nimbrel/Resources/objects.txt
+    $NIMBREL_INSTALLED_DATA/Resources/objects.txt
+File: Resources/objects.txt
+Error: Cannot open object file
+"
+    # A sanitizer build's runtime cannot name the program either, and says so first; that line is
+    # not the program's.
+    grep -v '^==[0-9]*==WARNING: reading executable name failed' "$E2E_TMP/stderr.txt" >"$E2E_TMP/messages.txt" || true
+    expect_file "$1: standard error" "$E2E_TMP/messages.txt" "$expected"
+}
+
 start_display
 
 length=$(make_deep_tree)
@@ -87,19 +106,7 @@ echo "== deep-without-objects"
 start_deep deep
 wait_exit
 [ "$EXIT_STATUS" -eq 1 ] || fail "deep-without-objects: exit status $EXIT_STATUS, expected 1"
-unnamed="(the program's folder, which cannot be named)"
-expected="Data file Resources/objects.txt not found; tried:
-    (the working folder, which cannot be named)/Resources/objects.txt
-    $unnamed/Resources/objects.txt
-    $unnamed/../share/nimbrel/Resources/objects.txt
-    $NIMBREL_INSTALLED_DATA/Resources/objects.txt
-File: Resources/objects.txt
-Error: Cannot open object file
-"
-# A sanitizer build's runtime cannot name the program either, and says so first; that line is not
-# the program's.
-grep -v '^==[0-9]*==WARNING: reading executable name failed' "$E2E_TMP/stderr.txt" >"$E2E_TMP/messages.txt" || true
-expect_file "deep-without-objects: standard error" "$E2E_TMP/messages.txt" "$expected"
+expect_unnamed_report deep-without-objects "(the working folder, which cannot be named)"
 
 # Started through a descriptor, the program has no name to find its folder by: the list says that
 # its two places could not be named, between the working folder and the configured prefix.
@@ -107,13 +114,4 @@ echo "== descriptor-without-a-name"
 start_deep descriptor
 wait_exit
 [ "$EXIT_STATUS" -eq 1 ] || fail "descriptor-without-a-name: exit status $EXIT_STATUS, expected 1"
-expected="Data file Resources/objects.txt not found; tried:
-    $(cd "$E2E_TMP" && pwd -P)/Resources/objects.txt
-    $unnamed/Resources/objects.txt
-    $unnamed/../share/nimbrel/Resources/objects.txt
-    $NIMBREL_INSTALLED_DATA/Resources/objects.txt
-File: Resources/objects.txt
-Error: Cannot open object file
-"
-grep -v '^==[0-9]*==WARNING: reading executable name failed' "$E2E_TMP/stderr.txt" >"$E2E_TMP/messages.txt" || true
-expect_file "descriptor-without-a-name: standard error" "$E2E_TMP/messages.txt" "$expected"
+expect_unnamed_report descriptor-without-a-name "$(cd "$E2E_TMP" && pwd -P)"
