@@ -37,17 +37,9 @@ std::string rewrite(const SessionRecording& r) {
         for (std::uint32_t i = 0; i < f.eventCount; ++i) {
             encodeEvent(payload, r.events[f.firstEvent + i]);
         }
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &f.step, sizeof bits);
-        putU8(payload, 'S');
-        putU64(payload, bits);
-        if (f.hasChecksum) {
-            putU8(payload, 'C');
-            putU32(payload, f.checksum);
-        }
+        encodeFrameEnd(payload, f.step, f.hasChecksum, f.checksum);
     }
-    putU8(payload, 'E');
-    putU64(payload, r.frames.size());
+    encodeEnd(payload, r.frames.size());
     std::string bytes(SESSION_MAGIC, sizeof SESSION_MAGIC);
     return bytes + encodeBlock(encodeHeader(r.header)) + encodeBlock(payload);
 }

@@ -16,7 +16,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr unsigned char KEY_ESCAPE = 27;
 
 // One press of "o" or "i", or one notch of the wheel: 1 % farther or nearer.
 constexpr double ZOOM_OUT_STEP = 1.01;

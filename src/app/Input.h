@@ -2,6 +2,11 @@
 // The keyboard, mouse and window-reshape callbacks: steering, camera control, version switch,
 // speed and pause, full screen, frame saving and quitting.
 
+/// The character the keyboard callback gets for Escape.
+constexpr unsigned char KEY_ESCAPE = 27;
+/// Whether a key of the keyboard callback ends the program: q or Escape.
+constexpr bool isQuitKey(unsigned char key) { return key == 'q' || key == KEY_ESCAPE; }
+
 /// Impulse of one steering key, in units per second.
 constexpr double STEER_IMPULSE = 20.0;
 /// Pixels of mouse drag per degree of camera turn or elevation.

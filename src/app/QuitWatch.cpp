@@ -1,5 +1,7 @@
 #include "app/QuitWatch.h"
 
+#include "app/Input.h"
+
 // Kept apart from the other sources: Xlib's macros (None, Bool, Status, ...) stay in this file.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -9,26 +11,23 @@
 #include <chrono>
 
 namespace {
-/// The character the keyboard handler gets for Escape.
-constexpr char ESCAPE_CHAR = 27;
-
 struct Watch {
     Atom deleteWindow = 0;
     bool seen = false;
 };
 
 // A key press that the keyboard handler reads as q or Escape ends the program.
-bool isQuitKey(XEvent* event) {
+bool isQuitPress(XEvent* event) {
     char text[8] = {};
     KeySym keySym = 0;
     const int length = XLookupString(&event->xkey, text, sizeof text, &keySym, nullptr);
-    return length == 1 && (text[0] == 'q' || text[0] == ESCAPE_CHAR);
+    return length == 1 && isQuitKey(static_cast<unsigned char>(text[0]));
 }
 
 // Looks at each queued event and keeps them all: it never reports a match.
 Bool noteQuit(::Display*, XEvent* event, XPointer data) {
     Watch* watch = reinterpret_cast<Watch*>(data);
-    if (event->type == KeyPress && isQuitKey(event)) {
+    if (event->type == KeyPress && isQuitPress(event)) {
         watch->seen = true;
     } else if (event->type == ClientMessage && watch->deleteWindow != 0 &&
                static_cast<Atom>(event->xclient.data.l[0]) == watch->deleteWindow) {

@@ -17,15 +17,12 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <thread>
 
 namespace replayer {
 
 namespace {
-constexpr unsigned char KEY_ESCAPE = 27;
 
 SessionRecording recording;
 SessionReadResult readResult;
@@ -45,16 +42,10 @@ double recordedStepSource() { return recordedStep; }
 }
 
 std::string readWholeFile(const std::string& fileName) {
-    std::ifstream in;
-    const FileKind kind = openRegularFile(in, fileName, std::ios::binary);
-    if (kind != FileKind::Regular) {
-        refuse("Cannot replay " + fileName + ": " +
-               (kind == FileKind::Missing ? std::string("it does not exist")
-                                          : std::string("it is ") + describeFileKind(kind)));
-    }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        refuse("Cannot replay " + fileName + ": it cannot be read");
+    std::string bytes;
+    std::string why;
+    if (!readRegularFile(fileName, bytes, why)) {
+        refuse("Cannot replay " + fileName + ": " + why);
     }
     return bytes;
 }
@@ -93,7 +84,7 @@ void applyEvent(const SessionEvent& e) {
     switch (e.kind) {
     case SessionRecord::Key:
         // Quitting is never recorded; a file that holds it anyway does not end the replay.
-        if (e.a != 'q' && e.a != KEY_ESCAPE) {
+        if (!isQuitKey(static_cast<unsigned char>(e.a))) {
             keyboardFn(static_cast<unsigned char>(e.a), e.b, e.c);
         }
         break;
@@ -213,7 +204,7 @@ void idle() {
 }
 
 void liveKey(unsigned char key, int x, int y) {
-    if (key == 'q' || key == KEY_ESCAPE || key == 'h') {
+    if (isQuitKey(key) || key == 'h') {
         keyboardFn(key, x, y);
     } else if (key == ' ') {
         paused = !paused;

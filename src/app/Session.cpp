@@ -5,18 +5,10 @@
 #include "app/Recorder.h"
 #include "app/Replayer.h"
 #include "app/Settings.h"
+#include "app/Step.h"
 #include "base/Utilities.h"
 
 namespace {
-constexpr unsigned char KEY_ESCAPE = 27;
-
-double lastStep = 0.0;
-
-// The clock, as in normal use, with each step kept for the recording.
-double recordedClockStep() {
-    lastStep = getTimeStep();
-    return lastStep;
-}
 
 void record(SessionRecord kind, int a, int b, int c = 0, int d = 0) {
     recorder::event(SessionEvent{kind, a, b, c, d});
@@ -36,7 +28,6 @@ void prepareSession() {
         replayer::prepare(replayFileName);
     } else if (!recordFileName.empty()) {
         recorder::start(recordFileName);
-        frameStepSource = recordedClockStep;
     }
 }
 
@@ -53,7 +44,8 @@ void sessionIdleFn() {
     }
     update();
     if (recorder::active()) {
-        recorder::endFrame(lastStep);
+        // The frame's step as the frame loop measured it and stepScene took it.
+        recorder::endFrame(singleStep());
     }
 }
 
@@ -63,7 +55,7 @@ void sessionKeyboardFn(unsigned char key, int x, int y) {
         replayer::liveKey(key, x, y);
         return;
     }
-    if (recorder::active() && key != 'q' && key != KEY_ESCAPE) {
+    if (recorder::active() && !isQuitKey(key)) {
         record(SessionRecord::Key, key, x, y);
     }
     keyboardFn(key, x, y);

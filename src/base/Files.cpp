@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <iterator>
 
 namespace {
 FileKind kindOfMode(mode_t mode) {
@@ -72,4 +73,19 @@ FileKind openRegularFile(std::ifstream& in, const std::string& path, std::ios::o
     }
     close(fd);
     return kind;
+}
+
+bool readRegularFile(const std::string& path, std::string& bytes, std::string& why) {
+    std::ifstream in;
+    const FileKind kind = openRegularFile(in, path, std::ios::binary);
+    if (kind != FileKind::Regular) {
+        why = kind == FileKind::Missing ? "it does not exist" : std::string("it is ") + describeFileKind(kind);
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        why = "it cannot be read";
+        return false;
+    }
+    return true;
 }

@@ -21,3 +21,7 @@ const char* describeFileKind(FileKind kind);
 /// open succeeded), for messages to give the system's reason.
 FileKind openRegularFile(std::ifstream& in, const std::string& path, std::ios::openmode mode = std::ios::in,
                          int* reason = nullptr);
+
+/// Reads the whole of a regular file (or a link to one) into bytes; false with why ("it does not
+/// exist", "it is a directory", ..., "it cannot be read") for anything else.
+bool readRegularFile(const std::string& path, std::string& bytes, std::string& why);

@@ -4,7 +4,7 @@
 
 #include <zlib.h>
 
-#include <iterator>
+#include <cstring>
 
 std::uint32_t sessionCrc(const void* data, std::size_t size, std::uint32_t crc) {
     const unsigned char* bytes = static_cast<const unsigned char*>(data);
@@ -21,16 +21,8 @@ std::uint32_t sessionCrc(const void* data, std::size_t size, std::uint32_t crc) 
 }
 
 bool stampFile(const std::string& path, FileStamp& stamp, std::string& message) {
-    std::ifstream in;
-    const FileKind kind = openRegularFile(in, path, std::ios::binary);
-    if (kind != FileKind::Regular) {
-        message =
-            kind == FileKind::Missing ? "it does not exist" : std::string("it is ") + describeFileKind(kind);
-        return false;
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        message = "it cannot be read";
+    std::string bytes;
+    if (!readRegularFile(path, bytes, message)) {
         return false;
     }
     stamp.name = path;
@@ -93,6 +85,22 @@ void encodeEvent(std::string& out, const SessionEvent& event) {
     for (int i = 0; i < sessionFieldCount(event.kind); ++i) {
         putU32(out, static_cast<std::uint32_t>(fields[i]));
     }
+}
+
+void encodeFrameEnd(std::string& out, double step, bool withChecksum, std::uint32_t checksum) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &step, sizeof bits);
+    putU8(out, static_cast<std::uint8_t>(SessionRecord::Step));
+    putU64(out, bits);
+    if (withChecksum) {
+        putU8(out, static_cast<std::uint8_t>(SessionRecord::Checksum));
+        putU32(out, checksum);
+    }
+}
+
+void encodeEnd(std::string& out, std::uint64_t frames) {
+    putU8(out, static_cast<std::uint8_t>(SessionRecord::End));
+    putU64(out, frames);
 }
 
 std::string encodeBlock(const std::string& payload) {

@@ -95,5 +95,10 @@ std::string encodeHeader(const SessionHeader& header);
 int sessionFieldCount(SessionRecord kind);
 /// One event record.
 void encodeEvent(std::string& out, const SessionEvent& event);
+/// Appends the end of a frame: its step record (the bits of the step in seconds), and its checksum
+/// record when withChecksum.
+void encodeFrameEnd(std::string& out, double step, bool withChecksum, std::uint32_t checksum);
+/// Appends the closing record with the number of frames recorded.
+void encodeEnd(std::string& out, std::uint64_t frames);
 /// A block around payload: its length, the CRC-32 of those four bytes, the payload and its CRC-32.
 std::string encodeBlock(const std::string& payload);

@@ -43,14 +43,7 @@ void SessionWriter::endFrame(double step, bool withChecksum, std::uint32_t check
     if (fd < 0) {
         return;
     }
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &step, sizeof bits);
-    putU8(pending, static_cast<std::uint8_t>(SessionRecord::Step));
-    putU64(pending, bits);
-    if (withChecksum) {
-        putU8(pending, static_cast<std::uint8_t>(SessionRecord::Checksum));
-        putU32(pending, checksum);
-    }
+    encodeFrameEnd(pending, step, withChecksum, checksum);
     ++frameCount;
     int elapsed = nowMs - flushedAtMs;
     if (elapsed < 0) {
@@ -66,8 +59,7 @@ bool SessionWriter::close() {
     if (fd < 0) {
         return !failed;
     }
-    putU8(pending, static_cast<std::uint8_t>(SessionRecord::End));
-    putU64(pending, frameCount);
+    encodeEnd(pending, frameCount);
     flush();
     if (fd >= 0 && ::close(fd) != 0) {
         error("Could not finish the recording " + name + ": " + std::strerror(errno), false);
