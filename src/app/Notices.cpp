@@ -12,10 +12,7 @@ bool shownYet = false;
 bool keyPressed = false;
 
 // Seconds from the clock reading since to the reading now, across one wrap of the clock.
-double secondsBetween(int since, int now) {
-    const int span = now >= since ? now - since : now - since + MILLI_CLOCK_PERIOD;
-    return span / 1000.0;
-}
+double secondsBetween(int since, int now) { return milliSpanBetween(since, now) / 1000.0; }
 } // namespace
 
 void postNotice(const std::string& line) {

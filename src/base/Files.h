@@ -1,6 +1,7 @@
 #pragma once
 // Opening input files only when they are regular files, told apart without ever blocking.
 
+#include <cstddef>
 #include <fstream>
 #include <string>
 
@@ -21,6 +22,11 @@ const char* describeFileKind(FileKind kind);
 /// open succeeded), for messages to give the system's reason.
 FileKind openRegularFile(std::ifstream& in, const std::string& path, std::ios::openmode mode = std::ios::in,
                          int* reason = nullptr);
+
+/// Writes all size bytes of data to fd, through interrupted and partial writes; 0 when they are
+/// all written, else the errno of the failure (ENOSPC for a write of nothing, a full device that did
+/// not say so).
+int writeFully(int fd, const void* data, std::size_t size);
 
 /// Reads the whole of a regular file (or a link to one) into bytes; false with why ("it does not
 /// exist", "it is a directory", ..., "it cannot be read") for anything else.

@@ -1,5 +1,6 @@
 #include "base/SessionWriter.h"
 
+#include "base/Files.h"
 #include "base/Utilities.h"
 
 #include <fcntl.h>
@@ -45,11 +46,7 @@ void SessionWriter::endFrame(double step, bool withChecksum, std::uint32_t check
     }
     encodeFrameEnd(pending, step, withChecksum, checksum);
     ++frameCount;
-    int elapsed = nowMs - flushedAtMs;
-    if (elapsed < 0) {
-        elapsed += MILLI_CLOCK_PERIOD;
-    }
-    if (elapsed >= FLUSH_INTERVAL_MS || pending.size() >= FLUSH_SIZE) {
+    if (milliSpanBetween(flushedAtMs, nowMs) >= FLUSH_INTERVAL_MS || pending.size() >= FLUSH_SIZE) {
         flushedAtMs = nowMs;
         flush();
     }
@@ -81,23 +78,15 @@ bool SessionWriter::flush() {
 // A block goes out in one write where the system allows, so that a run killed meanwhile leaves
 // whole blocks behind. A failed write stops the recording, said once; the run goes on.
 bool SessionWriter::writeAll(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            const int cause = written < 0 ? errno : ENOSPC;
-            error("Could not write the recording " + name + ": " + std::strerror(cause) +
-                      "; the recording stops here",
-                  false);
-            ::close(fd);
-            fd = -1;
-            failed = true;
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
+    const int cause = writeFully(fd, bytes.data(), bytes.size());
+    if (cause != 0) {
+        error("Could not write the recording " + name + ": " + std::strerror(cause) +
+                  "; the recording stops here",
+              false);
+        ::close(fd);
+        fd = -1;
+        failed = true;
+        return false;
     }
     return true;
 }

@@ -39,7 +39,9 @@ int getMilliCount() {
     return static_cast<int>((seconds & 0xFFFFF) * 1000 + ms % 1000);
 }
 
-int getMilliSpan(int start) { return wrapCorrected(getMilliCount() - start); }
+int getMilliSpan(int start) { return milliSpanBetween(start, getMilliCount()); }
+
+int milliSpanBetween(int since, int now) { return wrapCorrected(now - since); }
 
 double FrameTimer::step(int reading) {
     mtime[curr] = reading;

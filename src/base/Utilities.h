@@ -15,6 +15,9 @@ constexpr int MILLI_CLOCK_PERIOD = 1048576000;
 int getMilliCount();
 /// Milliseconds elapsed since an earlier getMilliCount reading, corrected for one wrap.
 int getMilliSpan(int start);
+/// Milliseconds from the reading since to the reading now, both from getMilliCount, corrected for
+/// one wrap.
+int milliSpanBetween(int since, int now);
 
 /// Averages frame intervals over a ring of 100 clock readings. The first 100 readings are the
 /// warm-up (the mean of every interval so far), after that the mean of the last 99 intervals.

@@ -1,9 +1,9 @@
 #include "image/PngWriter.h"
 
-#include <png.h>
-#include <unistd.h>
+#include "base/Files.h"
 
-#include <cerrno>
+#include <png.h>
+
 #include <csetjmp>
 #include <cstring>
 
@@ -20,21 +20,12 @@ struct Sink {
 
 Sink& sinkOf(png_structp png) { return *static_cast<Sink*>(png_get_io_ptr(png)); }
 
-// Hands libpng's bytes to the file, all of them, through interrupted and partial writes.
+// Hands libpng's bytes to the file, all of them.
 void writeBytes(png_structp png, png_bytep data, png_size_t length) {
     Sink& sink = sinkOf(png);
-    while (length > 0) {
-        const ssize_t written = write(sink.fd, data, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            // A write of nothing at all is a full device that did not say so.
-            sink.cause = written < 0 ? errno : ENOSPC;
-            png_error(png, "write failed");
-        }
-        data += written;
-        length -= static_cast<png_size_t>(written);
+    sink.cause = writeFully(sink.fd, data, length);
+    if (sink.cause != 0) {
+        png_error(png, "write failed");
     }
 }
 
