@@ -51,12 +51,13 @@ void scissorToShadows(const float* shadowMat, bool balloonCasts) {
     constexpr double BIG = std::numeric_limits<double>::max();
     Vector3d lo(BIG, BIG, BIG);
     Vector3d hi(-BIG, -BIG, -BIG);
-    bool bounded = true;
     for (const Object& object : objects.objects) {
-        bounded = bounded && addShadowOf(shadowMat, object.position, SHELL_SCALE * object.radius, lo, hi);
+        if (!addShadowOf(shadowMat, object.position, SHELL_SCALE * object.radius, lo, hi)) {
+            return;
+        }
     }
-    if (balloonCasts) {
-        bounded = bounded && addShadowOf(shadowMat, balloon.position, SHELL_SCALE * balloon.radius, lo, hi);
+    if (balloonCasts && !addShadowOf(shadowMat, balloon.position, SHELL_SCALE * balloon.radius, lo, hi)) {
+        return;
     }
     if (lo.x > hi.x) {
         // Nothing casts a shadow: no square needs a mark.
@@ -65,7 +66,7 @@ void scissorToShadows(const float* shadowMat, bool balloonCasts) {
         return;
     }
     int rect[4];
-    if (bounded && ViewVolume::current().windowRect(lo, hi, rect)) {
+    if (ViewVolume::current().windowRect(lo, hi, rect)) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(rect[0], rect[1], rect[2], rect[3]);
     }

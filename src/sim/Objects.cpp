@@ -368,13 +368,10 @@ bool stopAt(ObjectSet::StopCheck stop, std::size_t drawn) {
 } // namespace
 
 // The matrices do not change from one obstacle to the next: one view volume serves them all.
-void ObjectSet::draw(StopCheck stop) const {
+void ObjectSet::draw() const {
     const ViewVolume view = ViewVolume::current();
-    for (std::size_t k = 0; k < objects.size(); ++k) {
-        if (stopAt(stop, k)) {
-            return;
-        }
-        objects[k].draw(view);
+    for (const Object& object : objects) {
+        object.draw(view);
     }
 }
 

@@ -79,8 +79,8 @@ public:
     using StopCheck = bool (*)();
 
     /// Every obstacle's geometry in the order of the file, each tested against one view volume of
-    /// the current matrices; stop (if given) is asked every few obstacles.
-    void draw(StopCheck stop = nullptr) const;
+    /// the current matrices.
+    void draw() const;
     /// Every obstacle's shadow (Object::drawShadow) in the order of the file, under the current
     /// model-view, which holds the flattening matrix shadowMat; stop (if given) is asked every
     /// few obstacles. The outlines are kept from call to call while shadowMat stays the same;
