@@ -68,7 +68,10 @@ bool active() { return writer.isOpen(); }
 void event(const SessionEvent& e) { writer.event(e); }
 
 void endFrame(double step) {
-    writer.endFrame(step, true, frameStateChecksum(captureFrameState()), getMilliCount());
+    if (writer.isOpen()) {
+        writer.endFrame(step, true, frameStateChecksum(captureFrameState()), getMilliCount());
+    }
+    // The signal ends the program also once a failed write has stopped the recording.
     if (endSignal != 0) {
         std::exit(128 + endSignal);
     }

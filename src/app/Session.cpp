@@ -10,6 +10,7 @@
 
 namespace {
 
+// Nothing is kept while no recording is being written.
 void record(SessionRecord kind, int a, int b, int c = 0, int d = 0) {
     recorder::event(SessionEvent{kind, a, b, c, d});
 }
@@ -43,10 +44,8 @@ void sessionIdleFn() {
         return;
     }
     update();
-    if (recorder::active()) {
-        // The frame's step as the frame loop measured it and stepScene took it.
-        recorder::endFrame(singleStep());
-    }
+    // The frame's step as the frame loop measured it and stepScene took it.
+    recorder::endFrame(singleStep());
 }
 
 // Quitting ends the recording by its closing record, so q and Escape are not recorded.
@@ -55,7 +54,7 @@ void sessionKeyboardFn(unsigned char key, int x, int y) {
         replayer::liveKey(key, x, y);
         return;
     }
-    if (recorder::active() && !isQuitKey(key)) {
+    if (!isQuitKey(key)) {
         record(SessionRecord::Key, key, x, y);
     }
     keyboardFn(key, x, y);
@@ -65,9 +64,7 @@ void sessionSpecialFn(int key, int x, int y) {
     if (replayer::active()) {
         return;
     }
-    if (recorder::active()) {
-        record(SessionRecord::Special, key, x, y);
-    }
+    record(SessionRecord::Special, key, x, y);
     keyboardSpecialFn(key, x, y);
 }
 
@@ -75,9 +72,7 @@ void sessionMouseFn(int button, int state, int x, int y) {
     if (replayer::active()) {
         return;
     }
-    if (recorder::active()) {
-        record(SessionRecord::Mouse, button, state, x, y);
-    }
+    record(SessionRecord::Mouse, button, state, x, y);
     mouseFn(button, state, x, y);
 }
 
@@ -85,9 +80,7 @@ void sessionMotionFn(int x, int y) {
     if (replayer::active()) {
         return;
     }
-    if (recorder::active()) {
-        record(SessionRecord::Motion, x, y);
-    }
+    record(SessionRecord::Motion, x, y);
     mouseMotionFn(x, y);
 }
 
@@ -96,8 +89,6 @@ void sessionReshapeFn(int width, int height) {
     if (replayer::active()) {
         return;
     }
-    if (recorder::active()) {
-        record(SessionRecord::Reshape, width, height);
-    }
+    record(SessionRecord::Reshape, width, height);
     reshapeDrawnWindow(width, height);
 }
