@@ -109,7 +109,9 @@ void advanceFrame(double measuredStep) { advanceFrame(measuredStep, measuredStep
 
 double shownFrameRate() { return lastShownRate; }
 
-void windowStatusFn(int state) { shown = state != GLUT_HIDDEN && state != GLUT_FULLY_COVERED; }
+bool windowStatusShows(int state) { return state != GLUT_HIDDEN && state != GLUT_FULLY_COVERED; }
+
+void windowStatusFn(int state) { shown = windowStatusShows(state); }
 
 bool windowShown() { return shown; }
 

@@ -49,6 +49,9 @@ double shownFrameRate();
 /// The window-status callback: the window counts as hidden while it is unmapped or fully
 /// covered (GLUT_HIDDEN, GLUT_FULLY_COVERED) and as shown otherwise.
 void windowStatusFn(int state);
+/// Whether a window-status state lets the window be seen: anything but GLUT_HIDDEN and
+/// GLUT_FULLY_COVERED.
+bool windowStatusShows(int state);
 /// Whether the window can be seen, as the last window-status call said (true until one comes).
 bool windowShown();
 

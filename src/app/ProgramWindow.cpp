@@ -21,8 +21,6 @@ InputHandlers input;
 bool frameVisible = true;
 bool drawnVisible = true;
 
-bool visible(int state) { return state != GLUT_HIDDEN && state != GLUT_FULLY_COVERED; }
-
 void reportVisibility() { windowStatusFn(frameVisible && drawnVisible ? GLUT_FULLY_RETAINED : GLUT_HIDDEN); }
 
 // The frame itself shows nothing: everything it shows is the drawn window inside it.
@@ -125,11 +123,11 @@ void registerWindowCallbacks(void (*reshape)(int, int), void (*drawnReshape)(int
 }
 
 void frameStatusFn(int state) {
-    frameVisible = visible(state);
+    frameVisible = windowStatusShows(state);
     reportVisibility();
 }
 
 void drawnStatusFn(int state) {
-    drawnVisible = visible(state);
+    drawnVisible = windowStatusShows(state);
     reportVisibility();
 }

@@ -2,6 +2,7 @@
 
 #include "app/Display.h"
 #include "app/Notices.h"
+#include "base/DataFiles.h"
 #include "base/Utilities.h"
 #include "image/PngWriter.h"
 
@@ -95,12 +96,11 @@ int createNumberedFile(std::string& fileName) {
 
 // The file's full path in the working folder, or its name alone if the folder has none to give.
 std::string fullPath(const std::string& name) {
-    std::vector<char> folder(PATH_MAX);
-    if (getcwd(folder.data(), folder.size()) == nullptr) {
+    const std::string folder = workingFolder();
+    if (folder.empty()) {
         return name;
     }
-    const std::string path = folder.data();
-    return path == "/" ? "/" + name : path + "/" + name;
+    return folder == "/" ? "/" + name : folder + "/" + name;
 }
 } // namespace
 

@@ -55,23 +55,18 @@ bool holdDrawingIfTooLarge(int width, int height) {
 }
 
 bool clearWithinDrawableWindow(GLbitfield buffers) {
-    if (drawingHeld) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
-        return false;
-    }
     ::Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
-    if (display == nullptr || drawable == 0) {
-        glClear(buffers);
-        return true;
-    }
     // The renderer asks the X server for the window's size itself at the first drawing call after
     // a buffer swap or a viewport change (this clear), and sizes its buffers for the frame from the
     // answer. The drawn window is a child of the top-level window that the window manager and
     // other clients resize, and only this program sizes it, within the limit; the check is the
     // last guard against a client that resizes the drawn window itself. Nothing holds the X
     // server: a program stopped here (a debugger, Ctrl-Z) must not stop the desktop with it.
-    if (drawableTooLarge(display, drawable)) {
+    // Without a current window there is nothing to check.
+    const bool held =
+        drawingHeld || (display != nullptr && drawable != 0 && drawableTooLarge(display, drawable));
+    if (held) {
         std::this_thread::sleep_for(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
         return false;
     }

@@ -25,13 +25,12 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-/// The working folder, or "" when it cannot be named (it was removed, say).
 std::string workingFolder() {
     char buffer[PATH_MAX];
     return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
 }
+
+namespace {
 
 /// The program's own file with every link resolved, or "" where /proc cannot tell, as for a
 /// path longer than the system can name.

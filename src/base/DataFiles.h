@@ -20,3 +20,7 @@ std::vector<std::string> dataFilePlaces(const std::string& name, const std::stri
 /// holds it, lists every place tried on standard error and returns name, so that opening it reports
 /// the failure as before.
 std::string findDataFile(const std::string& name);
+
+/// The working folder, or "" when it cannot be named (it was removed, say, or its path is longer
+/// than the system can name).
+std::string workingFolder();

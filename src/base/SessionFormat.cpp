@@ -7,17 +7,7 @@
 #include <cstring>
 
 std::uint32_t sessionCrc(const void* data, std::size_t size, std::uint32_t crc) {
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    // zlib takes at most a uInt at a time.
-    constexpr std::size_t CHUNK = 1u << 30;
-    uLong value = crc;
-    while (size > 0) {
-        const std::size_t n = size < CHUNK ? size : CHUNK;
-        value = crc32(value, bytes, static_cast<uInt>(n));
-        bytes += n;
-        size -= n;
-    }
-    return static_cast<std::uint32_t>(value);
+    return static_cast<std::uint32_t>(crc32_z(crc, static_cast<const unsigned char*>(data), size));
 }
 
 bool stampFile(const std::string& path, FileStamp& stamp, std::string& message) {
