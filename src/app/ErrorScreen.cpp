@@ -18,13 +18,8 @@
 namespace {
 // The heading above the error's lines.
 constexpr const char* ERROR_HEADING = "Nimbrel could not start:";
-// Width of one character of the overlay's font (GLUT_BITMAP_9_BY_15), and the room that its
-// panel and the window's edges take from a line, in pixels.
-constexpr int CHARACTER_WIDTH = 9;
+// The room that the overlay's panel and the window's edges take from a line, in pixels.
 constexpr int LINE_ROOM = 40;
-// Where the text's panel sits, in pixels from the window's top left.
-constexpr int TEXT_LEFT = 10;
-constexpr int TEXT_TOP = 10;
 // How long the wait for a key sleeps between looks at the window's events, in milliseconds.
 constexpr int EVENT_WAIT_MS = 20;
 
@@ -68,11 +63,11 @@ void drawErrorScreen() {
     }
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const int columns = (viewport[2] - LINE_ROOM) / CHARACTER_WIDTH;
+    const int columns = (viewport[2] - LINE_ROOM) / TEXT_CHARACTER_WIDTH;
     TextBlock block;
     block.lines = errorScreenLines(keptErrors != nullptr ? keptErrors->text() : std::string(), columns);
-    block.left = TEXT_LEFT;
-    block.top = TEXT_TOP;
+    block.left = TEXT_MARGIN;
+    block.top = TEXT_MARGIN;
     drawTextBlocks({block});
     glutSwapBuffers();
 }

@@ -16,7 +16,7 @@ struct Font {
 const Font NORMAL_FONT = {GLUT_BITMAP_9_BY_15, 17, 4};
 const Font SMALL_FONT = {GLUT_BITMAP_HELVETICA_10, 12, 3};
 // Space between the panel's edge and the window's, and between the text and the panel's edge.
-constexpr int MARGIN = 10;
+constexpr int MARGIN = TEXT_MARGIN;
 constexpr int PADDING = 6;
 // The panel darkens the scene behind the text so that it reads over the bright sky.
 constexpr float PANEL_COLOR[4] = {0.0f, 0.0f, 0.0f, 0.6f};

@@ -10,6 +10,10 @@
 constexpr const char* PAUSE_LINE = "Paused - press space to go on";
 /// Shown in the top-left corner for the first few seconds after start, until a key is pressed.
 constexpr const char* HINT_LINE = "Press h for help";
+/// Space between a text panel and the window's edges, in pixels.
+constexpr int TEXT_MARGIN = 10;
+/// Width of a character of the panels' normal, fixed-width font (GLUT's 9 by 15), in pixels.
+constexpr int TEXT_CHARACTER_WIDTH = 9;
 /// How long a notice shows, in seconds from when it was posted.
 constexpr double NOTICE_SECONDS = 2.0;
 
