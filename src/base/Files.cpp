@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -104,4 +105,14 @@ int writeFully(int fd, const void* data, std::size_t size) {
         size -= static_cast<std::size_t>(written);
     }
     return 0;
+}
+
+std::string openFailureDetail(FileKind kind, int reason) {
+    if (kind == FileKind::Other) {
+        return reason != 0 ? std::string("\n") + std::strerror(reason) : std::string();
+    }
+    if (kind == FileKind::Regular || kind == FileKind::Missing) {
+        return std::string();
+    }
+    return std::string(": it is ") + describeFileKind(kind) + ", not a regular file";
 }

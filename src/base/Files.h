@@ -23,6 +23,12 @@ const char* describeFileKind(FileKind kind);
 FileKind openRegularFile(std::ifstream& in, const std::string& path, std::ios::openmode mode = std::ios::in,
                          int* reason = nullptr);
 
+/// What a message that a file could not be opened adds for the kind openRegularFile found and the
+/// reason it gave: the system's reason on a line of its own for a name that exists but cannot be
+/// opened, ": it is a FIFO, not a regular file" and the like for what is no regular file, and
+/// nothing for a missing file (or a regular one).
+std::string openFailureDetail(FileKind kind, int reason);
+
 /// Writes all size bytes of data to fd, through interrupted and partial writes; 0 when they are
 /// all written, else the errno of the failure (ENOSPC for a write of nothing, a full device that did
 /// not say so).

@@ -253,15 +253,7 @@ bool RGBpixmap::openForReading(const std::string& fileName, bool verbose) {
     const FileKind kind = openRegularFile(*inStream, fileName, std::ios::binary, &reason);
     if (kind != FileKind::Regular) {
         std::cerr << "File: " << fileName << std::endl;
-        // A name that is missing or unreadable keeps the plain message, an unreadable one with the
-        // system's reason on the next line; anything else says what it is.
-        if (kind == FileKind::Other && reason != 0) {
-            return reject(std::string("Cannot open file\n") + std::strerror(reason));
-        }
-        const bool plain = kind == FileKind::Missing || kind == FileKind::Other;
-        return reject(plain ? std::string("Cannot open file")
-                            : std::string("Cannot open file: it is ") + describeFileKind(kind) +
-                                  ", not a regular file");
+        return reject("Cannot open file" + openFailureDetail(kind, reason));
     }
     if (verbose) {
         std::cerr << "Opening bmp file " << fileName << std::endl;

@@ -23,14 +23,8 @@ constexpr std::size_t UPLOAD_BAND_BYTES = 4 * 1024 * 1024;
 /// (a FIFO, a device, a directory) also what it is, and for one that exists but cannot be opened
 /// the system's reason (the errno of the open) on the next line.
 void reportUnloadable(const std::string& fileName, FileKind kind, int reason = 0) {
-    std::cerr << "There was a problem loading the file: " << fileName;
-    if (kind != FileKind::Regular && kind != FileKind::Missing && kind != FileKind::Other) {
-        std::cerr << ": it is " << describeFileKind(kind) << ", not a regular file";
-    }
-    std::cerr << std::endl;
-    if (kind == FileKind::Other && reason != 0) {
-        std::cerr << std::strerror(reason) << std::endl;
-    }
+    std::cerr << "There was a problem loading the file: " << fileName << openFailureDetail(kind, reason)
+              << std::endl;
 }
 } // namespace
 

@@ -486,16 +486,7 @@ void ObjectSet::readObjects(const std::string& fileName) {
     const FileKind kind = openRegularFile(in, fileName, std::ios::in, &reason);
     if (kind != FileKind::Regular) {
         std::cerr << "File: " << fileName << std::endl;
-        // A name that exists but cannot be opened (no permission, a link loop, a name too long)
-        // gets the system's reason on a line of its own after the error.
-        if (kind == FileKind::Other && reason != 0) {
-            error(std::string("Cannot open object file\n") + std::strerror(reason), true);
-        }
-        if (kind == FileKind::Missing || kind == FileKind::Other) {
-            error("Cannot open object file", true);
-        }
-        error(std::string("Cannot open object file: it is ") + describeFileKind(kind) + ", not a regular file",
-              true);
+        error("Cannot open object file" + openFailureDetail(kind, reason), true);
     }
 
     std::vector<Object> read;
