@@ -8,14 +8,7 @@
 source "$(dirname "$0")/lib.sh"
 
 disk="$E2E_TMP/disk"
-mkdir -p "$disk"
-if ! mount -t tmpfs -o size=4m,mode=0755 nimbrel-full-disk "$disk" 2>"$E2E_TMP/mount.txt"; then
-    echo "SKIP: cannot mount a small tmpfs here ($(cat "$E2E_TMP/mount.txt")), so no full disk can be made"
-    exit 77
-fi
-# The program has ended (or is killed first) by the time the folder is unmounted.
-trap 'status=$?; for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
-      umount -l "$disk" 2>/dev/null || true; (exit "$status"); e2e_cleanup' EXIT
+mount_small_disk "$disk" 4m
 
 start_display
 mkdir -p "$disk/Resources"

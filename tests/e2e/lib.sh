@@ -321,6 +321,21 @@ check_picture() {
     fi
 }
 
+# Mounts a tmpfs of SIZE (for example 4m) on DIR, for a test of a full disk; it is unmounted when the
+# test ends, after its programs are killed. Mounting needs root: without it the test is skipped
+# (exit status 77) and says why.
+# mount_small_disk DIR SIZE
+mount_small_disk() {
+    mkdir -p "$1"
+    if ! mount -t tmpfs -o "size=$2,mode=0755" nimbrel-small-disk "$1" 2>"$E2E_TMP/mount.txt"; then
+        echo "SKIP: cannot mount a small tmpfs here ($(cat "$E2E_TMP/mount.txt")), so no full disk can be made"
+        exit 77
+    fi
+    E2E_SMALL_DISK=$1
+    trap 'status=$?; for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+          umount -l "$E2E_SMALL_DISK" 2>/dev/null || true; (exit "$status"); e2e_cleanup' EXIT
+}
+
 # Starts the openbox window manager on the test's X server and waits until it manages the screen
 # (it then names itself on the root window, which wmctrl reads back); with its own configuration
 # file if one is given.
