@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 
 # AddressSanitizer shadows every allocation and keeps freed ones in quarantine, so a build with it
 # adds more than the program itself does: the figure is taken from the build without it.
-if ldd "$NIMBREL" | grep -q 'libasan'; then
+if [ "${NIMBREL_SANITIZED:-0}" = 1 ]; then
     echo "SKIP: $NIMBREL is built with AddressSanitizer, whose own bookkeeping would be measured too"
     exit 77
 fi

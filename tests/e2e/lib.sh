@@ -347,7 +347,8 @@ start_window_manager() {
     timeout -k 5 "$E2E_LIFETIME" openbox --sm-disable "${config[@]}" >"$E2E_TMP/openbox.log" 2>&1 &
     E2E_PIDS+=("$!")
     for ((i = 0; i < E2E_PATIENCE; ++i)); do
-        if wmctrl -m 2>/dev/null | grep -q '^Name: Openbox'; then
+        # Read whole before matching: grep -q would leave wmctrl writing to a closed pipe.
+        if [[ $'\n'"$(wmctrl -m 2>/dev/null)" == *$'\nName: Openbox'* ]]; then
             return 0
         fi
         sleep 0.1

@@ -41,7 +41,7 @@ grep -q "Rounding size to $texture_side x $texture_side" "$RUN_DIR/stderr.txt" |
 added=$(((large - base) * 1024))
 limit=$((2 * picture_bytes + texture_bytes))
 # AddressSanitizer keeps a shadow byte for every eight bytes of memory in use.
-if ldd "$NIMBREL" 2>/dev/null | grep -q libasan; then
+if [ "${NIMBREL_SANITIZED:-0}" = 1 ]; then
     limit=$((limit * 9 / 8))
 fi
 echo "peak with the default sky: $((base / 1024)) MB, with the ${side} x ${side} sky: $((large / 1024)) MB"

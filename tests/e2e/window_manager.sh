@@ -77,7 +77,7 @@ wmctrl -i -r "$WID" -e 0,40,40,640,480
 wait_size 640x480
 sleep 0.5
 file=$(save_frame)
-identify -format '%w %h' "$file" | grep -qx '640 480' || fail "ImageMagick reads the frame as $(identify -format '%w %h' "$file")"
+[ "$(identify -format '%w %h' "$file")" = '640 480' ] || fail "ImageMagick reads the frame as $(identify -format '%w %h' "$file")"
 echo "ok   resized by the window manager, the program saves 640 by 480 frames"
 
 # The window manager's close button (the same request wmctrl -c makes of it).
