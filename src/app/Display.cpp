@@ -18,6 +18,7 @@
 #include <limits>
 
 void (*sceneDrawnHook)() = nullptr;
+bool replayHeld = false;
 
 namespace {
 // Flat, opaque colour of the planar shadows (red, green, blue, alpha).
@@ -156,6 +157,7 @@ void displayFn() {
     OverlayValues shown;
     shown.helpShown = overlayShown;
     shown.paused = isPaused;
+    shown.replayHeld = replayHeld;
     shown.version = getVersion();
     shown.speedup = speedupFactor;
     shown.rate = shownFrameRate();

@@ -11,6 +11,9 @@ bool drawScene();
 /// alone (a replay saves its frames there); none in normal use.
 extern void (*sceneDrawnHook)();
 
+/// Set while space holds a replay, for the overlay's line that says so; false in normal use.
+extern bool replayHeld;
+
 /// The display callback: drawScene, sceneDrawnHook if set, the overlay's text (drawOverlay), the
 /// buffer swap and the "After display" error checkpoint.
 void displayFn();

@@ -133,9 +133,15 @@ std::vector<std::string> overlayLines(const OverlayValues& values) {
     return lines;
 }
 
-std::string pauseLine(long long frame) {
-    return std::string(PAUSE_LINE) + " (frame " + std::to_string(frame) + ")";
+namespace {
+std::string withFrame(const char* line, long long frame) {
+    return std::string(line) + " (frame " + std::to_string(frame) + ")";
 }
+} // namespace
+
+std::string pauseLine(long long frame) { return withFrame(PAUSE_LINE, frame); }
+
+std::string replayPauseLine(long long frame) { return withFrame(REPLAY_PAUSE_LINE, frame); }
 
 bool noticeShows(const OverlayValues& values) {
     return !values.notice.empty() && values.noticeAge >= 0.0 && values.noticeAge < NOTICE_SECONDS;
@@ -158,7 +164,7 @@ void drawTextBlocks(const std::vector<TextBlock>& blocks) {
 void drawOverlay(const OverlayValues& values) {
     const bool hint = values.hintShown && !values.helpShown;
     const bool notice = noticeShows(values);
-    if (!values.helpShown && !values.paused && !hint && !notice) {
+    if (!values.helpShown && !values.paused && !values.replayHeld && !hint && !notice) {
         return;
     }
     GLint viewport[4];
@@ -169,11 +175,16 @@ void drawOverlay(const OverlayValues& values) {
     } else if (hint) {
         blocks.push_back({{HINT_LINE}, MARGIN, MARGIN, true});
     }
+    // The bottom lines stack upwards: the replay's hold, the balloon's pause, the notice.
+    int rowsUp = 0;
+    if (values.replayHeld) {
+        blocks.push_back(bottomLine(replayPauseLine(values.frame), viewport[3], rowsUp++));
+    }
     if (values.paused) {
-        blocks.push_back(bottomLine(pauseLine(values.frame), viewport[3], 0));
+        blocks.push_back(bottomLine(pauseLine(values.frame), viewport[3], rowsUp++));
     }
     if (notice) {
-        blocks.push_back(bottomLine(values.notice, viewport[3], values.paused ? 1 : 0));
+        blocks.push_back(bottomLine(values.notice, viewport[3], rowsUp));
     }
     drawTextBlocks(blocks);
 }

@@ -8,6 +8,8 @@
 
 /// Shown while the balloon is paused, with or without the help overlay, before the frame number.
 constexpr const char* PAUSE_LINE = "Paused - press space to go on";
+/// Shown while space holds a replay, below the balloon's own pause line, before the frame number.
+constexpr const char* REPLAY_PAUSE_LINE = "Replay paused - press space to go on";
 /// Shown in the top-left corner for the first few seconds after start, until a key is pressed.
 constexpr const char* HINT_LINE = "Press h for help";
 /// Space between a text panel and the window's edges, in pixels.
@@ -22,6 +24,8 @@ struct OverlayValues {
     /// The help overlay is shown ("h").
     bool helpShown = false;
     bool paused = false;
+    /// A replay is held by space (the balloon's own pause is the recording's).
+    bool replayHeld = false;
     int version = 3;
     /// The animation speed factor.
     double speedup = 1.0;
@@ -44,6 +48,8 @@ std::vector<std::string> overlayLines(const OverlayValues& values);
 
 /// The line shown while paused: PAUSE_LINE and the frame number.
 std::string pauseLine(long long frame);
+/// The line shown while a replay is held: REPLAY_PAUSE_LINE and the frame number.
+std::string replayPauseLine(long long frame);
 
 /// Whether the notice shows: there is one, posted less than NOTICE_SECONDS ago.
 bool noticeShows(const OverlayValues& values);

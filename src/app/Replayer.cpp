@@ -206,8 +206,11 @@ void idle() {
 void liveKey(unsigned char key, int x, int y) {
     if (isQuitKey(key) || key == 'h') {
         keyboardFn(key, x, y);
-    } else if (key == ' ') {
+    } else if (key == ' ' && !over) {
         paused = !paused;
+        // No frame is stepped while held, so one is drawn now to show the line that says so.
+        replayHeld = paused;
+        postRedisplay();
     }
 }
 

@@ -146,9 +146,10 @@ TEST(OverlayLinesTest, NoticeShowsForItsTimeOnly) {
     }
 }
 
-TEST(OverlayLinesTest, ThePauseLineNamesTheFrame) {
+TEST(OverlayLinesTest, ThePauseLinesNameTheFrame) {
     EXPECT_EQ(pauseLine(0), "Paused - press space to go on (frame 0)");
     EXPECT_EQ(pauseLine(123456789012LL), "Paused - press space to go on (frame 123456789012)");
+    EXPECT_EQ(replayPauseLine(42), "Replay paused - press space to go on (frame 42)");
 }
 
 TEST(OverlayLinesTest, PausedAndVersionShowInTheStateLines) {
@@ -434,6 +435,53 @@ TEST_F(OverlayTest, NoticeShowsInTheBottomLeftCornerAboveThePauseLine) {
         drawScene();
         drawOverlay(values);
         EXPECT_EQ(readBack(), c.paused ? without : plain);
+    }
+}
+
+// The bottom lines stack upwards from the corner: a held replay's line, the balloon's pause line,
+// the notice. Each case adds one line to those shown and finds the pixels that change.
+TEST_F(OverlayTest, BottomLinesStackUpwardsFromAHeldReplay) {
+    const std::string notice = "Saved /home/me/nimbrel-0001.png";
+    const size_t held = replayPauseLine(7).size();
+    const size_t paused = pauseLine(7).size();
+    enum class Line { Held, Paused, Notice };
+    const struct {
+        const char* name;
+        bool held, paused; // shown before the line is added
+        Line added;
+        int top, bottom;   // the rows that change, from the top
+        size_t characters; // in the widest panel that changes
+    } cases[] = {
+        {"held alone", false, false, Line::Held, WINDOW_HEIGHT - 39, WINDOW_HEIGHT - 10, held},
+        {"held, then paused", true, false, Line::Paused, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 45, paused},
+        // The pause line moves up a row to make room.
+        {"paused, then held", false, true, Line::Held, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 10, held},
+        {"held and a notice", true, false, Line::Notice, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 45, notice.size()},
+        {"held, paused and a notice", true, true, Line::Notice, WINDOW_HEIGHT - 109, WINDOW_HEIGHT - 80,
+         notice.size()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        OverlayValues values;
+        values.frame = 7;
+        values.replayHeld = c.held;
+        values.paused = c.paused;
+        drawScene();
+        drawOverlay(values);
+        const std::vector<unsigned char> without = readBack();
+        values.replayHeld = values.replayHeld || c.added == Line::Held;
+        values.paused = values.paused || c.added == Line::Paused;
+        if (c.added == Line::Notice) {
+            values.notice = notice;
+        }
+        drawScene();
+        drawOverlay(values);
+        const Region changed = differenceOf(without, readBack());
+        EXPECT_EQ(changed.left, 10);
+        EXPECT_EQ(changed.top, c.top);
+        EXPECT_EQ(changed.bottom, c.bottom);
+        // The 9 by 15 font, with the panel's padding.
+        EXPECT_EQ(changed.right, 10 + static_cast<int>(c.characters) * 9 + 12);
     }
 }
 

@@ -75,6 +75,12 @@ paused_at=$(saved)
 sleep 1
 [ "$(saved)" -eq "$paused_at" ] || fail "the replay went on while paused ($paused_at, then $(saved) frames)"
 [ "$paused_at" -lt "$recorded" ] || fail "the replay was over before space could pause it"
+# The window says the replay is held, at the bottom, over the very frame it saved last (the
+# start hint may still show above).
+grab_window "$REPLAY_DIR/held.bmp"
+held_frame=$(printf '%s/out/frame-%06d.png' "$REPLAY_DIR" "$paused_at")
+expect_changed "the held replay says so at the bottom" "$held_frame" "$REPLAY_DIR/held.bmp" 300x30+10+205 400
+expect_alike "the held replay shows its last saved frame" "$held_frame" "$REPLAY_DIR/held.bmp" 320x155+0+45 0
 send_keys d d r 3 plus o Up F12 h
 xdotool mousemove --window "$WID" 50 50 click 3 click 4 2>/dev/null || true
 send_keys space
