@@ -456,7 +456,8 @@ TEST_F(OverlayTest, BottomLinesStackUpwardsFromAHeldReplay) {
         {"held, then paused", true, false, Line::Paused, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 45, paused},
         // The pause line moves up a row to make room.
         {"paused, then held", false, true, Line::Held, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 10, held},
-        {"held and a notice", true, false, Line::Notice, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 45, notice.size()},
+        {"held and a notice", true, false, Line::Notice, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 45,
+         notice.size()},
         {"held, paused and a notice", true, true, Line::Notice, WINDOW_HEIGHT - 109, WINDOW_HEIGHT - 80,
          notice.size()},
     };
