@@ -59,15 +59,16 @@ void checkScaledPicture(const RGBpixmap& rounded) {
     fuzzsupport::require(rounded.pictureRows >= 1 && rounded.pictureRows <= rounded.rows &&
                              rounded.pictureColumns >= 1 && rounded.pictureColumns <= rounded.columns,
                          "the picture does not lie within the rounded array");
-    const std::vector<unsigned char> scaled = scalePicture(rounded.pixels, rounded.columns, rounded.pictureColumns,
-                                                           rounded.pictureRows, rounded.columns, rounded.rows);
+    const std::vector<unsigned char> scaled =
+        scalePicture(rounded.pixels, rounded.columns, rounded.pictureColumns, rounded.pictureRows,
+                     rounded.columns, rounded.rows);
     fuzzsupport::require(scaled.size() == byteCount(rounded), "the scaled picture has another size");
     const size_t last = scaled.size() - 3;
-    fuzzsupport::require(std::memcmp(scaled.data(), pixelAt(rounded, 0, 0), 3) == 0 &&
-                             std::memcmp(scaled.data() + last,
-                                         pixelAt(rounded, rounded.pictureRows - 1, rounded.pictureColumns - 1),
-                                         3) == 0,
-                         "scaling moved the picture's corners");
+    fuzzsupport::require(
+        std::memcmp(scaled.data(), pixelAt(rounded, 0, 0), 3) == 0 &&
+            std::memcmp(scaled.data() + last,
+                        pixelAt(rounded, rounded.pictureRows - 1, rounded.pictureColumns - 1), 3) == 0,
+        "scaling moved the picture's corners");
 }
 
 void checkRoundTrip(RGBpixmap& pix, fuzzsupport::MemoryFile& scratch) {

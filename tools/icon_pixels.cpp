@@ -35,7 +35,8 @@ bool readArgb(const char* path, std::vector<unsigned char>& argb, unsigned& widt
 }
 
 // Appends one picture to the array's text: its size, then eight pixels a line.
-void writePicture(std::ostream& out, const std::vector<unsigned char>& argb, unsigned width, unsigned height) {
+void writePicture(std::ostream& out, const std::vector<unsigned char>& argb, unsigned width,
+                  unsigned height) {
     out << "    " << width << "ul, " << height << "ul,\n";
     const size_t pixels = static_cast<size_t>(width) * height;
     char word[16];

@@ -67,7 +67,8 @@ void createProgramWindow(const std::string& title) {
     if (largest.width <= 0 || largest.height <= 0) {
         error("The renderer tells no largest size that it can draw", true);
     }
-    drawn = glutCreateSubWindow(frame, 0, 0, std::min(width, largest.width), std::min(height, largest.height));
+    drawn =
+        glutCreateSubWindow(frame, 0, 0, std::min(width, largest.width), std::min(height, largest.height));
 }
 
 int drawnWindow() { return drawn != 0 ? drawn : glutGetWindow(); }

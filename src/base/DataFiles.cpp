@@ -61,8 +61,9 @@ std::vector<std::string> pathNames(const std::string& path) {
 std::string linkTarget(int folder, const std::string& name) {
     char buffer[PATH_MAX];
     const ssize_t length = readlinkat(folder, name.c_str(), buffer, sizeof buffer);
-    return length > 0 && static_cast<size_t>(length) < sizeof buffer ? std::string(buffer, static_cast<size_t>(length))
-                                                                     : std::string();
+    return length > 0 && static_cast<size_t>(length) < sizeof buffer
+               ? std::string(buffer, static_cast<size_t>(length))
+               : std::string();
 }
 
 int openFolderPath(int at, const std::string& path, int& links);
@@ -83,8 +84,8 @@ int stepInto(int folder, const std::string& name, int& links) {
 /// The folder a path leads to, relative to at, as a descriptor; each name is opened from the one
 /// before it, so no name longer than a single name is ever handed to the system. -1 on failure.
 int openFolderPath(int at, const std::string& path, int& links) {
-    int folder = openat(fs::path(path).is_absolute() ? AT_FDCWD : at, fs::path(path).is_absolute() ? "/" : ".",
-                        FOLDER_FLAGS);
+    int folder = openat(fs::path(path).is_absolute() ? AT_FDCWD : at,
+                        fs::path(path).is_absolute() ? "/" : ".", FOLDER_FLAGS);
     for (const std::string& name : pathNames(path)) {
         if (folder < 0) {
             break;
@@ -126,8 +127,9 @@ int programFolderDescriptor() {
     const int folder = openFolderOf(AT_FDCWD, started, links, leaf);
     struct stat running {};
     struct stat found {};
-    if (folder >= 0 && stat("/proc/self/exe", &running) == 0 && fstatat(folder, leaf.c_str(), &found, 0) == 0 &&
-        running.st_dev == found.st_dev && running.st_ino == found.st_ino) {
+    if (folder >= 0 && stat("/proc/self/exe", &running) == 0 &&
+        fstatat(folder, leaf.c_str(), &found, 0) == 0 && running.st_dev == found.st_dev &&
+        running.st_ino == found.st_ino) {
         return folder;
     }
     if (folder >= 0) {

@@ -10,12 +10,24 @@
 
 namespace {
 FileKind kindOfMode(mode_t mode) {
-    if (S_ISREG(mode)) return FileKind::Regular;
-    if (S_ISDIR(mode)) return FileKind::Directory;
-    if (S_ISFIFO(mode)) return FileKind::Fifo;
-    if (S_ISCHR(mode)) return FileKind::CharacterDevice;
-    if (S_ISBLK(mode)) return FileKind::BlockDevice;
-    if (S_ISSOCK(mode)) return FileKind::Socket;
+    if (S_ISREG(mode)) {
+        return FileKind::Regular;
+    }
+    if (S_ISDIR(mode)) {
+        return FileKind::Directory;
+    }
+    if (S_ISFIFO(mode)) {
+        return FileKind::Fifo;
+    }
+    if (S_ISCHR(mode)) {
+        return FileKind::CharacterDevice;
+    }
+    if (S_ISBLK(mode)) {
+        return FileKind::BlockDevice;
+    }
+    if (S_ISSOCK(mode)) {
+        return FileKind::Socket;
+    }
     return FileKind::Other;
 }
 } // namespace
@@ -51,8 +63,12 @@ FileKind openRegularFile(std::ifstream& in, const std::string& path, std::ios::o
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         cause = errno;
-        if (cause == ENOENT || cause == ENOTDIR) return FileKind::Missing;
-        if (cause == ENXIO) return FileKind::Socket; // a socket cannot be opened at all
+        if (cause == ENOENT || cause == ENOTDIR) {
+            return FileKind::Missing;
+        }
+        if (cause == ENXIO) { // a socket cannot be opened at all
+            return FileKind::Socket;
+        }
         const FileKind kind = fileKindOf(path);
         return kind == FileKind::Regular ? FileKind::Other : kind;
     }
@@ -80,7 +96,8 @@ bool readRegularFile(const std::string& path, std::string& bytes, std::string& w
     std::ifstream in;
     const FileKind kind = openRegularFile(in, path, std::ios::binary);
     if (kind != FileKind::Regular) {
-        why = kind == FileKind::Missing ? "it does not exist" : std::string("it is ") + describeFileKind(kind);
+        why =
+            kind == FileKind::Missing ? "it does not exist" : std::string("it is ") + describeFileKind(kind);
         return false;
     }
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

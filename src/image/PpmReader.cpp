@@ -151,7 +151,8 @@ std::string readPlainSample(std::streambuf& in, std::size_t index, long& value, 
         }
         if (++digits > MAX_DIGITS) {
             return "PPM sample " + std::to_string(index) + " is a number of more than " +
-                   std::to_string(MAX_DIGITS) + " digits, above the maximum value " + std::to_string(maxValue);
+                   std::to_string(MAX_DIGITS) + " digits, above the maximum value " +
+                   std::to_string(maxValue);
         }
         value = value * 10 + (c - '0');
     }
@@ -191,8 +192,8 @@ std::string readByteSamples(std::streambuf& in, const std::vector<unsigned char>
     const std::size_t done = samples.size();
     samples.resize(done + asked);
     unsigned char* target = samples.data() + done;
-    const auto got =
-        static_cast<std::size_t>(in.sgetn(reinterpret_cast<char*>(target), static_cast<std::streamsize>(asked)));
+    const auto got = static_cast<std::size_t>(
+        in.sgetn(reinterpret_cast<char*>(target), static_cast<std::streamsize>(asked)));
     samples.resize(done + got);
     if (maxValue == 255) {
         return "";

@@ -352,8 +352,8 @@ void RGBpixmap::reportHeader(const std::string& fileName, const Header& header, 
     std::cerr << "  rows: " << header.height << std::endl;
     std::cerr << "  bits/pixel: " << header.bitsPerPixel << std::endl;
     if (rounding != Rounding::NONE) {
-        std::cerr << "  Rounding size to " << round2Power2(header.height) << " x " << round2Power2(header.width)
-                  << std::endl;
+        std::cerr << "  Rounding size to " << round2Power2(header.height) << " x "
+                  << round2Power2(header.width) << std::endl;
     }
 }
 

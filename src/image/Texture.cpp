@@ -164,8 +164,8 @@ void Texture::fitToDriver() {
         longer = std::max(1, longer / 2);
     }
     if (width != size.width || height != size.height) {
-        std::cerr << "  Scaling down to " << height << " x " << width << ", the largest texture the driver takes"
-                  << std::endl;
+        std::cerr << "  Scaling down to " << height << " x " << width
+                  << ", the largest texture the driver takes" << std::endl;
         size = Size3d(width, height, size.depth);
     }
 }
@@ -186,8 +186,8 @@ void Texture::uploadPixels() {
     std::vector<unsigned char> band(rowBytes * static_cast<std::size_t>(std::min(bandRows, size.height)));
     for (int first = 0; first < size.height; first += bandRows) {
         const int count = std::min(bandRows, size.height - first);
-        scalePictureRows(data, pictureSize.width, pictureSize.width, pictureSize.height, size.width, size.height,
-                         first, count, band.data());
+        scalePictureRows(data, pictureSize.width, pictureSize.width, pictureSize.height, size.width,
+                         size.height, first, count, band.data());
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, size.width, count, GL_RGB, GL_UNSIGNED_BYTE, band.data());
     }
 }

@@ -56,7 +56,9 @@ const std::string BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 enum class TokenRead { FOUND, END, TOO_LONG };
 
 // The blanks of the "C" locale, which is what separates the tokens.
-bool isBlank(int ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r'; }
+bool isBlank(int ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
 
 // Skips blanks, then reads up to limit characters of one token; END when the file ends first.
 TokenRead readToken(std::istream& in, std::string& token, std::size_t limit = MAX_TOKEN) {
@@ -208,7 +210,8 @@ bool parseShape(std::istream& in, int record, int count, ObjectShape& shape, std
         return false;
     }
     if (read == TokenRead::TOO_LONG) {
-        message = "Bad shape in record " + std::to_string(record) + " of object file: " + tooLong("shape name");
+        message =
+            "Bad shape in record " + std::to_string(record) + " of object file: " + tooLong("shape name");
         return false;
     }
     if (!shapeFromWord(word, shape)) {
