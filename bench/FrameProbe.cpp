@@ -13,9 +13,12 @@
 // wall time does not).
 //
 // With --objects FILE the obstacles are read from FILE instead of the default scene's, and with
-// --version V only version V is counted, written and timed (the warm-up is the same).
+// --version V only version V is counted, written and timed (the warm-up is the same). With
+// --warmup N the camera is let close in for N frames only (and no version settles after it): a
+// small N measures the far view at the start, with the whole crowd in view.
 //
 // Usage: nimbrel_frame_probe [--size WxH] [--dump PREFIX] [--time N] [--objects FILE] [--version V]
+//        [--warmup N]
 // (run in the build folder). Prints one line per version: "v<N> layers <fragments per pixel> passed
 // <depth-passed per pixel>", and with --time "v<N> wall_ms <t> thread_cpu_ms <t> process_cpu_ms <t>" (per
 // frame).
@@ -31,6 +34,7 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +47,8 @@ namespace {
 constexpr GLenum FRAGMENT_SHADER_INVOCATIONS = 0x82F4;
 /// The count of primitives that leave the geometry stage (GL 3.0).
 constexpr GLenum PRIMITIVES_GENERATED = 0x8C87;
-/// Frames run in version 3 before anything is counted, at 60 frames per second.
+/// Frames run in version 3 before anything is counted, at 60 frames per second, unless --warmup
+/// says otherwise.
 constexpr int WARMUP_FRAMES = 400;
 /// The warm-up frame that --dump also writes out.
 constexpr int EARLY_FRAME = 30;
@@ -127,6 +132,8 @@ int main(int argc, char** argv) {
     std::string dumpPrefix;
     int timedFrames = 0;
     int onlyVersion = 0;
+    int warmupFrames = WARMUP_FRAMES;
+    int settleFrames = SETTLE_FRAMES;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
             std::sscanf(argv[i + 1], "%dx%d", &winWidth, &winHeight) == 2 && winWidth > 0 && winHeight > 0) {
@@ -140,9 +147,13 @@ int main(int argc, char** argv) {
             obstFileFromOption = true;
         } else if (std::strcmp(argv[i], "--version") == 0 && i + 1 < argc) {
             onlyVersion = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--warmup") == 0 && i + 1 < argc) {
+            warmupFrames = std::max(0, std::atoi(argv[++i]));
+            settleFrames = 0;
         } else {
             std::fprintf(stderr,
-                         "Usage: %s [--size WxH] [--dump PREFIX] [--time N] [--objects FILE] [--version V]\n",
+                         "Usage: %s [--size WxH] [--dump PREFIX] [--time N] [--objects FILE] [--version V] "
+                         "[--warmup N]\n",
                          argv[0]);
             return 1;
         }
@@ -166,7 +177,7 @@ int main(int argc, char** argv) {
 
     const Counts scale = countPerPixel(fullWindowQuad);
     std::printf("scale layers %.3f passed %.3f\n", scale.fragments, scale.passed);
-    for (int i = 0; i < WARMUP_FRAMES; ++i) {
+    for (int i = 0; i < warmupFrames; ++i) {
         advanceFrame(1.0 / 60.0);
         // One frame from early on as well, while the camera is still far out (the sky box fills
         // most of the window) and the balloon is falling.
@@ -179,7 +190,7 @@ int main(int argc, char** argv) {
     const auto skipped = [onlyVersion](int version) { return onlyVersion != 0 && version != onlyVersion; };
     for (int version = 1; version <= 3; ++version) {
         setVersion(version);
-        for (int i = 0; i < SETTLE_FRAMES; ++i)
+        for (int i = 0; i < settleFrames; ++i)
             advanceFrame(1.0 / 60.0);
         if (skipped(version))
             continue;
