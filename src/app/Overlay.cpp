@@ -117,6 +117,11 @@ TextBlock bottomLine(const std::string& line, int windowHeight, int rowsUp) {
     const int step = blockHeight(1, NORMAL_FONT) + PADDING;
     return {{line}, MARGIN, windowHeight - MARGIN - blockHeight(1, NORMAL_FONT) - rowsUp * step};
 }
+
+// A line that names the frame it stands at.
+std::string withFrame(const char* line, long long frame) {
+    return std::string(line) + " (frame " + std::to_string(frame) + ")";
+}
 } // namespace
 
 std::vector<std::string> overlayLines(const OverlayValues& values) {
@@ -132,12 +137,6 @@ std::vector<std::string> overlayLines(const OverlayValues& values) {
     lines.push_back(formatted("Frame rate: %.1f FPS", values.rate));
     return lines;
 }
-
-namespace {
-std::string withFrame(const char* line, long long frame) {
-    return std::string(line) + " (frame " + std::to_string(frame) + ")";
-}
-} // namespace
 
 std::string pauseLine(long long frame) { return withFrame(PAUSE_LINE, frame); }
 
