@@ -421,19 +421,6 @@ TEST_F(InputTest, NextFrameAfterReshapeUsesTheNewAspect) {
     testsupport::clearGlErrors();
 }
 
-// Runs the event loop until the condition holds, or five seconds have passed: the window system
-// answers a move or resize request in its own time.
-bool eventuallyTrue(const std::function<bool()>& condition) {
-    const int start = getMilliCount();
-    while (getMilliSpan(start) < 5000) {
-        glutMainLoopEvent();
-        if (condition()) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool hasSize(int width, int height) {
     return glutGet(GLUT_WINDOW_WIDTH) == width && glutGet(GLUT_WINDOW_HEIGHT) == height;
 }
@@ -446,17 +433,17 @@ TEST_F(InputTest, FullScreenTwiceReturnsToTheStartWindow) {
     glutReshapeFunc(reshapeWindow);
     glutPositionWindow(300, 40);
     glutReshapeWindow(500, 400);
-    ASSERT_TRUE(eventuallyTrue([] { return hasGeometry(300, 40, 500, 400); }));
+    ASSERT_TRUE(testsupport::eventually([] { return hasGeometry(300, 40, 500, 400); }));
 
     keyboardFn('f', 0, 0);
     EXPECT_TRUE(doFullScreen);
     EXPECT_TRUE(
-        eventuallyTrue([] { return hasSize(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)); }));
+        testsupport::eventually([] { return hasSize(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)); }));
 
     keyboardFn('f', 0, 0);
     EXPECT_FALSE(doFullScreen);
     // The window is back where it started, and the reshape that says so has reached the program.
-    EXPECT_TRUE(eventuallyTrue([] {
+    EXPECT_TRUE(testsupport::eventually([] {
         return hasGeometry(100, 100, 800, 600) && winWidth == 800 && winHeight == 600;
     })) << glutGet(GLUT_WINDOW_WIDTH)
         << " x " << glutGet(GLUT_WINDOW_HEIGHT) << " at " << glutGet(GLUT_WINDOW_X) << ", "

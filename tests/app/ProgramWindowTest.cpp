@@ -3,7 +3,7 @@
 #include "app/ProgramWindow.h"
 #include "app/Settings.h"
 #include "app/WindowLimit.h"
-#include "base/Utilities.h"
+#include "support/GlContext.h"
 
 #include <gtest/gtest.h>
 // After gtest, whose names Xlib's macros (None, Bool) would replace.
@@ -18,6 +18,8 @@
 #include <thread>
 
 namespace {
+
+using testsupport::eventually;
 
 constexpr int START_WIDTH = 800;
 constexpr int START_HEIGHT = 600;
@@ -73,18 +75,6 @@ const Windows& programWindows() {
         XFree(children);
     }
     return windows;
-}
-
-// Runs the event loop until the condition holds, or five seconds have passed.
-template <typename Condition> bool eventually(Condition condition) {
-    const int start = getMilliCount();
-    while (getMilliSpan(start) < 5000) {
-        glutMainLoopEvent();
-        if (condition()) {
-            return true;
-        }
-    }
-    return false;
 }
 
 WindowSize sizeOf(::Display* display, ::Window window) {

@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include <chrono>
 #include <cstdlib>
 
 namespace testsupport {
@@ -32,6 +33,17 @@ void ensureGlWindow(int width, int height) {
         }
     }
     glutSetWindow(window);
+}
+
+bool eventually(const std::function<bool()>& condition) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < end) {
+        glutMainLoopEvent();
+        if (condition()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::vector<unsigned char> readRgb(int width, int height, GLenum buffer) {

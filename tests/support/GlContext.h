@@ -8,6 +8,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace testsupport {
@@ -15,6 +16,10 @@ namespace testsupport {
 /// Opens one GLUT window of the given size for the whole test process (on the first call) and
 /// makes its context current. Needs an X display (the tests run under Xvfb).
 void ensureGlWindow(int width = 800, int height = 600);
+
+/// Runs GLUT's event loop until the condition holds, or five seconds have passed, and says whether
+/// it held: the window system answers a map, move or resize request in its own time.
+bool eventually(const std::function<bool()>& condition);
 
 /// Drains every pending OpenGL error.
 void clearGlErrors();
