@@ -7,14 +7,13 @@
 #include "base/Utilities.h"
 #include "SceneSetup.h"
 #include "support/GlContext.h"
+#include "support/ScratchDir.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -163,20 +162,15 @@ TEST_F(ScreenshotTest, LinkInTheWayIsNeverWrittenThrough) {
 TEST_F(ScreenshotTest, FailedWriteRemovesItsFileAndSaysSoOncePerPress) {
     // Files of this process may not grow past 1000 bytes, far less than a frame even compressed:
     // every write fails part of the way, as on a full disk.
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testsupport::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.set());
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     keyboardSpecialFn(GLUT_KEY_F12, 0, 0);
     keyboardSpecialFn(GLUT_KEY_F12, 0, 0);
     const std::string err = ::testing::internal::GetCapturedStderr();
     const std::string out = ::testing::internal::GetCapturedStdout();
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.lift();
 
     const std::string warning = "Warning: Could not save the frame to nimbrel-0001.png: File too large";
     EXPECT_EQ(out, "");

@@ -8,10 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <string>
 
 using imagetest::Pixels;
@@ -73,15 +71,10 @@ TEST_F(PngWriterTest, FileSizeLimitStopsTheWriteHalfWay) {
     // Files of this process may not grow past 1000 bytes: the first chunks go out, a later
     // write fails part of the way, and the reason is the system's.
     const Pixels noise = imagetest::pattern(200, 200);
-    rlimit old{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-    rlimit small = old;
-    small.rlim_cur = 1000;
-    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    testsupport::FileSizeLimit limit(1000);
+    ASSERT_TRUE(limit.set());
     const std::string why = write(dir.path("limited.png"), noise, 200, 200);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0);
-    std::signal(SIGXFSZ, oldHandler);
+    limit.lift();
     EXPECT_EQ(why, "File too large");
 }
 

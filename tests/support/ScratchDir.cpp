@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +89,28 @@ std::string makeLastingFolder() {
         made.pop_back();
     }
     return made;
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) {
+    if (getrlimit(RLIMIT_FSIZE, &old) != 0) {
+        return;
+    }
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    active = setrlimit(RLIMIT_FSIZE, &small) == 0;
+    if (!active) {
+        std::signal(SIGXFSZ, oldHandler);
+    }
+}
+
+void FileSizeLimit::lift() {
+    if (!active) {
+        return;
+    }
+    active = false;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0) << "the file size limit could not be put back";
+    std::signal(SIGXFSZ, oldHandler);
 }
 
 } // namespace testsupport

@@ -2,6 +2,8 @@
 // Scratch folders for tests: one private folder per test, and folders that last the whole process.
 // Every folder a process makes lies below one root that the process removes when it exits.
 
+#include <sys/resource.h>
+
 #include <string>
 
 namespace testsupport {
@@ -33,5 +35,26 @@ private:
 /// A new empty folder, kept until the process that made the scratch root exits (also through
 /// exit or a fatal error); empty if it cannot be made.
 std::string makeLastingFolder();
+
+/// While it lasts, no file of this process may grow past a number of bytes (RLIMIT_FSIZE), and
+/// SIGXFSZ is ignored, so a write past the limit fails part of the way with EFBIG ("File too
+/// large"), as on a full disk. Both are put back by lift, or when the object goes.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit() { lift(); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    /// Whether the limit was set.
+    bool set() const { return active; }
+    /// Puts the old limit and signal handler back (once).
+    void lift();
+
+private:
+    rlimit old{};
+    void (*oldHandler)(int) = nullptr;
+    bool active = false;
+};
 
 } // namespace testsupport
