@@ -170,38 +170,10 @@ TEST(FrameHistoryTest, PopsInTheReverseOrderOfPushesAndWrapsRound) {
 TEST_F(RewindTest, TheChecksumCoversEveryFieldButTheOverlay) {
     runThenPause(10, 0.016);
     const FrameState base = captureFrameState();
-    const auto flip = apptest::flipLowestBit;
-    const struct {
-        const char* field;
-        void (*change)(FrameState&, void (*)(double&));
-    } cases[] = {
-        {"balloon radius", [](FrameState& s, void (*f)(double&)) { f(s.balloon.radius); }},
-        {"balloon position", [](FrameState& s, void (*f)(double&)) { f(s.balloon.position.x); }},
-        {"balloon velocity", [](FrameState& s, void (*f)(double&)) { f(s.balloon.velocity.y); }},
-        {"balloon orientation", [](FrameState& s, void (*f)(double&)) { f(s.balloon.orientation.v.z); }},
-        {"balloon spin", [](FrameState& s, void (*f)(double&)) { f(s.balloon.angularVelocity.z); }},
-        {"camera centre", [](FrameState& s, void (*f)(double&)) { f(s.camera.center.x); }},
-        {"camera target", [](FrameState& s, void (*f)(double&)) { f(s.camera.target.y); }},
-        {"camera eye", [](FrameState& s, void (*f)(double&)) { f(s.camera.eye.z); }},
-        {"camera angle", [](FrameState& s, void (*f)(double&)) { f(s.camera.angle); }},
-        {"camera elevation", [](FrameState& s, void (*f)(double&)) { f(s.camera.elevation); }},
-        {"camera base distance", [](FrameState& s, void (*f)(double&)) { f(s.camera.baseDistance); }},
-        {"camera true distance", [](FrameState& s, void (*f)(double&)) { f(s.camera.trueDistance); }},
-        {"camera field of view", [](FrameState& s, void (*)(double&)) { s.camera.fovy *= 1.0000001f; }},
-        {"camera aspect", [](FrameState& s, void (*)(double&)) { s.camera.aspect *= 1.0000001f; }},
-        {"camera near plane", [](FrameState& s, void (*)(double&)) { s.camera.zNear *= 1.0000001f; }},
-        {"camera far plane", [](FrameState& s, void (*)(double&)) { s.camera.zFar *= 1.0000001f; }},
-        {"zoom-in counter", [](FrameState& s, void (*)(double&)) { s.zoomInCount ^= 1; }},
-        {"zoom-out counter", [](FrameState& s, void (*)(double&)) { s.zoomOutCount ^= 1; }},
-        {"version", [](FrameState& s, void (*)(double&)) { s.version ^= 1; }},
-        {"speed factor", [](FrameState& s, void (*f)(double&)) { f(s.speedupFactor); }},
-        {"pause", [](FrameState& s, void (*)(double&)) { s.isPaused = !s.isPaused; }},
-        {"frame number", [](FrameState& s, void (*)(double&)) { s.frameNumber ^= 1; }},
-    };
     const std::uint32_t sum = frameStateChecksum(base);
-    for (const auto& c : cases) {
+    for (const apptest::StateChange& c : apptest::stateChanges()) {
         FrameState changed = base;
-        c.change(changed, flip);
+        c.apply(changed);
         EXPECT_NE(frameStateChecksum(changed), sum) << c.field;
     }
     FrameState overlay = base;

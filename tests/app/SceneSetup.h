@@ -2,11 +2,13 @@
 // Test helpers for the shell: the scene initialised once per process from a small temporary
 // Resources folder, and put back to its start before each test.
 
+#include "app/Step.h"
 #include "math/Vector3d.h"
 #include "support/GlContext.h"
 #include "support/SceneContext.h"
 
 #include <string>
+#include <vector>
 
 namespace apptest {
 
@@ -38,8 +40,15 @@ const std::string& ensureSceneInitialised();
 /// over the whole test window.
 void resetScene();
 
-/// Flips the lowest bit of a double: the smallest change a state can take.
-void flipLowestBit(double& value);
+/// The smallest change to one field of a frame's state, named for the test's messages.
+struct StateChange {
+    const char* field;
+    void (*apply)(FrameState&);
+};
+
+/// One StateChange for each field of FrameState that decides the frames to come: every field
+/// but overlayShown.
+const std::vector<StateChange>& stateChanges();
 
 /// Fixture of the tests that run the shell on the scene: the test window current, the scene
 /// initialised once, and each test begun from resetScene; the globals are put back again when the

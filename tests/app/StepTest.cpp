@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 class StepTest : public testsupport::GlTest {
@@ -81,30 +80,14 @@ TEST_F(StepTest, OnlyStepsThatMoveTheBalloonCountAFrame) {
 TEST_F(StepTest, ABitFlippedInAnyFieldMakesADifferentState) {
     stirScene(10);
     const FrameState base = captureFrameState();
-    const auto flip = apptest::flipLowestBit;
-    const struct {
-        const char* field;
-        void (*change)(FrameState&, void (*)(double&));
-    } cases[] = {
-        {"balloon position", [](FrameState& s, void (*f)(double&)) { f(s.balloon.position.y); }},
-        {"balloon velocity", [](FrameState& s, void (*f)(double&)) { f(s.balloon.velocity.z); }},
-        {"balloon orientation", [](FrameState& s, void (*f)(double&)) { f(s.balloon.orientation.s); }},
-        {"balloon spin", [](FrameState& s, void (*f)(double&)) { f(s.balloon.angularVelocity.x); }},
-        {"camera eye", [](FrameState& s, void (*f)(double&)) { f(s.camera.eye.x); }},
-        {"camera distance", [](FrameState& s, void (*f)(double&)) { f(s.camera.trueDistance); }},
-        {"camera aspect", [](FrameState& s, void (*)(double&)) { s.camera.aspect *= 1.0000001f; }},
-        {"zoom counter", [](FrameState& s, void (*)(double&)) { s.zoomOutCount ^= 1; }},
-        {"version", [](FrameState& s, void (*)(double&)) { s.version = 3; }},
-        {"speed factor", [](FrameState& s, void (*f)(double&)) { f(s.speedupFactor); }},
-        {"pause", [](FrameState& s, void (*)(double&)) { s.isPaused = !s.isPaused; }},
-        {"overlay", [](FrameState& s, void (*)(double&)) { s.overlayShown = !s.overlayShown; }},
-        {"frame number", [](FrameState& s, void (*)(double&)) { s.frameNumber ^= 1; }},
-    };
-    for (const auto& c : cases) {
+    for (const apptest::StateChange& c : apptest::stateChanges()) {
         FrameState changed = base;
-        c.change(changed, flip);
+        c.apply(changed);
         EXPECT_FALSE(sameFrameState(base, changed)) << c.field;
     }
+    FrameState overlay = base;
+    overlay.overlayShown = !overlay.overlayShown;
+    EXPECT_FALSE(sameFrameState(base, overlay)) << "overlay";
     EXPECT_TRUE(sameFrameState(base, base));
 }
 
