@@ -5,9 +5,8 @@
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
-# -noreset: the server otherwise resets whenever its last client leaves, and a test that
-# connects during the reset finds no display.
-server="-screen 0 1920x1080x24 -noreset"
+# Each tree's tests share one private X server (the e2e tests start their own besides).
+display="bash tests/support/with-display.sh 1920x1080x24"
 log=$(mktemp -d "${TMPDIR:-/tmp}/nimbrel-tests.XXXXXX")
 trap 'rm -rf "$log"' EXIT
 
@@ -35,7 +34,7 @@ for tree in build build-asan; do
     else
         echo "== tests under AddressSanitizer and UndefinedBehaviorSanitizer ($tree)"
     fi
-    xvfb-run -a -s "$server" ctest --test-dir "$tree" -j "$jobs" --output-on-failure 2>&1 | tee "$log/$tree.log"
+    $display ctest --test-dir "$tree" -j "$jobs" --output-on-failure 2>&1 | tee "$log/$tree.log"
     [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
     count_ctest "$log/$tree.log"
 done

@@ -7,6 +7,8 @@
 # Usage: compare-frame-cost.sh BUILD_A BUILD_B [ROUNDS] [FRAMES] [SIZE]   (LP_NUM_THREADS is passed on;
 # SIZE is the window's WxH, 800x600 by default)
 set -euo pipefail
+# A private X server for each run of the probes.
+with_display=(bash "$(cd "$(dirname "$0")/../.." && pwd)/tests/support/with-display.sh" 1920x1080x24)
 a=$(cd "$1" && pwd)
 b=$(cd "$2" && pwd)
 rounds=${3:-3}
@@ -25,7 +27,7 @@ for _ in $(seq "$3"); do
     done
 done
 INNER
-xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/rounds.sh" "$a" "$b" "$rounds" "$frames" "$size" >"$work/readings"
+"${with_display[@]}" bash "$work/rounds.sh" "$a" "$b" "$rounds" "$frames" "$size" >"$work/readings"
 
 awk '
     { key = $2; wall[$1, key, ++n[$1, key]] = $4; thread[$1, key, n[$1, key]] = $6; proc[$1, key, n[$1, key]] = $8 }

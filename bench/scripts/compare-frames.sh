@@ -5,6 +5,8 @@
 # save PNG can be compared too.
 # Usage: compare-frames.sh BUILD_A BUILD_B   (each a build folder with bench/nimbrel_frame_probe)
 set -euo pipefail
+# A private X server for each run of the probes.
+with_display=(bash "$(cd "$(dirname "$0")/../.." && pwd)/tests/support/with-display.sh" 1920x1080x24)
 a=$(cd "$1" && pwd)
 b=$(cd "$2" && pwd)
 work=$(mktemp -d)
@@ -17,8 +19,8 @@ for size in 800x600 1920x1080; do
 done
 INNER
 mkdir -p "$work/a" "$work/b"
-xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/dump.sh" "$a" "$work/a"
-xvfb-run -a -s "-screen 0 1920x1080x24" bash "$work/dump.sh" "$b" "$work/b"
+"${with_display[@]}" bash "$work/dump.sh" "$a" "$work/a"
+"${with_display[@]}" bash "$work/dump.sh" "$b" "$work/b"
 
 status=0
 count=0

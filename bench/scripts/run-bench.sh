@@ -23,15 +23,15 @@ echo "Running the CPU benchmarks (about a minute) ..." >&2
     { tail -20 "$out/cpu.log" >&2; exit 1; }
 
 echo "Measuring the program under Xvfb (about a minute and a half) ..." >&2
-xvfb-run -a -s "-screen 0 1920x1080x24" bash bench/scripts/gl-bench.sh "$build" "$out" \
+bash tests/support/with-display.sh 1920x1080x24 bash bench/scripts/gl-bench.sh "$build" "$out" \
     >"$out/gl-rows.md" 2>"$out/gl.log" || { tail -20 "$out/gl.log" >&2; exit 1; }
 
 echo "Timing the frame probe's deterministic run beside ${BENCH_BASELINE:-itself} (about five minutes) ..." >&2
-xvfb-run -a -s "-screen 0 1920x1080x24" bash bench/scripts/frame-cost-rows.sh "$build" ${BENCH_BASELINE:+"$BENCH_BASELINE"} \
+bash tests/support/with-display.sh 1920x1080x24 bash bench/scripts/frame-cost-rows.sh "$build" ${BENCH_BASELINE:+"$BENCH_BASELINE"} \
     >"$out/frame-rows.md" 2>"$out/frame.log" || { tail -20 "$out/frame.log" >&2; exit 1; }
 
 echo "Drawing scenes of 10 to 10,000 obstacles beside ${BENCH_BASELINE:-itself} (about five minutes) ..." >&2
-xvfb-run -a -s "-screen 0 1920x1080x24" bash bench/scripts/obstacle-rows.sh "$build" ${BENCH_BASELINE:+"$BENCH_BASELINE"} \
+bash tests/support/with-display.sh 1920x1080x24 bash bench/scripts/obstacle-rows.sh "$build" ${BENCH_BASELINE:+"$BENCH_BASELINE"} \
     >"$out/obstacle-rows.md" 2>"$out/obstacle.log" || { tail -20 "$out/obstacle.log" >&2; exit 1; }
 
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)

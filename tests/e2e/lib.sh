@@ -69,27 +69,15 @@ expect_file() {
     echo "ok   $name"
 }
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/display.sh"
+
 # Starts a private X server and points DISPLAY at it, with a screen of E2E_SCREEN (default
-# 1024x768x24). The server picks a free display number
-# itself and reports it; -noreset keeps it from resetting (and briefly refusing clients) each
-# time its last client leaves, as the program and the xdotool calls come and go.
+# 1024x768x24).
 start_display() {
-    local fd_file="$E2E_TMP/display-number" i
-    timeout -k 5 "$E2E_LIFETIME" Xvfb -displayfd 3 -noreset -screen 0 "${E2E_SCREEN:-1024x768x24}" -nolisten tcp \
-        3>"$fd_file" 2>"$E2E_TMP/xvfb.log" &
-    E2E_PIDS+=("$!")
-    for ((i = 0; i < E2E_PATIENCE; ++i)); do
-        # The server writes its number and a line end once it listens for clients.
-        if grep -q '^[0-9][0-9]*$' "$fd_file" 2>/dev/null; then
-            export DISPLAY=":$(head -n 1 "$fd_file")"
-            if xdotool getdisplaygeometry >/dev/null 2>&1; then
-                return 0
-            fi
-        fi
-        sleep 0.1
-    done
-    cat "$E2E_TMP/xvfb.log" >&2
-    fail "the X server did not start"
+    local started=0
+    start_private_display "$E2E_TMP" "${E2E_SCREEN:-1024x768x24}" "$E2E_LIFETIME" "$E2E_PATIENCE" && started=1
+    E2E_PIDS+=("$DISPLAY_PID")
+    [ "$started" -eq 1 ] || fail "the X server did not start"
 }
 
 # Makes a working folder with a Resources/ folder. By default Resources/ holds links to the

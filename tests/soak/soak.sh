@@ -5,8 +5,9 @@
 # off twice. It must then quit on "q" with status 0, and nothing on standard error may come from
 # a sanitizer (or any other error report).
 #   soak.sh <nimbrel executable> [seconds]
-# Run it from the folder that holds Resources/, on a display of its own (xvfb-run -a): the keys
-# go to the focused window and the pointer is moved, which other windows would disturb.
+# Run it from the folder that holds Resources/, on a display of its own
+# (tests/support/with-display.sh): the keys go to the focused window and the pointer is moved,
+# which other windows would disturb.
 set -uo pipefail
 program=$1
 seconds=${2:-20}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Runs a command on a private X server of its own and returns the command's exit status; the
+# server ends with it.
+#   with-display.sh SCREEN(WxHxD) COMMAND [ARGUMENTS...]
+set -uo pipefail
+screen=$1
+shift
+
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+
+dir=$(mktemp -d "${TMPDIR:-/tmp}/nimbrel-display.XXXXXX")
+DISPLAY_PID=""
+finish() {
+    if [ -n "$DISPLAY_PID" ]; then
+        kill "$DISPLAY_PID" 2>/dev/null
+        wait "$DISPLAY_PID" 2>/dev/null
+    fi
+    rm -rf "$dir"
+}
+trap finish EXIT
+trap 'exit 143' TERM INT HUP
+
+# Long enough for the longest caller (the whole test suite of one build tree).
+start_private_display "$dir" "$screen" "${DISPLAY_LIFETIME:-5400}" 300 || exit 1
+"$@"
+exit $?
