@@ -64,9 +64,7 @@ run_case() {
     start_program "$dir" "$@"
     find_window
     wait_title "^Tevrin - Nimbrel\\($label\\) \\(FPS: "
-    send_keys q
-    wait_exit
-    [ "$EXIT_STATUS" -eq 0 ] || fail "$name: exit status $EXIT_STATUS after q"
+    quit_with_q "$name"
     expect_file "$name: standard output" "$dir/stdout.txt" "$(banner "$label" "$NIMBREL")"$'\n'
     expect_file "$name: standard error" "$dir/stderr.txt" "$warnings$(sky_report)"$'\n'
 }

@@ -21,15 +21,12 @@ start_display
 dir=$(make_workdir reference)
 start_program "$dir" -v2
 find_window
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q
 reference_v2=$(cat "$dir/stdout.txt")
 dir=$(make_workdir reference-v3)
 start_program "$dir"
 find_window
-send_keys q
-wait_exit
+quit_with_q "v3"
 reference_v3=$(cat "$dir/stdout.txt")
 
 # What help adds after the banner: the options and inputs that the banner leaves out.
@@ -106,9 +103,7 @@ for case in "+10+20 800x600+10+20" "0x0 800x600+100+100" "abc 800x600+100+100" "
     find_window
     geometry=$(window_geometry)
     [ "$geometry" = "$expected" ] || fail "-geometry $option gave a window of $geometry, not $expected"
-    send_keys q
-    wait_exit
-    [ "$EXIT_STATUS" -eq 0 ] || fail "-geometry $option: exit status $EXIT_STATUS after q"
+    quit_with_q "-geometry $option"
     echo "ok   -geometry $option gives a window of $geometry"
 done
 
@@ -124,8 +119,6 @@ frame=$(save_frame)
 [ "$(identify -format '%m %w %h' "$frame" 2>/dev/null)" = "PNG 400 300" ] ||
     fail "the saved frame is not 400 by 300"
 echo "ok   the frames are drawn at 400 by 300"
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q
 grep -q 'Illegal' "$dir/stderr.txt" && fail "-geometry reached the program's own options: $(cat "$dir/stderr.txt")"
 echo "ok   GLUT took -geometry out of the options"

@@ -51,9 +51,7 @@ run_starts() {
     shift 2
     start_program "$top/$name" "$@"
     find_window
-    send_keys q
-    wait_exit
-    [ "$EXIT_STATUS" -eq 0 ] || fail "$name: exit status $EXIT_STATUS, expected 0"
+    quit_with_q "$name"
     grep -qxF "Opening bmp file $file" "$top/$name/stderr.txt" ||
         fail "$name: the sky image was not read from $file: $(cat "$top/$name/stderr.txt")"
     echo "ok   $name: window shown, sky image read from $file, status 0 on q"

@@ -56,8 +56,6 @@ printf '1\nSPHERE 1e30 0 0 -1e30 200 400 1e30 0 1e30\n' >"$E2E_TMP/colour.txt"
 dir=$(OBJECTS=$E2E_TMP/colour.txt make_workdir colour-of-1e30)
 start_program "$dir"
 find_window
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "colour-of-1e30: exit status $EXIT_STATUS after q"
+quit_with_q "colour-of-1e30"
 ! grep -q 'Error\|Warning' "$dir/stderr.txt" || fail "colour-of-1e30: $(cat "$dir/stderr.txt")"
 echo "ok   colour-of-1e30: read, and q ends the program"

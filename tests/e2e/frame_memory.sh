@@ -48,6 +48,4 @@ for ((k = 1; k <= PRESSES; ++k)); do
 done
 echo "ok   each press adds about one frame at its peak"
 
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q

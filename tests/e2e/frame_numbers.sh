@@ -23,6 +23,4 @@ expect_file "nothing on standard error after the start-up report" <(grep -v -e '
 [ "$(find "$dir" -maxdepth 1 -name 'nimbrel-*.png' -size 0 | wc -l)" -eq 9999 ] || fail "a file that was there changed"
 echo "ok   the 9999 files that were there are untouched"
 
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q

@@ -77,6 +77,4 @@ convert "$disk/nimbrel-0002.png" rgb:- | cmp -s - <(head -c $((800 * 600 * 3)) /
     fail "the frame saved after the full disk is black"
 echo "ok   the program went on and saved a whole frame once there was room"
 
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q

@@ -40,6 +40,4 @@ changed=$("$E2E_PROBE" diff "$E2E_TMP/before.bmp" "$E2E_TMP/after.bmp" 8)
 [ "$changed" -lt 20 ] || fail "$changed pixels differ from the picture before the resizing"
 echo "ok   back at 800 by 600 it draws the same picture ($changed pixels differ)"
 
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q

@@ -216,6 +216,14 @@ wait_exit() {
     fail "the program did not end"
 }
 
+# Sends q and expects the program to end with status 0; a failure names WHAT (and the status).
+# quit_with_q [WHAT]
+quit_with_q() {
+    send_keys q
+    wait_exit
+    [ "$EXIT_STATUS" -eq 0 ] || fail "${1:+$1: }exit status $EXIT_STATUS after q"
+}
+
 # Runs the program to its end in the foreground (for start-ups that fail); sets EXIT_STATUS.
 # run_program DIR ARGS...
 run_program() {

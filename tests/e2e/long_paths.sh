@@ -62,9 +62,7 @@ finds_data() {
     echo "== $1"
     start_deep "$1"
     find_window
-    send_keys q
-    wait_exit
-    [ "$EXIT_STATUS" -eq 0 ] || fail "$1: exit status $EXIT_STATUS, expected 0"
+    quit_with_q "$1"
     ! grep -q 'not found' "$E2E_TMP/stderr.txt" || fail "$1: $(cat "$E2E_TMP/stderr.txt")"
     echo "ok   $1: the data beside the program is found"
 }

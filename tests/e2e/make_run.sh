@@ -45,6 +45,4 @@ grep -qx 'Saved nimbrel-0001.png' "$user/stdout.txt" || fail "no frame saved: $(
 grep -qx "Frames saved with F12 go to $user" "$user/stdout.txt" || fail "run.sh does not say where frames go"
 echo "ok   F12 saved into the folder given, and run.sh said so"
 
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q

@@ -12,9 +12,7 @@ accepted_case() {
     start_program "$dir"
     find_window
     wait_title '^Tevrin - Nimbrel\(v3\) \(FPS: '
-    send_keys q
-    wait_exit
-    [ "$EXIT_STATUS" -eq 0 ] || fail "$name: exit status $EXIT_STATUS after q"
+    quit_with_q "$name"
     if grep -E '^(Error|File|Shape name)' "$dir/stderr.txt"; then
         fail "$name: a report on standard error (above)"
     fi

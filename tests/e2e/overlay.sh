@@ -36,8 +36,7 @@ expect_alike "the hint is all that changed there" "$w/hint.bmp" "$w/hint-gone.bm
 sleep 1
 grab_window "$w/hint-still-gone.bmp"
 expect_alike "the hint stays away" "$w/hint-gone.bmp" "$w/hint-still-gone.bmp" "$HINT_CORNER" 0
-send_keys q
-wait_exit
+quit_with_q
 
 # A key that does nothing else takes the hint away at once.
 start_program "$(make_workdir hint-key)" -v1
@@ -50,8 +49,7 @@ sleep 6
 grab_window "$w/hint-key-later.bmp"
 expect_alike "the corner after the key is the corner without the hint" "$w/hint-key.bmp" "$w/hint-key-later.bmp" \
     "$HINT_CORNER" 0
-send_keys q
-wait_exit
+quit_with_q
 
 start_program "$(make_workdir run)"
 find_window
@@ -108,6 +106,4 @@ sleep 2.5
 grab_window "$w/after-notice.bmp"
 expect_alike "the line is gone after two seconds" "$w/shown.bmp" "$w/after-notice.bmp" "$ALL" "$RESTING"
 
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q

@@ -66,7 +66,5 @@ wait_title '^Tevrin - Nimbrel\(v3\) '
 screenshot_when_still "$E2E_TMP/v3.bmp" 20 45
 check_picture "$E2E_TMP/v3.bmp" v3 < <(versions_2_and_3 "share sky 90 100" "share shadow 0 1")
 
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q
 [ "$E2E_FAILED" -eq 0 ] || fail "some pictures do not show what they should"

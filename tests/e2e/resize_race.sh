@@ -29,6 +29,4 @@ wait_size 800x600
 wait_drawn_size 800x600
 wait_title_moves "the race"
 echo "ok   it draws on at 800 by 600"
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q

@@ -21,9 +21,7 @@ peak_memory() {
     find_window
     pid=$(program_pid)
     PEAK=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
-    send_keys q
-    wait_exit
-    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+    quit_with_q
 }
 
 start_display

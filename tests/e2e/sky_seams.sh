@@ -43,7 +43,5 @@ sky-at-the-top-edge      10  240  140   90  share sky 90 100
 smooth-at-the-top-edge   10  240  140   90  steps 16
 TABLE
 
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q
 [ "$E2E_FAILED" -eq 0 ] || fail "the sky shows a seam"

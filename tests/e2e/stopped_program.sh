@@ -30,6 +30,4 @@ echo "ok   at each of $STOPS stops another client's round trips finished within 
 program_running || fail "the program ended while it was stopped and resumed"
 wait_title_moves "the stops"
 echo "ok   the program draws on after the stops"
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q

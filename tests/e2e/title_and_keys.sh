@@ -14,6 +14,4 @@ for version in 1 2 3 2 1; do
     wait_title "^Tevrin - Nimbrel\\(v$version\\) \\(FPS: $rate\\)\$"
 done
 
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q

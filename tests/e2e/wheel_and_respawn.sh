@@ -50,6 +50,4 @@ screenshot_when_still "$w/back.bmp" 200
 expect_alike "after falling out of the sky the balloon is back at its start" \
     "$w/still.bmp" "$w/back.bmp" "$ALL" "$ALIKE"
 
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q

@@ -128,7 +128,5 @@ done
 [ "$(sort -u <<<"$names" | wc -l)" -eq 1 ] || fail "the title and the icon name differ: $(tr '\n' ' ' <<<"$names")"
 [ "$(head -n 1 <<<"$names")" != "\"$start_title\"" ] || fail "the icon name stayed \"$start_title\""
 echo "ok   the icon name follows the title: $(head -n 1 <<<"$names")"
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q
 echo "ok   start-up finished once let go, and q ended it"

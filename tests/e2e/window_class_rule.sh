@@ -33,6 +33,4 @@ for ((i = 0; i < E2E_PATIENCE; ++i)); do
 done
 at_rule_place "$(place)" || fail "the rule for the class Nimbrel did not apply: the window is at $(place)"
 echo "ok   openbox's rule for the class Nimbrel placed the window at 333, 222 without a frame"
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after q"
+quit_with_q
