@@ -9,6 +9,7 @@
 #include "app/Step.h"
 #include "app/WindowLimit.h"
 #include "base/Utilities.h"
+#include "math/Matrix4.h"
 #include "scene/ViewVolume.h"
 #include "sim/Shapes.h"
 
@@ -32,9 +33,7 @@ bool addShadowOf(const float* m, const Vector3d& centre, double reach, Vector3d&
         const double y = centre.y + ((corner & 2) ? reach : -reach);
         const double z = centre.z + ((corner & 4) ? reach : -reach);
         double image[4];
-        for (int r = 0; r < 4; ++r) {
-            image[r] = m[r] * x + m[4 + r] * y + m[8 + r] * z + m[12 + r];
-        }
+        transformPoint(m, x, y, z, image);
         if (!(image[3] > 0.0)) {
             return false;
         }

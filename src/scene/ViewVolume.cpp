@@ -63,11 +63,6 @@ bool ViewVolume::excludesSphere(const Vector3d& centre, double radius) const {
     return false;
 }
 
-double ViewVolume::depth(const Vector3d& point) const {
-    const double* w = rows[3];
-    return w[0] * point.x + w[1] * point.y + w[2] * point.z + w[3];
-}
-
 double ViewVolume::projectedRadius(const Vector3d& centre, double radius) const {
     const double w = depth(centre);
     if (!(w > 0.0)) {
@@ -93,25 +88,18 @@ bool ViewVolume::windowRect(const Vector3d& lo, const Vector3d& hi, int rect[4])
         if (!(w > 1e-6)) {
             return false;
         }
-        const double* rx = rows[0];
-        const double* ry = rows[1];
-        const double x = (rx[0] * p.x + rx[1] * p.y + rx[2] * p.z + rx[3]) / w;
-        const double y = (ry[0] * p.x + ry[1] * p.y + ry[2] * p.z + ry[3]) / w;
+        const double x = clip(0, p) / w;
+        const double y = clip(1, p) / w;
         xMin = std::min(xMin, x);
         xMax = std::max(xMax, x);
         yMin = std::min(yMin, y);
         yMax = std::max(yMax, y);
     }
     // Normalised device coordinates to window pixels, a pixel more on each side, within the viewport.
-    const auto toWindow = [](double ndc, int origin, int size) { return origin + 0.5 * (ndc + 1.0) * size; };
-    const double left =
-        std::max<double>(viewport[0], std::floor(toWindow(xMin, viewport[0], viewport[2])) - 1.0);
-    const double bottom =
-        std::max<double>(viewport[1], std::floor(toWindow(yMin, viewport[1], viewport[3])) - 1.0);
-    const double right = std::min<double>(viewport[0] + viewport[2],
-                                          std::ceil(toWindow(xMax, viewport[0], viewport[2])) + 1.0);
-    const double top = std::min<double>(viewport[1] + viewport[3],
-                                        std::ceil(toWindow(yMax, viewport[1], viewport[3])) + 1.0);
+    const double left = std::max<double>(viewport[0], std::floor(toWindow(0, xMin)) - 1.0);
+    const double bottom = std::max<double>(viewport[1], std::floor(toWindow(1, yMin)) - 1.0);
+    const double right = std::min<double>(viewport[0] + viewport[2], std::ceil(toWindow(0, xMax)) + 1.0);
+    const double top = std::min<double>(viewport[1] + viewport[3], std::ceil(toWindow(1, yMax)) + 1.0);
     rect[0] = static_cast<int>(left);
     rect[1] = static_cast<int>(bottom);
     rect[2] = std::max(0, static_cast<int>(right - left));

@@ -17,9 +17,20 @@ public:
     /// no pixel and emits nothing in feedback mode.
     bool excludesSphere(const Vector3d& centre, double radius) const;
 
+    /// Clip coordinate r (0 x, 1 y, 2 z, 3 w) of a point in model coordinates.
+    double clip(int r, const Vector3d& point) const {
+        const double* row = rows[r];
+        return row[0] * point.x + row[1] * point.y + row[2] * point.z + row[3];
+    }
+
     /// The clip-space w of a point in model coordinates: its distance ahead of the eye along the
     /// view axis in a perspective view (larger is farther).
-    double depth(const Vector3d& point) const;
+    double depth(const Vector3d& point) const { return clip(3, point); }
+
+    /// The window coordinate, in pixels, of a normalised device coordinate along axis 0 (x) or 1 (y).
+    double toWindow(int axis, double ndc) const {
+        return viewport[axis] + 0.5 * (ndc + 1.0) * viewport[axis + 2];
+    }
 
     /// About how many pixels the radius of a sphere at centre spans in the window: radius times
     /// the viewport's pixels per unit at the centre's depth (at least that in a perspective view).

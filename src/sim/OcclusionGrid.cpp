@@ -64,15 +64,13 @@ void OcclusionGrid::add(const Vector3d& centre, double radius) {
         return;
     }
     // The eye coordinates of the centre, and its window position.
-    const double* r = view.rows[0];
-    const double* u = view.rows[1];
-    const double clipX = r[0] * centre.x + r[1] * centre.y + r[2] * centre.z + r[3];
-    const double clipY = u[0] * centre.x + u[1] * centre.y + u[2] * centre.z + u[3];
+    const double clipX = view.clip(0, centre);
+    const double clipY = view.clip(1, centre);
     const double eyeX = clipX / view.projection[0];
     const double eyeY = clipY / view.projection[5];
     const double distance = std::sqrt(eyeX * eyeX + eyeY * eyeY + w * w);
-    const double cx = view.viewport[0] + 0.5 * (clipX / w + 1.0) * view.viewport[2];
-    const double cy = view.viewport[1] + 0.5 * (clipY / w + 1.0) * view.viewport[3];
+    const double cx = view.toWindow(0, clipX / w);
+    const double cy = view.toWindow(1, clipY / w);
     // Every ray within the core's angular radius (at least core / distance) of the ray to the
     // centre meets the core, and a ray that far off it lands at least the projection's pixels per
     // unit times that angle away from the centre's pixel.

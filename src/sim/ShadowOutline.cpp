@@ -1,6 +1,7 @@
 #include "sim/ShadowOutline.h"
 
 #include "math/Angles.h"
+#include "math/Matrix4.h"
 #include "sim/Shapes.h"
 
 #include <GL/gl.h>
@@ -72,11 +73,8 @@ ShadowOutline ShadowOutline::of(const Vector3d& centre, double heading, double r
         const double x = scale * mesh[v];
         const double y = scale * mesh[v + 1];
         const double z = scale * mesh[v + 2];
-        const double p[4] = {centre.x + c * x - s * y, centre.y + s * x + c * y, centre.z + z, 1.0};
         double image[4];
-        for (int r = 0; r < 4; ++r) {
-            image[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r] * p[3];
-        }
+        transformPoint(m, centre.x + c * x - s * y, centre.y + s * x + c * y, centre.z + z, image);
         if (!(image[3] > 0.0)) {
             return outline;
         }
