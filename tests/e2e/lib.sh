@@ -112,10 +112,13 @@ start_program() {
 }
 
 # True while the program runs (a process that has ended but is not yet reaped does not count).
+# Read from /proc with the shell's own read, so that checking often starts no process.
 program_running() {
-    local state
-    state=$(ps -o stat= -p "$NIMBREL_PID" 2>/dev/null) || return 1
-    [[ "$state" != Z* ]]
+    local stat
+    { read -r stat <"/proc/$NIMBREL_PID/stat"; } 2>/dev/null || return 1
+    # The state follows the name, which is in parentheses and may hold blanks.
+    stat=${stat##*) }
+    [[ "$stat" != Z* ]]
 }
 
 # Waits for the program's window (the only top-level window with a Nimbrel title on this

@@ -22,7 +22,10 @@ spheres_file() {
     printf '%s' "$file"
 }
 
-now_ms() { date +%s%3N; }
+# Microseconds since the epoch, from the shell itself (no process to start).
+now_us() { echo "${EPOCHREALTIME/./}"; }
+
+start_display
 
 echo "== one record above the limit"
 dir=$(OBJECTS=$(spheres_file $((LIMIT + 1))) make_workdir above-limit)
@@ -36,27 +39,31 @@ close_window() { "$E2E_WM_DELETE" "$WID"; }
 
 # quick_quit NAME ACTION...: starts the program on the file at the limit, waits until it draws
 # (the title shows a rate), does the action and expects the program gone within a second.
+# The time runs from the moment the action has been sent (xdotool and the close helper return
+# once the server has it), so a loaded machine's slow start of the helper is not counted, to
+# the moment the program has ended, which the shell's wait learns at once.
 quick_quit() {
-    local name=$1 start end i
+    local name=$1 start end watchdog ms
     shift
     echo "== $name at the limit"
     start_program "$(OBJECTS=$at_limit make_workdir "$name")"
     find_window
     wait_title 'FPS: [1-9]|FPS: 0\.[0-9]*[1-9]'
-    start=$(now_ms)
     "$@"
-    for ((i = 0; i < 300; ++i)); do
-        program_running || break
-        sleep 0.01
-    done
-    end=$(now_ms)
-    wait_exit
-    [ "$EXIT_STATUS" -eq 0 ] || fail "$name: exit status $EXIT_STATUS"
-    [ $((end - start)) -lt 1000 ] || fail "$name: the program took $((end - start)) ms to end"
-    echo "ok   $name ends the program with $LIMIT obstacles in $((end - start)) ms"
+    start=$(now_us)
+    # A program that does not end is stopped after a while, so that the wait ends too.
+    (exec >/dev/null 2>&1; sleep 10; kill "$NIMBREL_PID") &
+    watchdog=$!
+    EXIT_STATUS=0
+    wait "$NIMBREL_PID" || EXIT_STATUS=$?
+    end=$(now_us)
+    kill "$watchdog" 2>/dev/null || true
+    ms=$(((end - start) / 1000))
+    [ "$EXIT_STATUS" -eq 0 ] || fail "$name: exit status $EXIT_STATUS after $ms ms"
+    [ "$ms" -lt 1000 ] || fail "$name: the program took $ms ms to end"
+    echo "ok   $name ends the program with $LIMIT obstacles in $ms ms"
 }
 
-start_display
 quick_quit key-q send_keys q
 quick_quit key-escape send_keys Escape
 quick_quit window-manager-close close_window
