@@ -28,15 +28,11 @@ E2E_PATIENCE=${E2E_PATIENCE:-300}
 # is killed before it can clean up.
 E2E_LIFETIME=${E2E_LIFETIME:-180}
 
+source "$(dirname "${BASH_SOURCE[0]}")/../support/processes.sh"
+
 e2e_cleanup() {
     local status=$?
-    local pid
-    for pid in "${E2E_PIDS[@]}"; do
-        kill "$pid" 2>/dev/null || true
-    done
-    for pid in "${E2E_PIDS[@]}"; do
-        wait "$pid" 2>/dev/null || true
-    done
+    end_own_processes "${E2E_PIDS[@]}"
     if [ "$status" -ne 0 ] || [ "$E2E_FAILED" -ne 0 ]; then
         if [ -n "${E2E_ARTIFACTS:-}" ]; then
             local keep="$E2E_ARTIFACTS/$E2E_NAME"
@@ -112,14 +108,7 @@ start_program() {
 }
 
 # True while the program runs (a process that has ended but is not yet reaped does not count).
-# Read from /proc with the shell's own read, so that checking often starts no process.
-program_running() {
-    local stat
-    { read -r stat <"/proc/$NIMBREL_PID/stat"; } 2>/dev/null || return 1
-    # The state follows the name, which is in parentheses and may hold blanks.
-    stat=${stat##*) }
-    [[ "$stat" != Z* ]]
-}
+program_running() { running_process "$NIMBREL_PID"; }
 
 # Waits for the program's window (the only top-level window with a Nimbrel title on this
 # server) and sets WID. The program makes its window with that title, before its start-up has
@@ -331,7 +320,7 @@ mount_small_disk() {
         exit 77
     fi
     E2E_SMALL_DISK=$1
-    trap 'status=$?; for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; done
+    trap 'status=$?; end_own_processes "${E2E_PIDS[@]}"
           umount -l "$E2E_SMALL_DISK" 2>/dev/null || true; (exit "$status"); e2e_cleanup' EXIT
 }
 

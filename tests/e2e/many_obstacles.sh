@@ -52,7 +52,7 @@ quick_quit() {
     "$@"
     start=$(now_us)
     # A program that does not end is stopped after a while, so that the wait ends too.
-    (exec >/dev/null 2>&1; sleep 10; kill "$NIMBREL_PID") &
+    (exec >/dev/null 2>&1; sleep 10; own_process "$NIMBREL_PID" && kill "$NIMBREL_PID") &
     watchdog=$!
     EXIT_STATUS=0
     wait "$NIMBREL_PID" || EXIT_STATUS=$?

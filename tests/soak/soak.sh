@@ -17,6 +17,8 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 1
 fi
 
+source "$(dirname "$0")/../support/processes.sh"
+
 title_pattern='^Tevrin - Nimbrel'
 before=$(xdotool search --name "$title_pattern" 2>/dev/null | sort)
 
@@ -28,12 +30,12 @@ fail() {
     echo "soak: $*" >&2
     echo "---- standard error of the program:" >&2
     cat "$logs/stderr" >&2
-    kill "$pid" 2>/dev/null
+    end_own_processes "$pid"
     rm -rf "$logs"
     exit 1
 }
 
-alive() { kill -0 "$pid" 2>/dev/null; }
+alive() { running_process "$pid"; }
 
 # The window by the process id that the program records on it (_NET_WM_PID); otherwise the new
 # window with the program's title.

@@ -7,14 +7,12 @@ screen=$1
 shift
 
 source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/processes.sh"
 
 dir=$(mktemp -d "${TMPDIR:-/tmp}/nimbrel-display.XXXXXX")
 DISPLAY_PID=""
 finish() {
-    if [ -n "$DISPLAY_PID" ]; then
-        kill "$DISPLAY_PID" 2>/dev/null
-        wait "$DISPLAY_PID" 2>/dev/null
-    fi
+    [ -z "$DISPLAY_PID" ] || end_own_processes "$DISPLAY_PID"
     rm -rf "$dir"
 }
 trap finish EXIT
