@@ -140,6 +140,12 @@ void reshapeWindow(int width, int height) {
         restoreStartWindow = false;
         requestStartWindow();
     }
+    // A report of a size too large that the window has left behind since (another client resizing
+    // it fast, or the user while a long frame was drawn) is passed over: the report of the size it
+    // has now follows, and asking for the largest size would undo that one.
+    if (tooLargeToDraw(width, height) && currentWindowFitsNow()) {
+        return;
+    }
     // The renderer cannot draw a window larger than its largest viewport (a software renderer
     // even crashes on one): ask for a size within it. Nothing is drawn or saved until it comes.
     if (holdDrawingIfTooLarge(width, height)) {

@@ -15,21 +15,30 @@ constexpr int HELD_FRAME_WAIT_MS = 10;
 // Set by a reshape to a size too large to draw, cleared by one to a size that fits.
 bool drawingHeld = false;
 
-// Whether the X server has the drawable larger than the renderer can draw; false when its size
-// cannot be read.
-bool drawableTooLarge(::Display* display, GLXDrawable drawable) {
+// The drawable's size at the X server into width and height; false when it cannot be read.
+bool sizeAtServer(::Display* display, GLXDrawable drawable, int& width, int& height) {
     ::Window root = 0;
     int x = 0;
     int y = 0;
-    unsigned int width = 0;
-    unsigned int height = 0;
+    unsigned int serverWidth = 0;
+    unsigned int serverHeight = 0;
     unsigned int border = 0;
     unsigned int depth = 0;
-    if (XGetGeometry(display, drawable, &root, &x, &y, &width, &height, &border, &depth) == 0) {
+    if (XGetGeometry(display, drawable, &root, &x, &y, &serverWidth, &serverHeight, &border, &depth) == 0) {
         return false;
     }
     // X sides are at most 32767, so they fit an int.
-    return tooLargeToDraw(static_cast<int>(width), static_cast<int>(height));
+    width = static_cast<int>(serverWidth);
+    height = static_cast<int>(serverHeight);
+    return true;
+}
+
+// Whether the X server has the drawable larger than the renderer can draw; false when its size
+// cannot be read.
+bool drawableTooLarge(::Display* display, GLXDrawable drawable) {
+    int width = 0;
+    int height = 0;
+    return sizeAtServer(display, drawable, width, height) && tooLargeToDraw(width, height);
 }
 } // namespace
 
@@ -72,6 +81,15 @@ bool clearWithinDrawableWindow(GLbitfield buffers) {
     }
     glClear(buffers);
     return true;
+}
+
+bool currentWindowFitsNow() {
+    ::Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    int width = 0;
+    int height = 0;
+    return display != nullptr && drawable != 0 && sizeAtServer(display, drawable, width, height) &&
+           !tooLargeToDraw(width, height);
 }
 
 void resizeCurrentWindowNow(int width, int height) {

@@ -30,6 +30,10 @@ bool holdDrawingIfTooLarge(int width, int height);
 /// clears.
 bool clearWithinDrawableWindow(GLbitfield buffers);
 
+/// True when the X server has the current window, at this moment, at a size the renderer can
+/// draw; false when it is larger, when its size cannot be read, and without a current window.
+bool currentWindowFitsNow();
+
 /// Gives the current window the size width x height at the X server at once, ahead of GLUT's own
 /// request, which it makes only once every pending event has been handled: a key among those
 /// events (F12) then already finds the new size. Without a current window it does nothing.

@@ -264,4 +264,28 @@ TEST_F(ProgramWindowTest, DrawnWindowStaysDrawableWhileAnotherClientFlipsTheFram
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+// A report of a size too large that the frame has left since (another client gave it back its
+// size while the program was busy with a long frame) asks for nothing, so the frame keeps the
+// size it has: asking for the largest size would undo the other client's. A frame that the
+// server still has too large is brought within the limit, as before.
+TEST_F(ProgramWindowTest, OnlyAFrameStillTooLargeIsAskedForTheLargestSize) {
+    const WindowSize largest = largestDrawableWindow();
+    ASSERT_GT(TOO_WIDE, largest.width);
+    onFrameWindow([] { reshapeWindow(TOO_WIDE, START_HEIGHT); });
+    // Time for a request, had there been one, to reach the server and come back as a reshape.
+    const auto settled = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < settled) {
+        glutMainLoopEvent();
+    }
+    glutSetWindow(drawnWindow());
+    EXPECT_EQ(sizeOf(other, windows.frame).width, START_WIDTH);
+    EXPECT_EQ(winWidth, START_WIDTH);
+    EXPECT_TRUE(clearWithinDrawableWindow(GL_COLOR_BUFFER_BIT)) << "the late report held the drawing";
+
+    XResizeWindow(other, windows.frame, TOO_WIDE, START_HEIGHT);
+    XSync(other, False);
+    EXPECT_TRUE(eventually([&] { return sizeOf(other, windows.frame).width == largest.width; }));
+    glutSetWindow(drawnWindow());
+}
+
 } // namespace
