@@ -22,7 +22,7 @@ sleep 0.5
 program_running || fail "the program ended during the race: $(tail -n 5 "$RUN_DIR/stderr.txt")"
 echo "ok   the program survived $flips flips in $RACE_SECONDS s"
 
-# The program may still be answering the last large sizes it saw with a request for its largest:
+# The race may have ended on the large size, which the program has answered with its largest:
 # the window is given its usual size once more, and the drawn window follows.
 xdotool windowsize "$WID" 800 600
 wait_size 800x600
