@@ -10,6 +10,8 @@
 #include "support/ScratchDir.h"
 
 #include <GL/freeglut.h>
+#include <GL/glx.h>
+#include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
 
@@ -122,12 +124,18 @@ TEST_F(ScreenshotTest, F12GoesOnPastNimbrel9999) {
 }
 
 // While a window larger than the renderer's largest viewport waits for its smaller size, nothing is
-// drawn, and F12 must not draw either. The reshape is given a size only one pixel too wide, so the
-// request back to the largest viewport stays cheap to answer.
+// drawn, and F12 must not draw either. The window is made only one pixel too wide, so the
+// request back to the largest viewport stays cheap to answer; the X server has it at that size,
+// as it has when it reports it (a report that the window has left since asks for nothing).
 TEST_F(ScreenshotTest, F12SavesNothingWhileTheWindowIsTooLargeToDraw) {
     GLint largest[2] = {0, 0};
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, largest);
     ASSERT_GT(largest[0], 0);
+    ::Display* display = glXGetCurrentDisplay();
+    const GLXDrawable window = glXGetCurrentDrawable();
+    ASSERT_NE(display, nullptr);
+    XResizeWindow(display, window, static_cast<unsigned int>(largest[0] + 1), 10);
+    XSync(display, False);
     reshapeWindow(largest[0] + 1, 10);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -141,6 +149,8 @@ TEST_F(ScreenshotTest, F12SavesNothingWhileTheWindowIsTooLargeToDraw) {
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::current_path()));
 
     // Once a size that fits arrives, F12 saves again.
+    XResizeWindow(display, window, WINDOW_WIDTH, WINDOW_HEIGHT);
+    XSync(display, False);
     reshapeWindow(WINDOW_WIDTH, WINDOW_HEIGHT);
     glutReshapeWindow(WINDOW_WIDTH, WINDOW_HEIGHT);
     ::testing::internal::CaptureStdout();
