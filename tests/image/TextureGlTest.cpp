@@ -110,18 +110,19 @@ TEST_F(TextureGl, BmpOf300By200IsScaledOverTheWhole512By256Texture) {
     EXPECT_EQ(texel(255, 511), pixel(199, 299));
 }
 
-struct NonPowerSide {
+// A picture size with the name of its case.
+struct SkySize {
     const char* name;
     int w;
     int h;
 };
 
-void PrintTo(const NonPowerSide& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SkySize& c, std::ostream* os) { *os << c.name; }
 
-class TextureGlScaled : public TextureGl, public ::testing::WithParamInterface<NonPowerSide> {};
+class TextureGlScaled : public TextureGl, public ::testing::WithParamInterface<SkySize> {};
 
 TEST_P(TextureGlScaled, UniformPictureFillsTheTextureWithoutBlack) {
-    const NonPowerSide& c = GetParam();
+    const SkySize& c = GetParam();
     Pixels sky;
     for (int p = 0; p < c.w * c.h; ++p) {
         sky.insert(sky.end(), {90, 160, 230});
@@ -144,11 +145,11 @@ TEST_P(TextureGlScaled, UniformPictureFillsTheTextureWithoutBlack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sides, TextureGlScaled,
-                         ::testing::Values(NonPowerSide{"ThreeByFive", 3, 5},
-                                           NonPowerSide{"FiveByThree", 5, 3},
-                                           NonPowerSide{"WideOnlyRounded", 100, 64},
-                                           NonPowerSide{"ThousandBySevenHundredFifty", 1000, 750}),
-                         [](const ::testing::TestParamInfo<NonPowerSide>& info) {
+                         ::testing::Values(SkySize{"ThreeByFive", 3, 5},
+                                           SkySize{"FiveByThree", 5, 3},
+                                           SkySize{"WideOnlyRounded", 100, 64},
+                                           SkySize{"ThousandBySevenHundredFifty", 1000, 750}),
+                         [](const ::testing::TestParamInfo<SkySize>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -248,18 +249,10 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TextureGlRecorded,
 
 // Pictures that ImageMagick paints, uploaded a band of rows at a time, against the whole picture
 // grown to powers of two by the pixmap and scaled in one piece.
-struct PaintedSky {
-    const char* name;
-    int w;
-    int h;
-};
-
-void PrintTo(const PaintedSky& c, std::ostream* os) { *os << c.name; }
-
-class TextureGlPainted : public TextureGl, public ::testing::WithParamInterface<PaintedSky> {};
+class TextureGlPainted : public TextureGl, public ::testing::WithParamInterface<SkySize> {};
 
 TEST_P(TextureGlPainted, UploadEqualsTheGrownPictureScaledWhole) {
-    const PaintedSky& c = GetParam();
+    const SkySize& c = GetParam();
     const std::string file = dir.path("painted.bmp");
     ASSERT_TRUE(imagetest::run("convert -size " + std::to_string(c.w) + "x" + std::to_string(c.h) +
                                " -seed 7 plasma:fractal -type TrueColor bmp3:" + imagetest::quoted(file)));
@@ -278,8 +271,8 @@ TEST_P(TextureGlPainted, UploadEqualsTheGrownPictureScaledWhole) {
 
 // 1500 x 1100 fills a 2048 x 2048 texture in several bands.
 INSTANTIATE_TEST_SUITE_P(Sizes, TextureGlPainted,
-                         ::testing::Values(PaintedSky{"ThreeByFive", 3, 5}, PaintedSky{"Tall", 640, 1000},
-                                           PaintedSky{"SeveralBands", 1500, 1100}),
+                         ::testing::Values(SkySize{"ThreeByFive", 3, 5}, SkySize{"Tall", 640, 1000},
+                                           SkySize{"SeveralBands", 1500, 1100}),
                          testsupport::ByCaseName());
 
 TEST_F(TextureGl, SizeBelowThePictureScalesThePictureDown) {
