@@ -17,12 +17,14 @@ read_process() {
 
 # True while PID is a process that the script started: its shell's child, or a child's child and
 # so on (a program run under timeout or strace), running or ended and not yet reaped. The same in
-# the script's subshells, whose $$ is still the script's.
+# the script's subshells, whose $$ is still the script's. Leaves PID's own state in OWN_STATE.
 # own_process PID
 own_process() {
     local pid=$1 depth
+    OWN_STATE=""
     for ((depth = 0; depth < 8; ++depth)); do
         read_process "$pid" || return 1
+        [ -n "$OWN_STATE" ] || OWN_STATE=$CHILD_STATE
         [ "$CHILD_PARENT" = "$$" ] && return 0
         [ "$CHILD_PARENT" -gt 1 ] || return 1
         pid=$CHILD_PARENT
@@ -33,7 +35,7 @@ own_process() {
 # True while PID is a process that the script started and that has not ended.
 # running_process PID
 running_process() {
-    read_process "$1" && [ "$CHILD_STATE" != Z ] && own_process "$1"
+    own_process "$1" && [ "$OWN_STATE" != Z ]
 }
 
 # Sends SIGTERM to each PID that is still a process the script started, then waits for those
