@@ -22,6 +22,20 @@ void (*sceneDrawnHook)() = nullptr;
 bool replayHeld = false;
 
 namespace {
+// Whether the drawing now under way stops for a quit that waits, and whether it has stopped.
+bool stopsForQuit = true;
+bool cutShort = false;
+
+bool stopForQuit() {
+    if (stopsForQuit && quitPending()) {
+        cutShort = true;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+namespace {
 // Flat, opaque colour of the planar shadows (red, green, blue, alpha).
 constexpr float SHADOW_COLOR[4] = {0.12f, 0.12f, 0.12f, 1.0f};
 
@@ -94,7 +108,7 @@ void drawShadows(const float* shadowMat) {
     glColor4fv(SHADOW_COLOR);
     glPushMatrix();
     glMultMatrixf(shadowMat);
-    objects.drawShadows(shadowMat, quitPending);
+    objects.drawShadows(shadowMat, stopForQuit);
     if (balloonCasts) {
         balloon.draw();
     }
@@ -105,7 +119,9 @@ void drawShadows(const float* shadowMat) {
 }
 } // namespace
 
-bool drawScene() {
+bool drawScene(bool whole) {
+    stopsForQuit = !whole;
+    cutShort = false;
     // The clear comes first: the window's size for the frame is taken there.
     if (!clearWithinDrawableWindow(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) {
         return false;
@@ -135,7 +151,7 @@ bool drawScene() {
     if (getVersion() > 1) {
         drawShadows(shadowMat);
         // A quit that waits leaves the rest of a long frame undrawn, so that it ends at once.
-        objects.render(quitPending);
+        objects.render(stopForQuit);
     }
     if (getVersion() >= 2) {
         glEnable(GL_BLEND);
@@ -143,6 +159,8 @@ bool drawScene() {
     balloon.render();
     return true;
 }
+
+bool sceneDrawnWhole() { return !cutShort; }
 
 void displayFn() {
     // The window may have grown past what the renderer can draw, even since the last reshape,

@@ -1,5 +1,6 @@
 #include "app/ErrorScreen.h"
 
+#include "app/EndSignals.h"
 #include "app/Input.h"
 #include "app/Overlay.h"
 #include "app/ProgramWindow.h"
@@ -90,6 +91,8 @@ void showUntilDismissed() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glutPostWindowRedisplay(drawnWindow());
     while (!dismissed) {
+        // A recording or a replay catches Ctrl-C and kill to end between frames; here none end.
+        endOnCaughtSignal();
         glutMainLoopEvent();
         std::this_thread::sleep_for(std::chrono::milliseconds(EVENT_WAIT_MS));
     }

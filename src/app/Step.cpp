@@ -1,6 +1,7 @@
 #include "app/Step.h"
 
 #include "app/FrameHistory.h"
+#include "app/Notices.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/SessionFormat.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr double FIRST_SINGLE_STEP = 1.0 / 60.0;
 
 long long framesStepped = 0;
+double fallenFor = -1.0;
 double lastMeasuredStep = FIRST_SINGLE_STEP;
 FrameHistory history;
 
@@ -81,9 +83,32 @@ std::string stateBytes(const FrameState& state) {
     out.add(state.speedupFactor);
     out.add(static_cast<long long>(state.isPaused));
     out.add(state.frameNumber);
+    // Only a balloon below the board adds its time there, so a state that was never below gives
+    // the bytes of recordings made before the rule.
+    if (state.fallenFor >= 0.0) {
+        out.add(state.fallenFor);
+    }
     return out.bytes;
 }
+// Below the board and falling, nothing can bring the balloon back: it is put back at its start
+// once it has fallen for FALL_RESPAWN_SECONDS of simulated time (simulated, so that the speed
+// factor shortens the wait as it shortens the fall). True when it was put back.
+bool fallenThrough(double simulated) {
+    const bool below = balloon.position.z + balloon.radius < world.ground.lo.z && balloon.velocity.z < 0.0;
+    if (!fallRespawnRule || !below) {
+        fallenFor = -1.0;
+        return false;
+    }
+    fallenFor = fallenFor < 0.0 ? 0.0 : fallenFor + simulated;
+    if (fallenFor < FALL_RESPAWN_SECONDS) {
+        return false;
+    }
+    fallenFor = -1.0;
+    return true;
+}
 } // namespace
+
+bool fallRespawnRule = true;
 
 int subStepCount(double speedup) {
     // The factor is at most MAX_SPEEDUP, so the count fits an int; NaN gives one step.
@@ -101,6 +126,7 @@ FrameState captureFrameState() {
     state.isPaused = isPaused;
     state.overlayShown = overlayShown;
     state.frameNumber = framesStepped;
+    state.fallenFor = fallenFor;
     return state;
 }
 
@@ -114,6 +140,7 @@ void restoreFrameState(const FrameState& state) {
     isPaused = state.isPaused;
     overlayShown = state.overlayShown;
     framesStepped = state.frameNumber;
+    fallenFor = state.fallenFor;
 }
 
 bool sameFrameState(const FrameState& a, const FrameState& b) {
@@ -128,15 +155,21 @@ std::uint32_t frameStateChecksum(const FrameState& state) {
 void stepScene(double measuredStep) {
     lastMeasuredStep = measuredStep;
     const double dt = measuredStep > MAX_TIME_STEP ? MAX_TIME_STEP : measuredStep;
+    bool fell = false;
     if (!isPaused) {
         history.push(captureFrameState());
         simulate(dt);
         ++framesStepped;
+        fell = fallenThrough(dt * speedupFactor);
     }
     // A balloon that has left the sky box (pushed far away, or fallen through a gap) or is caught
     // inside the solid board would never come back into view: it starts over.
-    if (!insideSky(balloon.position) || insideSolidBoard(balloon.position)) {
+    if (fell || !insideSky(balloon.position) || insideSolidBoard(balloon.position)) {
         respawnBalloon();
+        fallenFor = -1.0;
+    }
+    if (fell) {
+        postNotice(FELL_THROUGH_NOTICE);
     }
 
     // The camera orbits the point where the balloon would rest on the ground below it.

@@ -32,6 +32,8 @@ void resetSettings() {
     framesDirName.clear();
     exitAtEnd = false;
     guiErrors = false;
+    resetReplayPace();
+    fallRespawnRule = true;
 }
 
 } // namespace
