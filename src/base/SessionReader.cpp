@@ -175,8 +175,8 @@ class RecordParser {
 public:
     explicit RecordParser(SessionRecording& recording) : out(recording) {}
 
-    /// Set once a frame holds more than SESSION_MAX_FRAME_EVENTS events.
-    bool tooManyEvents = false;
+    /// The frame (from 1) found to hold more than SESSION_MAX_FRAME_EVENTS events; 0 while none.
+    std::uint64_t tooManyEventsAt = 0;
 
     bool parse(const std::string& payload) {
         Cursor in(payload.data(), payload.size());
@@ -205,7 +205,7 @@ private:
                 *fields[i] = static_cast<int>(in.u32());
             }
             if (out.events.size() - eventsUsed >= SESSION_MAX_FRAME_EVENTS) {
-                tooManyEvents = true;
+                tooManyEventsAt = out.frames.size() + 1;
                 return false;
             }
             out.events.push_back(event);
@@ -308,10 +308,12 @@ SessionReadResult readFrom(ByteSource& source, SessionRecording& out) {
         // Only the frames of whole, sound blocks count.
         out.frames.resize(wholeFrames);
         const bool cut = read == BlockRead::Short && !out.closed;
-        result.status = parser.tooManyEvents ? SessionStatus::TooManyEvents
-                        : cut                ? SessionStatus::EndsEarly
-                                             : SessionStatus::Damaged;
-        result.frame = cut ? wholeFrames : wholeFrames + 1;
+        result.status = parser.tooManyEventsAt != 0 ? SessionStatus::TooManyEvents
+                        : cut                       ? SessionStatus::EndsEarly
+                                                    : SessionStatus::Damaged;
+        result.frame = parser.tooManyEventsAt != 0 ? parser.tooManyEventsAt
+                       : cut                       ? wholeFrames
+                                                   : wholeFrames + 1;
         return result;
     }
     result.status = out.closed ? SessionStatus::Complete : SessionStatus::EndsEarly;

@@ -20,6 +20,8 @@ the program's reader, for the whole-program tests of recording and replay.
     session_file.py frames-at FILE RATE          how many frames --frames saves at RATE a second:
                                                  every k from 1 with k / RATE at or before the
                                                  recorded time
+    session_file.py frames-before FILE RATE K    how many of them come before frame K's time: every
+                                                 k from 1 with k / RATE before the end of frame K
 """
 
 import struct
@@ -174,6 +176,13 @@ def main():
     elif command == "frames-at":
         rate, total, k = int(sys.argv[3]), sum_steps(data), 0
         while (k + 1) / rate <= total:
+            k += 1
+        print(k)
+    elif command == "frames-before":
+        rate, frame, total, k = int(sys.argv[3]), int(sys.argv[4]), 0.0, 0
+        for step in steps(data)[:frame]:
+            total += step
+        while (k + 1) / rate < total:
             k += 1
         print(k)
     elif command == "set-text":
