@@ -155,7 +155,7 @@ echo "ok   a planted symlink, hard link, file or FIFO stops the replay, written 
 
 # --- Ctrl-C and kill while frames are saved leave whole frames -------------------------------------
 # Whether a PNG file is whole: its last chunk is IEND.
-png_whole() { [ "$(tail -c 8 "$1" | od -An -c | tr -d ' ')" = 'IEND\256B`\202' ]; }
+png_whole() { [ "$(tail -c 8 "$1" | od -An -tx1 | tr -d ' \n')" = 49454e44ae426082 ]; }
 for signal in INT TERM HUP; do
     REPLAY_DIR=$(make_workdir "signal-$signal")
     cp "$rec/run.nrec" "$REPLAY_DIR/"
