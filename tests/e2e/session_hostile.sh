@@ -213,3 +213,28 @@ kill -TERM "$(program_pid)"
 wait_exit 20
 [ "$EXIT_STATUS" -eq 143 ] || fail "SIGTERM ended the error screen with status $EXIT_STATUS"
 echo "ok   SIGTERM ends the error screen of a recording with status 143"
+
+# --- a frame saved with a quit waiting behind it is saved whole ----------------------------------
+# Ten thousand red obstacles take long to draw, and q cuts a drawing short; F12 just before q
+# must still save every obstacle: as many red pixels as F12 alone saves of the same still scene.
+awk 'BEGIN { state = 4711; print 10000
+    for (i = 0; i < 10000; i++) {
+        for (k = 0; k < 4; k++) { state = (state * 16807) % 2147483647; v[k] = state / 2147483647 }
+        printf "SPHERE %d %.1f %.1f %.1f %.1f 0 1 0 0\n", 360 * v[0], -2400 + 4800 * v[1], -2400 + 4800 * v[2],
+               1500 * v[3], 40 + 60 * v[3]
+    } }' >"$E2E_TMP/red.txt"
+dir=$(OBJECTS="$E2E_TMP/red.txt" make_workdir red)
+start_program "$dir" -geometry 320x240
+find_window
+sleep 3
+[ "$(save_frame)" = "$dir/nimbrel-0001.png" ] || fail "F12 alone saved nothing"
+send_keys F12 q
+wait_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "F12 then q ended with status $EXIT_STATUS"
+grep -qx 'Saved nimbrel-0002.png' "$dir/stdout.txt" || fail "F12 just before q saved nothing"
+red() { convert "$1" -fuzz 35% -fill white -opaque red -fill black +opaque white -format '%[fx:mean]' info:; }
+alone=$(red "$dir/nimbrel-0001.png")
+before_q=$(red "$dir/nimbrel-0002.png")
+awk -v a="$alone" -v b="$before_q" 'BEGIN { exit !(a > 0.05 && b >= a - 0.02) }' ||
+    fail "F12 before q saved $before_q of the picture red, F12 alone $alone: a frame cut short"
+echo "ok   F12 just before q saves the whole frame: $before_q of it red, as $alone alone"
