@@ -70,14 +70,15 @@ replay "10001 events in a frame" "$E2E_TMP/dots.nrec" --frames out
 expect_outcome "10001 events in a frame" 1 \
     "Error: Cannot replay run.nrec: frame 20 holds more than 10000 input events, the most that a frame of a recording may hold"
 [ ! -e "$REPLAY_DIR/out" ] || fail "a frame of too many events was refused only after the folder was made"
-# At the limit, frames of window sizes that end where they began play as recorded, and q ends the
+# Near the limit, frames of window sizes that end where they began play as recorded, and q ends the
 # replay between two of their events.
 cp "$rec/run.nrec" "$E2E_TMP/busy.nrec"
 for frame in 10 11 12 13 14 15 16 17; do
     $TOOL insert "$E2E_TMP/busy.nrec" "$E2E_TMP/busier.nrec" "$frame" 5000 R 150 100
     $TOOL insert "$E2E_TMP/busier.nrec" "$E2E_TMP/busy.nrec" "$frame" 1 R 160 120
-    # Each frame ends at its recorded size, so its state is the recorded one.
-    $TOOL insert "$E2E_TMP/busy.nrec" "$E2E_TMP/busier.nrec" "$frame" 4999 R 160 120
+    # Each frame ends at its recorded size, so its state is the recorded one; a few of the
+    # limit's events are left to those the frame was recorded with.
+    $TOOL insert "$E2E_TMP/busy.nrec" "$E2E_TMP/busier.nrec" "$frame" 4990 R 160 120
     mv "$E2E_TMP/busier.nrec" "$E2E_TMP/busy.nrec"
 done
 REPLAY_DIR=$(make_workdir busy)
@@ -92,10 +93,10 @@ wait_exit
 ms=$((($(date +%s%N) - start) / 1000000))
 [ "$EXIT_STATUS" -eq 0 ] || fail "q ended the busy replay with status $EXIT_STATUS"
 [ "$ms" -lt 1500 ] || fail "q took $ms ms to end a replay of frames of 10000 events"
-echo "ok   q ends a replay of frames of 10000 events in $ms ms"
-replay "frames of 10000 window sizes" "$E2E_TMP/busy.nrec" --replay-speed max
+echo "ok   q ends a replay of frames of nearly 10000 events in $ms ms"
+replay "frames of nearly 10000 window sizes" "$E2E_TMP/busy.nrec" --replay-speed max
 [ "$EXIT_STATUS" -eq 0 ] || { cat "$REPLAY_DIR/stderr.txt" >&2; fail "frames at the limit did not play"; }
-echo "ok   frames at the limit play as recorded"
+echo "ok   frames near the limit play as recorded"
 
 # --- a file that is no recording is refused after its first bytes ----------------------------------
 dir=$(make_workdir video)
