@@ -5,7 +5,7 @@
 // factor, which runs the simulation as a thousand sub-steps.
 
 #include "app/FrameLoop.h"
-#include "app/Input.h"
+#include "app/input/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "app/Step.h"

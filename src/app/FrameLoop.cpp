@@ -1,9 +1,9 @@
 #include "app/FrameLoop.h"
 
-#include "app/ProgramWindow.h"
+#include "app/window/ProgramWindow.h"
 #include "app/Settings.h"
 #include "app/Step.h"
-#include "app/WindowIdentity.h"
+#include "app/window/WindowIdentity.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>

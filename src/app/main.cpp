@@ -1,12 +1,12 @@
 // Nimbrel: set up the window, read the options, initialise the scene and run the main loop.
 
-#include "app/Display.h"
-#include "app/ErrorScreen.h"
+#include "app/ui/Display.h"
+#include "app/window/ErrorScreen.h"
 #include "app/FrameLoop.h"
-#include "app/Input.h"
-#include "app/ProgramWindow.h"
+#include "app/input/Input.h"
+#include "app/window/ProgramWindow.h"
 #include "app/Scene.h"
-#include "app/Session.h"
+#include "app/session/Session.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
 

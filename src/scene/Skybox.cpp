@@ -2,7 +2,7 @@
 
 #include "base/DataFiles.h"
 #include "base/Utilities.h"
-#include "scene/DisplayLists.h"
+#include "draw/DisplayLists.h"
 
 #include <GL/gl.h>
 

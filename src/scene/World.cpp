@@ -1,7 +1,7 @@
 #include "scene/World.h"
 
-#include "scene/DisplayLists.h"
-#include "scene/ViewVolume.h"
+#include "draw/DisplayLists.h"
+#include "draw/ViewVolume.h"
 
 #include <GL/freeglut.h>
 

@@ -5,7 +5,7 @@
 #include "math/Sphere.h"
 #include "scene/World.h"
 #include "sim/Objects.h"
-#include "sim/Shapes.h"
+#include "draw/Shapes.h"
 
 #include <GL/freeglut.h>
 

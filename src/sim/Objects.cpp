@@ -3,9 +3,9 @@
 #include "base/Escape.h"
 #include "base/Files.h"
 #include "base/Utilities.h"
-#include "scene/ViewVolume.h"
-#include "sim/OcclusionGrid.h"
-#include "sim/Shapes.h"
+#include "draw/ViewVolume.h"
+#include "draw/OcclusionGrid.h"
+#include "draw/Shapes.h"
 
 #include <GL/gl.h>
 

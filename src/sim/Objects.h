@@ -4,8 +4,8 @@
 #include "math/RGBAcolor.h"
 #include "math/Sphere.h"
 #include "math/Vector3d.h"
-#include "sim/ShadowOutline.h"
-#include "sim/Shapes.h"
+#include "draw/ShadowOutline.h"
+#include "draw/Shapes.h"
 
 #include <array>
 #include <chrono>

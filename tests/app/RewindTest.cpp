@@ -4,7 +4,7 @@
 
 #include "app/FrameHistory.h"
 #include "app/FrameLoop.h"
-#include "app/Input.h"
+#include "app/input/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "app/Step.h"

@@ -1,4 +1,4 @@
-#include "app/Overlay.h"
+#include "app/ui/Overlay.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
 #include "support/Argv.h"

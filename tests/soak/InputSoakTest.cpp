@@ -2,9 +2,9 @@
 // input for many frames, drawing now and then, and checks that the balloon's and the camera's
 // state stays finite and that the drawing raises no OpenGL error.
 
-#include "app/Display.h"
+#include "app/ui/Display.h"
 #include "app/FrameLoop.h"
-#include "app/Input.h"
+#include "app/input/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"

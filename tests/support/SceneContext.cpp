@@ -1,7 +1,7 @@
 #include "support/SceneContext.h"
 
 #include "app/FrameLoop.h"
-#include "app/Input.h"
+#include "app/input/Input.h"
 #include "app/Step.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
