@@ -128,6 +128,7 @@ void fullWindowQuad() {
 } // namespace
 
 int main(int argc, char** argv) {
+    bindStepScene(sceneGlobals());
     glutInit(&argc, argv);
     std::string dumpPrefix;
     int timedFrames = 0;

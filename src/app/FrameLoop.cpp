@@ -2,7 +2,7 @@
 
 #include "app/window/ProgramWindow.h"
 #include "app/Settings.h"
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "app/window/WindowIdentity.h"
 #include "base/Utilities.h"
 

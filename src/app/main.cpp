@@ -48,6 +48,8 @@ void registerCallbacks() {
 
 int main(int argc, char** argv) {
     setVersion(3);
+    // The frame step works on the program's scene: the four globals, bound here once.
+    bindStepScene(sceneGlobals());
     // Help and the version line need no window, nor a display to put one on.
     if (answerInfoOption(argc, argv)) {
         return 0;

@@ -6,6 +6,7 @@
 #include "math/Vector3d.h"
 #include "draw/ShadowOutline.h"
 #include "draw/Shapes.h"
+#include "sim/ObjectsFile.h"
 
 #include <array>
 #include <chrono>
@@ -15,14 +16,8 @@
 
 class ViewVolume;
 
-/// Most records an objects file may hold: about as many obstacles as this program still draws at
-/// an interactive rate on a software renderer.
-constexpr int MAX_OBJECTS = 10000;
-
 /// Milliseconds a frame may spend making shadow outlines.
 constexpr double OUTLINE_BUDGET_MS = 4.0;
-
-enum ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
 
 class Object {
 public:

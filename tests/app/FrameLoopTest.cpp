@@ -2,7 +2,7 @@
 #include "app/input/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "base/Utilities.h"
 #include "SceneSetup.h"
 #include "support/GlContext.h"

@@ -4,7 +4,7 @@
 
 #include "app/input/Input.h"
 #include "app/Scene.h"
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "base/Utilities.h"
 #include "SoakChecks.h"
 #include "math/Vector3d.h"

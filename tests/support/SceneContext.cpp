@@ -2,7 +2,7 @@
 
 #include "app/FrameLoop.h"
 #include "app/input/Input.h"
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
@@ -38,6 +38,7 @@ void resetSettings() {
 
 void resetGlobals() {
     resetSettings();
+    bindStepScene(sceneGlobals());
     setVersion(3);
     balloon = Balloon(50.0, BALLOON_START);
     // After the balloon and the window size: the start camera is built around them.

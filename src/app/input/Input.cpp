@@ -6,7 +6,7 @@
 #include "app/ui/Screenshot.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "app/window/WindowLimit.h"
 #include "base/Utilities.h"
 

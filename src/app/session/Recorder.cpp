@@ -2,7 +2,7 @@
 
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "base/SessionWriter.h"
 #include "base/Utilities.h"
 

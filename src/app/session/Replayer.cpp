@@ -8,7 +8,7 @@
 #include "app/Scene.h"
 #include "app/ui/Screenshot.h"
 #include "app/Settings.h"
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "base/Files.h"
 #include "base/SessionReader.h"
 #include "base/Utilities.h"

@@ -3,7 +3,7 @@
 #include "app/ui/Overlay.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "base/Utilities.h"
 #include "app/SceneSetup.h"
 #include "support/GlContext.h"

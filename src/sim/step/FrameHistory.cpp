@@ -1,4 +1,4 @@
-#include "app/FrameHistory.h"
+#include "sim/step/FrameHistory.h"
 
 void FrameHistory::push(const FrameState& state) {
     if (ring.empty()) {

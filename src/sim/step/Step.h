@@ -7,6 +7,27 @@
 
 #include <cstdint>
 
+class World;
+class ObjectSet;
+
+/// What the frame step works on: the scene and the three values of the viewer's that the step
+/// reads and a frame state holds (the speed factor, the pause and the help overlay). The program
+/// binds its globals once, at start-up (bindStepScene); every pointer must be set.
+struct StepScene {
+    World* world = nullptr;
+    Balloon* balloon = nullptr;
+    ObjectSet* objects = nullptr;
+    Camera* camera = nullptr;
+    double* speedupFactor = nullptr;
+    bool* isPaused = nullptr;
+    bool* overlayShown = nullptr;
+};
+
+/// Hands the step the scene it works on from now on.
+void bindStepScene(const StepScene& scene);
+/// The scene the step works on; fatal when none has been bound.
+const StepScene& steppedScene();
+
 /// Longest step handed to the simulation, in seconds; a longer frame is cut to it.
 constexpr double MAX_TIME_STEP = 0.1;
 
@@ -30,9 +51,9 @@ struct FrameState {
     long long frameNumber = 0;
 };
 
-/// The frame state as the globals hold it now.
+/// The frame state as the bound scene holds it now.
 FrameState captureFrameState();
-/// Puts a captured state back into the globals.
+/// Puts a captured state back into the bound scene.
 void restoreFrameState(const FrameState& state);
 /// Whether two states are the same bit for bit (a NaN equals the same NaN).
 bool sameFrameState(const FrameState& a, const FrameState& b);

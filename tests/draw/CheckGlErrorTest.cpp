@@ -1,4 +1,4 @@
-#include "base/Utilities.h"
+#include "draw/GlErrors.h"
 
 #include "support/GlContext.h"
 

@@ -1,10 +1,9 @@
-#include "app/Step.h"
+#include "sim/step/Step.h"
 
-#include "app/FrameHistory.h"
-#include "app/Scene.h"
-#include "app/Settings.h"
 #include "base/SessionFormat.h"
 #include "base/Utilities.h"
+#include "sim/step/FrameHistory.h"
+#include "sim/step/Rules.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,15 +15,18 @@ constexpr double FIRST_SINGLE_STEP = 1.0 / 60.0;
 long long framesStepped = 0;
 double lastMeasuredStep = FIRST_SINGLE_STEP;
 FrameHistory history;
+StepScene bound;
 
 // Collisions are resolved before the balloon moves. The speed factor stretches the step that the
 // simulation sees, not the measured one; above 1 the stretched step is cut into sub-steps no
 // longer than the measured one, so that a fast animation is as stable as a normal one.
-void simulate(double dt) {
+void simulate(const StepScene& scene, double dt) {
+    const double speedupFactor = *scene.speedupFactor;
     const int n = subStepCount(speedupFactor);
     const double subStep = dt * speedupFactor / n;
+    Balloon& balloon = *scene.balloon;
     for (int i = 0; i < n; ++i) {
-        balloon.processCollision(world, objects);
+        balloon.processCollision(*scene.world, *scene.objects);
         balloon.updateState(subStep);
     }
 }
@@ -85,34 +87,47 @@ std::string stateBytes(const FrameState& state) {
 }
 } // namespace
 
+void bindStepScene(const StepScene& scene) { bound = scene; }
+
+const StepScene& steppedScene() {
+    if (bound.world == nullptr || bound.balloon == nullptr || bound.objects == nullptr ||
+        bound.camera == nullptr || bound.speedupFactor == nullptr || bound.isPaused == nullptr ||
+        bound.overlayShown == nullptr) {
+        error("Internal error: the frame step has no scene", true);
+    }
+    return bound;
+}
+
 int subStepCount(double speedup) {
     // The factor is at most MAX_SPEEDUP, so the count fits an int; NaN gives one step.
     return speedup > 1.0 ? static_cast<int>(std::ceil(speedup)) : 1;
 }
 
 FrameState captureFrameState() {
+    const StepScene& scene = steppedScene();
     FrameState state;
-    state.balloon = balloon;
-    state.camera = camera;
+    state.balloon = *scene.balloon;
+    state.camera = *scene.camera;
     state.zoomInCount = Camera::zoomInCount;
     state.zoomOutCount = Camera::zoomOutCount;
     state.version = getVersion();
-    state.speedupFactor = speedupFactor;
-    state.isPaused = isPaused;
-    state.overlayShown = overlayShown;
+    state.speedupFactor = *scene.speedupFactor;
+    state.isPaused = *scene.isPaused;
+    state.overlayShown = *scene.overlayShown;
     state.frameNumber = framesStepped;
     return state;
 }
 
 void restoreFrameState(const FrameState& state) {
-    balloon = state.balloon;
-    camera = state.camera;
+    const StepScene& scene = steppedScene();
+    *scene.balloon = state.balloon;
+    *scene.camera = state.camera;
     Camera::zoomInCount = state.zoomInCount;
     Camera::zoomOutCount = state.zoomOutCount;
     setVersion(state.version);
-    speedupFactor = state.speedupFactor;
-    isPaused = state.isPaused;
-    overlayShown = state.overlayShown;
+    *scene.speedupFactor = state.speedupFactor;
+    *scene.isPaused = state.isPaused;
+    *scene.overlayShown = state.overlayShown;
     framesStepped = state.frameNumber;
 }
 
@@ -126,24 +141,26 @@ std::uint32_t frameStateChecksum(const FrameState& state) {
 }
 
 void stepScene(double measuredStep) {
+    const StepScene& scene = steppedScene();
+    Balloon& balloon = *scene.balloon;
     lastMeasuredStep = measuredStep;
     const double dt = measuredStep > MAX_TIME_STEP ? MAX_TIME_STEP : measuredStep;
-    if (!isPaused) {
+    if (!*scene.isPaused) {
         history.push(captureFrameState());
-        simulate(dt);
+        simulate(scene, dt);
         ++framesStepped;
     }
     // A balloon that has left the sky box (pushed far away, or fallen through a gap) or is caught
     // inside the solid board would never come back into view: it starts over.
-    if (!insideSky(balloon.position) || insideSolidBoard(balloon.position)) {
-        respawnBalloon();
+    if (!insideSky(*scene.world, balloon.position) || insideSolidBoard(*scene.world, balloon.position)) {
+        respawnBalloon(balloon);
     }
 
     // The camera orbits the point where the balloon would rest on the ground below it.
     Vector3d orbitCenter = balloon.position;
     orbitCenter.z = balloon.radius;
-    camera.setTarget(balloon.position, orbitCenter);
-    camera.updateEye(dt);
+    scene.camera->setTarget(balloon.position, orbitCenter);
+    scene.camera->updateEye(dt);
 }
 
 long long frameNumber() { return framesStepped; }
@@ -151,6 +168,7 @@ long long frameNumber() { return framesStepped; }
 double singleStep() { return lastMeasuredStep; }
 
 void stepOneFrame() {
+    bool& isPaused = *steppedScene().isPaused;
     const bool paused = isPaused;
     isPaused = false;
     stepScene(lastMeasuredStep);
@@ -163,8 +181,9 @@ bool stepBackOneFrame() {
         return false;
     }
     // Pausing and the help text are the viewer's, not the frame's: going back keeps them.
-    earlier.isPaused = isPaused;
-    earlier.overlayShown = overlayShown;
+    const StepScene& scene = steppedScene();
+    earlier.isPaused = *scene.isPaused;
+    earlier.overlayShown = *scene.overlayShown;
     restoreFrameState(earlier);
     return true;
 }

@@ -2,7 +2,7 @@
 // The captured states of the last frames, newest on top, in a ring of fixed size: what "," steps
 // back through.
 
-#include "app/Step.h"
+#include "sim/step/Step.h"
 
 #include <vector>
 
