@@ -34,6 +34,21 @@ Camera startCamera() {
     return start;
 }
 
+void initScene() {
+    // The obstacles are read in every version, so a missing file stops every version alike.
+    objects.readObjects(objectsFilePath());
+    camera = startCamera();
+}
+
+void setViewSize(int width, int height) {
+    winWidth = width;
+    winHeight = height;
+    // A window of no height (minimised on some systems) has no aspect ratio: keep the last one.
+    if (height > 0) {
+        camera.aspect = static_cast<float>(width) / static_cast<float>(height);
+    }
+}
+
 void init() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glEnable(GL_NORMALIZE);
@@ -42,11 +57,8 @@ void init() {
     glShadeModel(GL_SMOOTH);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
-    // The obstacles are read in every version, so a missing file stops every version alike.
-    objects.readObjects(objectsFilePath());
+    initScene();
     world.initializeLighting();
-
-    camera = startCamera();
 
     if (doSkyBox) {
         world.skyBoxEnableSingle();

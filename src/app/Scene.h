@@ -40,5 +40,10 @@ std::string objectsFilePath();
 /// The sky image that init loads: the BMP of textureSkyBoxName where it is found.
 std::string skyImagePath();
 
+/// The scene's own set-up, which needs no window: the obstacles read, the start camera built.
+void initScene();
 /// One-time set-up once the window exists: OpenGL state, obstacles, lights, camera, sky texture.
 void init();
+/// The size of the view the scene is drawn in: the window's size in the settings and the
+/// camera's aspect ratio, kept as it was for a size of no height.
+void setViewSize(int width, int height);

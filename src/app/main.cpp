@@ -6,6 +6,7 @@
 #include "app/input/Input.h"
 #include "app/window/ProgramWindow.h"
 #include "app/Scene.h"
+#include "app/session/Replayer.h"
 #include "app/session/Session.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
@@ -44,6 +45,21 @@ void registerCallbacks() {
     registerWindowCallbacks(reshapeWindow, sessionReshapeFn, displayFn, input);
     glutIdleFunc(sessionIdleFn);
 }
+// --replay FILE --check: the recording read and refused as a replay refuses it, the scene set
+// up without GL, every frame stepped and compared.
+[[noreturn]] void checkRecording(int argc, char** argv) {
+    getArgs(argc, argv);
+    if (replayFileName.empty()) {
+        error("--check works only with --replay", true);
+    }
+    if (!framesDirName.empty()) {
+        error("--frames does not work with --check: no frame is drawn; ignored", false);
+        framesDirName.clear();
+    }
+    prepareSession();
+    initScene();
+    replayer::check();
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +69,10 @@ int main(int argc, char** argv) {
     // Help and the version line need no window, nor a display to put one on.
     if (answerInfoOption(argc, argv)) {
         return 0;
+    }
+    // A check of a recording steps it with no window and no display: GLUT is never started.
+    if (checkOptionGiven(argc, argv)) {
+        checkRecording(argc, argv);
     }
     // The start window is asked for before GLUT reads the command line, so that its -geometry
     // option can replace it; the window's size is then whatever GLUT settled on.

@@ -159,13 +159,8 @@ void reshapeWindow(int width, int height) {
 }
 
 void reshapeDrawnWindow(int width, int height) {
-    winWidth = width;
-    winHeight = height;
+    setViewSize(width, height);
     glViewport(0, 0, width, height);
-    // A window of no height (minimised on some systems) has no aspect ratio: keep the last one.
-    if (height > 0) {
-        camera.aspect = static_cast<float>(width) / static_cast<float>(height);
-    }
 }
 
 void toggleFullScreen() {

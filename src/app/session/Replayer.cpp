@@ -27,6 +27,8 @@ namespace {
 SessionRecording recording;
 SessionReadResult readResult;
 bool replaying = false;
+// Checking with no window: nothing is asked of the window system.
+bool windowless = false;
 bool paused = false;
 bool over = false;
 std::size_t nextFrame = 0;
@@ -83,8 +85,9 @@ void checkStamp(const FileStamp& recorded, const std::string& path, const char* 
 void applyEvent(const SessionEvent& e) {
     switch (e.kind) {
     case SessionRecord::Key:
-        // Quitting is never recorded; a file that holds it anyway does not end the replay.
-        if (!isQuitKey(static_cast<unsigned char>(e.a))) {
+        // Quitting is never recorded; a file that holds it anyway does not end the replay. Full
+        // screen changes only the window, which a check has not.
+        if (!isQuitKey(static_cast<unsigned char>(e.a)) && !(windowless && e.a == 'f')) {
             keyboardFn(static_cast<unsigned char>(e.a), e.b, e.c);
         }
         break;
@@ -99,6 +102,10 @@ void applyEvent(const SessionEvent& e) {
     case SessionRecord::Mouse: mouseFn(e.a, e.b, e.c, e.d); break;
     case SessionRecord::Motion: mouseMotionFn(e.a, e.b); break;
     case SessionRecord::Reshape:
+        if (windowless) {
+            setViewSize(e.a, e.b);
+            break;
+        }
         reshapeDrawnWindow(e.a, e.b);
         // The window follows the recorded size, unless full screen decides it.
         if (!doFullScreen && e.a > 0 && e.b > 0 &&
@@ -139,6 +146,26 @@ void finish() {
     }
 }
 
+// Steps the next recorded frame: its events, its step, the check of its checksum.
+void playFrame() {
+    const SessionFrame& frame = recording.frames[nextFrame];
+    for (std::uint32_t i = 0; i < frame.eventCount; ++i) {
+        applyEvent(recording.events[frame.firstEvent + i]);
+    }
+    recordedStep = frame.step;
+    if (windowless) {
+        stepScene(recordedStep);
+    } else {
+        update();
+    }
+    ++nextFrame;
+    if (frame.hasChecksum && frameStateChecksum(captureFrameState()) != frame.checksum) {
+        refuse("Replay diverged at frame " + std::to_string(nextFrame));
+    }
+}
+
+void noRedisplay() {}
+
 void waitAWhile() { std::this_thread::sleep_for(std::chrono::milliseconds(WAITING_SLEEP_MS)); }
 } // namespace
 
@@ -162,7 +189,9 @@ void prepare(const std::string& fileName) {
     setVersion(header.versionMode);
     winWidth = header.windowWidth;
     winHeight = header.windowHeight;
-    glutInitWindowSize(winWidth, winHeight);
+    if (!checkReplay) {
+        glutInitWindowSize(winWidth, winHeight);
+    }
     replaying = true;
 }
 
@@ -188,19 +217,20 @@ void idle() {
         finish();
         return;
     }
-    const SessionFrame& frame = recording.frames[nextFrame];
-    for (std::uint32_t i = 0; i < frame.eventCount; ++i) {
-        applyEvent(recording.events[frame.firstEvent + i]);
-    }
-    recordedStep = frame.step;
-    update();
-    ++nextFrame;
-    if (frame.hasChecksum && frameStateChecksum(captureFrameState()) != frame.checksum) {
-        refuse("Replay diverged at frame " + std::to_string(nextFrame));
-    }
+    playFrame();
     if (!framesDirName.empty()) {
         unsavedFrame = static_cast<long long>(nextFrame);
     }
+}
+
+void check() {
+    windowless = true;
+    postRedisplay = noRedisplay;
+    while (nextFrame < recording.frames.size()) {
+        playFrame();
+    }
+    finish();
+    std::exit(0);
 }
 
 void liveKey(unsigned char key, int x, int y) {

@@ -23,6 +23,11 @@ void start();
 /// ("Replay diverged at frame K") and the saving of the frame; at the end "Replayed N frames",
 /// or "Recording ends after K frames" for a file cut short.
 void idle();
+/// Checks the prepared recording with no window: each frame's events go to the handlers that
+/// change the scene (full screen and the window's size requests left out), each step is taken
+/// straight from the file and each checksum compared, as fast as the step runs. Ends the program:
+/// "Replayed N frames" and status 0, or as a replay ends on a diverged or cut recording (status 1).
+[[noreturn]] void check();
 /// Live keys while replaying: q and Escape quit, h shows or hides the help, space pauses the
 /// replay; every other key is ignored.
 void liveKey(unsigned char key, int x, int y);
