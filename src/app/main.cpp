@@ -10,6 +10,7 @@
 #include "app/session/Session.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
+#include "draw/DisplayLists.h"
 
 #include <GL/freeglut.h>
 
@@ -43,6 +44,8 @@ void registerCallbacks() {
     input.mouse = sessionMouseFn;
     input.motion = sessionMotionFn;
     registerWindowCallbacks(reshapeWindow, sessionReshapeFn, displayFn, input);
+    // The close button takes the drawn window, current then, with its display lists and texture.
+    glutCloseFunc(DrawingObjects::releaseAll);
     glutIdleFunc(sessionIdleFn);
 }
 // --replay FILE --check: the recording read and refused as a replay refuses it, the scene set

@@ -125,16 +125,7 @@ void beginPositionCapture() {
     }
     // Texture coordinates come out only where a unit really textures: a complete texture of one
     // texel, made once, is bound for the read back.
-    static GLuint texel = 0;
-    if (texel == 0) {
-        constexpr unsigned char WHITE[4] = {255, 255, 255, 255};
-        glGenTextures(1, &texel);
-        glBindTexture(GL_TEXTURE_2D, texel);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, WHITE);
-    }
-    glBindTexture(GL_TEXTURE_2D, texel);
+    glBindTexture(GL_TEXTURE_2D, DrawingObjects::helperTexture());
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);

@@ -80,20 +80,26 @@ void World::render() const {
     glEnable(GL_CULL_FACE);
 }
 
-void World::render(const Vector3d& eye) const {
+void World::render(const Vector3d& eye) const { render(eye, ViewVolume::current()); }
+
+void World::render(const Vector3d& eye, const ViewVolume& view) const {
     if (!holdsBoardAndEye(eye)) {
-        render();
+        renderSky(false);
+        renderGround(view);
+        glEnable(GL_CULL_FACE);
         return;
     }
     // With the eye and the board inside the sky, every ray meets the board before the sky's face,
     // so the sky drawn after the board and tested against its depth fills only the pixels the
     // board leaves free: the same picture without shading the sky behind the board.
-    renderGround();
+    renderGround(view);
     renderSky(true);
     glEnable(GL_CULL_FACE);
 }
 
-void World::renderGround() const {
+void World::renderGround() const { renderGround(ViewVolume::current()); }
+
+void World::renderGround(const ViewVolume& view) const {
     const BoardGrid board = grid();
     if (board.empty()) {
         return;
@@ -110,7 +116,6 @@ void World::renderGround() const {
     const double sz = (ground.hi.z - ground.lo.z) * board.scale.z;
     const double cz = ground.lo.z + 0.5 * sz;
     // A box wholly outside the view would be clipped away whole: it is not sent.
-    const ViewVolume view = ViewVolume::current();
     const double reach = 0.5 * std::sqrt(sx * sx + sy * sy + sz * sz);
     for (int i = 0; i < nSquaresX; ++i) {
         for (int j = 0; j < nSquaresY; ++j) {

@@ -89,6 +89,8 @@ public:
     /// with skipHidden, one wholly behind those drawn before it (OcclusionGrid) is not sent.
     /// stop (if given) is asked every few obstacles.
     void render(StopCheck stop = nullptr) const;
+    /// The same against the frame's view volume, already taken from the current matrices.
+    void render(const ViewVolume& view, StopCheck stop) const;
 
     /// Whether render leaves out the obstacles that nearer ones hide (true unless a test compares).
     bool skipHidden = true;

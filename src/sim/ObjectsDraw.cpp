@@ -114,8 +114,9 @@ void ObjectSet::drawShadows(const float* shadowMat, StopCheck stop, double budge
     }
 }
 
-void ObjectSet::render(StopCheck stop) const {
-    const ViewVolume view = ViewVolume::current();
+void ObjectSet::render(StopCheck stop) const { render(ViewVolume::current(), stop); }
+
+void ObjectSet::render(const ViewVolume& view, StopCheck stop) const {
     // Nearest first: the depth test then turns away most of what lies behind before it is shaded.
     // Ties keep the order of the file.
     std::vector<std::pair<double, std::size_t>> order;

@@ -9,6 +9,7 @@
 #include "sim/step/Step.h"
 #include "app/window/WindowLimit.h"
 #include "base/Utilities.h"
+#include "draw/DisplayLists.h"
 
 #include <GL/freeglut.h>
 
@@ -44,7 +45,10 @@ void keyboardFn(unsigned char key, int, int) {
     noteKeyPressed();
     switch (key) {
     case KEY_ESCAPE:
-    case 'q': std::exit(0);
+    case 'q':
+        // The window goes with the program: its display lists and helper texture go first.
+        DrawingObjects::releaseAll();
+        std::exit(0);
     case ' ': isPaused = !isPaused; break;
     case '+': speedupFactor = std::min(speedupFactor * 1.1, MAX_SPEEDUP); break;
     case '-': speedupFactor = std::max(speedupFactor * 0.9, MIN_SPEEDUP); break;

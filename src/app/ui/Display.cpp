@@ -48,7 +48,7 @@ bool addShadowOf(const float* m, const Vector3d& centre, double reach, Vector3d&
 // Limits the drawing to the window rectangle that the shadows of the obstacles and the balloon
 // can cover: outside it no shadow falls, so the squares need no stencil mark there. Without a
 // bounded rectangle (a shadow point at infinity, the eye near the shadows' plane) nothing is cut.
-void scissorToShadows(const float* shadowMat, bool balloonCasts) {
+void scissorToShadows(const ViewVolume& view, const float* shadowMat, bool balloonCasts) {
     constexpr double BIG = std::numeric_limits<double>::max();
     Vector3d lo(BIG, BIG, BIG);
     Vector3d hi(-BIG, -BIG, -BIG);
@@ -67,7 +67,7 @@ void scissorToShadows(const float* shadowMat, bool balloonCasts) {
         return;
     }
     int rect[4];
-    if (ViewVolume::current().windowRect(lo, hi, rect)) {
+    if (view.windowRect(lo, hi, rect)) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(rect[0], rect[1], rect[2], rect[3]);
     }
@@ -76,10 +76,10 @@ void scissorToShadows(const float* shadowMat, bool balloonCasts) {
 // Flattens the obstacles and the balloon onto the board's present squares in the shadow colour.
 // The squares are first written into the stencil buffer alone, so that no shadow spills onto the
 // sky box, past the board's edge or into the gaps of the version-3 board.
-void drawShadows(const float* shadowMat) {
+void drawShadows(const ViewVolume& view, const float* shadowMat) {
     // A balloon whose centre is at or below the board's top casts no shadow.
     const bool balloonCasts = balloon.position.z > 0.0;
-    scissorToShadows(shadowMat, balloonCasts);
+    scissorToShadows(view, shadowMat, balloonCasts);
     glEnable(GL_STENCIL_TEST);
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -129,14 +129,17 @@ bool drawScene() {
 
     glEnable(GL_CULL_FACE);
     camera.glSetup();
+    // The frame's view, taken once from the camera's matrices, serves the board, the shadows'
+    // scissor and the obstacles.
+    const ViewVolume view = ViewVolume::current();
     // Under the view matrix alone, so the light positions are taken in world coordinates.
     world.setLightPositions(balloon.position);
-    world.render(camera.eye);
+    world.render(camera.eye, view);
 
     if (getVersion() > 1) {
-        drawShadows(shadowMat);
+        drawShadows(view, shadowMat);
         // A quit that waits leaves the rest of a long frame undrawn, so that it ends at once.
-        objects.render(quitPending);
+        objects.render(view, quitPending);
     }
     if (getVersion() >= 2) {
         glEnable(GL_BLEND);
