@@ -33,7 +33,6 @@ double lastShownRate = 0.0;
 // Averages the intervals between the idle calls that draw, for the title; the simulation's own
 // step also counts the idle calls made while the window is hidden.
 FrameTimer drawnFrames;
-bool shown = true;
 
 void noteTitleSent() {
     sentTitle = windowTitle;
@@ -109,15 +108,9 @@ void advanceFrame(double measuredStep) { advanceFrame(measuredStep, measuredStep
 
 double shownFrameRate() { return lastShownRate; }
 
-bool windowStatusShows(int state) { return state != GLUT_HIDDEN && state != GLUT_FULLY_COVERED; }
-
-void windowStatusFn(int state) { shown = windowStatusShows(state); }
-
-bool windowShown() { return shown; }
-
 void update() {
     const double step = frameStepSource();
-    if (!shown) {
+    if (!windowShown()) {
         // Nothing is drawn, so nothing need be asked of the window system: the scene goes on in
         // real time and the rest of the call is given back to the machine.
         stepScene(step);

@@ -9,6 +9,7 @@
 #include "app/session/Replayer.h"
 #include "app/session/Session.h"
 #include "app/Settings.h"
+#include "app/window/WindowRequests.h"
 #include "base/Utilities.h"
 #include "draw/DisplayLists.h"
 

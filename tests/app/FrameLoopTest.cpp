@@ -1,4 +1,5 @@
 #include "app/FrameLoop.h"
+#include "app/window/ProgramWindow.h"
 #include "app/input/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"

@@ -7,6 +7,7 @@
 #include "app/input/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
+#include "app/window/WindowRequests.h"
 #include "base/Utilities.h"
 #include "SoakChecks.h"
 #include "support/GlContext.h"

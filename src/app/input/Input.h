@@ -1,11 +1,8 @@
 #pragma once
-// The keyboard, mouse and window-reshape callbacks: steering, camera control, version switch,
-// speed and pause, full screen, frame saving and quitting.
+// The keyboard and mouse callbacks, each key and button mapped to its action: steering, camera
+// control, version switch, speed and pause, full screen, frame saving and quitting.
 
-/// The character the keyboard callback gets for Escape.
-constexpr unsigned char KEY_ESCAPE = 27;
-/// Whether a key of the keyboard callback ends the program: q or Escape.
-constexpr bool isQuitKey(unsigned char key) { return key == 'q' || key == KEY_ESCAPE; }
+#include "app/input/Keys.h"
 
 /// Impulse of one steering key, in units per second.
 constexpr double STEER_IMPULSE = 20.0;
@@ -40,11 +37,3 @@ void zoomCamera(double factor);
 void mouseFn(int button, int state, int x, int y);
 /// While the left button is held: turns and raises the camera by the movement.
 void mouseMotionFn(int x, int y);
-/// The top-level window's reshape: a size too large to draw is asked back within the renderer's
-/// largest viewport and holds the drawing until then; a size that fits goes to the drawn window
-/// (fitDrawnWindow), or to reshapeDrawnWindow where the top-level window is the drawn one.
-void reshapeWindow(int width, int height);
-/// The drawn window's reshape: keeps the viewport and the camera's aspect ratio in step with it.
-void reshapeDrawnWindow(int width, int height);
-/// Switches between full screen and the start window (800 by 600 at 100, 100).
-void toggleFullScreen();

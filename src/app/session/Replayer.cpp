@@ -8,6 +8,7 @@
 #include "app/Scene.h"
 #include "app/ui/Screenshot.h"
 #include "app/Settings.h"
+#include "app/window/WindowRequests.h"
 #include "sim/step/Step.h"
 #include "base/Files.h"
 #include "base/SessionReader.h"

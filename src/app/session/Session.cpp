@@ -5,6 +5,7 @@
 #include "app/session/Recorder.h"
 #include "app/session/Replayer.h"
 #include "app/Settings.h"
+#include "app/window/WindowRequests.h"
 #include "sim/step/Step.h"
 #include "base/Utilities.h"
 

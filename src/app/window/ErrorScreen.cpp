@@ -4,6 +4,7 @@
 #include "app/ui/Overlay.h"
 #include "app/window/ProgramWindow.h"
 #include "app/window/WindowLimit.h"
+#include "app/window/WindowRequests.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>

@@ -1,6 +1,5 @@
 #include "app/window/ProgramWindow.h"
 
-#include "app/FrameLoop.h"
 #include "app/window/WindowIdentity.h"
 #include "app/window/WindowLimit.h"
 #include "base/Utilities.h"
@@ -20,6 +19,8 @@ InputHandlers input;
 // Whether each window can be seen, as its last window-status call said.
 bool frameVisible = true;
 bool drawnVisible = true;
+// Whether the scene can be seen, as the last report of the windows' status said.
+bool shown = true;
 
 void reportVisibility() { windowStatusFn(frameVisible && drawnVisible ? GLUT_FULLY_RETAINED : GLUT_HIDDEN); }
 
@@ -132,3 +133,9 @@ void drawnStatusFn(int state) {
     drawnVisible = windowStatusShows(state);
     reportVisibility();
 }
+
+bool windowStatusShows(int state) { return state != GLUT_HIDDEN && state != GLUT_FULLY_COVERED; }
+
+void windowStatusFn(int state) { shown = windowStatusShows(state); }
+
+bool windowShown() { return shown; }

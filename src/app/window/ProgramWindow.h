@@ -42,6 +42,14 @@ void registerWindowCallbacks(void (*reshape)(int, int), void (*drawnReshape)(int
                              const InputHandlers& input);
 
 /// The window-status callbacks of the two windows: the scene counts as shown only while both
-/// the frame and the drawn window can be seen (windowStatusFn, app/FrameLoop.h).
+/// the frame and the drawn window can be seen (windowStatusFn).
 void frameStatusFn(int state);
 void drawnStatusFn(int state);
+/// The window-status callback: the window counts as hidden while it is unmapped or fully
+/// covered (GLUT_HIDDEN, GLUT_FULLY_COVERED) and as shown otherwise.
+void windowStatusFn(int state);
+/// Whether a window-status state lets the window be seen: anything but GLUT_HIDDEN and
+/// GLUT_FULLY_COVERED.
+bool windowStatusShows(int state);
+/// Whether the window can be seen, as the last window-status call said (true until one comes).
+bool windowShown();

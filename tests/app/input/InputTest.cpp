@@ -7,6 +7,7 @@
 #include "base/Utilities.h"
 #include "math/Angles.h"
 #include "app/SceneSetup.h"
+#include "app/window/WindowRequests.h"
 #include "support/GlContext.h"
 
 #include <GL/freeglut.h>

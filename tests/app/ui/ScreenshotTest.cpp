@@ -6,6 +6,7 @@
 #include "app/Scene.h"
 #include "base/Utilities.h"
 #include "app/SceneSetup.h"
+#include "app/window/WindowRequests.h"
 #include "support/GlContext.h"
 #include "support/ScratchDir.h"
 

@@ -3,6 +3,7 @@
 #include "app/window/ProgramWindow.h"
 #include "app/Settings.h"
 #include "app/window/WindowLimit.h"
+#include "app/window/WindowRequests.h"
 #include "support/GlContext.h"
 
 #include <gtest/gtest.h>

@@ -1,0 +1,13 @@
+#pragma once
+// What the shell asks of the window system about the window's size: the reshapes of the
+// top-level and the drawn window, full screen and the start size. Plain functions, the same on
+// every platform.
+
+/// The top-level window's reshape: a size too large to draw is asked back within the renderer's
+/// largest viewport and holds the drawing until then; a size that fits goes to the drawn window
+/// (fitDrawnWindow), or to reshapeDrawnWindow where the top-level window is the drawn one.
+void reshapeWindow(int width, int height);
+/// The drawn window's reshape: keeps the viewport and the camera's aspect ratio in step with it.
+void reshapeDrawnWindow(int width, int height);
+/// Switches between full screen and the start window (800 by 600 at 100, 100).
+void toggleFullScreen();
