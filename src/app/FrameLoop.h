@@ -46,8 +46,8 @@ void advanceFrame(double measuredStep);
 /// The frame rate that the title showed last, in frames per second.
 double shownFrameRate();
 
-/// The idle callback. While the window is shown (windowShown, app/window/ProgramWindow.h): advanceFrame with the step from
-/// frameStepSource for the simulation and the averaged interval of drawn frames for the title.
+/// The idle callback. While the window is shown (windowShown, app/window/ProgramWindow.h): advanceFrame with
+/// the step from frameStepSource for the simulation and the averaged interval of drawn frames for the title.
 /// While it is hidden: stepScene alone, then a sleep of HIDDEN_IDLE_SLEEP_MS, so the simulation
 /// keeps real time without drawing and the process stays nearly idle.
 void update();

@@ -15,7 +15,6 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
