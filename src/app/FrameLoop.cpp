@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "sim/step/Step.h"
 #include "app/window/WindowIdentity.h"
+#include "app/window/WindowRequests.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -12,11 +13,7 @@
 #include <cstdio>
 #include <thread>
 
-namespace {
 // Whichever window a callback came from, the scene is drawn in the drawn window.
-void postDrawnRedisplay() { glutPostWindowRedisplay(drawnWindow()); }
-} // namespace
-
 void (*postRedisplay)() = postDrawnRedisplay;
 double (*frameStepSource)() = getTimeStep;
 

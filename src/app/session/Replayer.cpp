@@ -110,7 +110,7 @@ void applyEvent(const SessionEvent& e) {
         reshapeDrawnWindow(e.a, e.b);
         // The window follows the recorded size, unless full screen decides it.
         if (!doFullScreen && e.a > 0 && e.b > 0 &&
-            (glutGet(GLUT_WINDOW_WIDTH) != e.a || glutGet(GLUT_WINDOW_HEIGHT) != e.b)) {
+            (currentWindowSize().width != e.a || currentWindowSize().height != e.b)) {
             requestFrameSize(e.a, e.b);
         }
         break;
@@ -191,7 +191,7 @@ void prepare(const std::string& fileName) {
     winWidth = header.windowWidth;
     winHeight = header.windowHeight;
     if (!checkReplay) {
-        glutInitWindowSize(winWidth, winHeight);
+        requestStartSize(winWidth, winHeight);
     }
     replaying = true;
 }

@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "sim/step/Step.h"
 #include "app/window/WindowLimit.h"
+#include "app/window/WindowRequests.h"
 #include "base/Utilities.h"
 #include "draw/GlErrors.h"
 #include "math/Matrix4.h"
@@ -167,6 +168,6 @@ void displayFn() {
     shown.frame = frameNumber();
     fillNoticeValues(shown, getMilliCount());
     drawOverlay(shown);
-    glutSwapBuffers();
+    swapDrawnWindow();
     checkGLerror("After display");
 }

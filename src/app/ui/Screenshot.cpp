@@ -2,6 +2,7 @@
 
 #include "app/ui/Display.h"
 #include "app/ui/Notices.h"
+#include "app/window/WindowRequests.h"
 #include "base/DataFiles.h"
 #include "base/Utilities.h"
 #include "image/PngWriter.h"
@@ -38,8 +39,9 @@ void report(const std::string& message, bool inWindow) {
 // Reads the back buffer into frame, once; false, with a message naming fileName, when there is
 // nothing to save.
 bool readFrame(const std::string& fileName, Frame& frame, bool inWindow) {
-    frame.width = glutGet(GLUT_WINDOW_WIDTH);
-    frame.height = glutGet(GLUT_WINDOW_HEIGHT);
+    const WindowSize size = currentWindowSize();
+    frame.width = size.width;
+    frame.height = size.height;
     if (frame.width <= 0 || frame.height <= 0) {
         report("Cannot save a frame of an empty window to " + fileName, inWindow);
         return false;

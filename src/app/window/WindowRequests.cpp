@@ -69,3 +69,11 @@ void toggleFullScreen() {
     }
     doFullScreen = !doFullScreen;
 }
+
+void requestStartSize(int width, int height) { glutInitWindowSize(width, height); }
+
+WindowSize currentWindowSize() { return WindowSize{glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)}; }
+
+void postDrawnRedisplay() { glutPostWindowRedisplay(drawnWindow()); }
+
+void swapDrawnWindow() { glutSwapBuffers(); }
