@@ -2,6 +2,8 @@
 
 #include "app/FrameLoop.h"
 #include "app/input/Input.h"
+#include "app/window/ProgramWindow.h"
+#include "app/window/WindowRequests.h"
 #include "sim/step/Step.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
@@ -47,10 +49,9 @@ void resetGlobals() {
     Camera::zoomOutCount = 0;
     postRedisplay = glutPostRedisplay;
     frameStepSource = getTimeStep;
-    clearFrameHistory();
-    FrameState counted = captureFrameState();
-    counted.frameNumber = 0;
-    restoreFrameState(counted);
+    resetStepState();
+    resetWindowRequests();
+    resetWindowVisibility();
 }
 
 } // namespace testsupport

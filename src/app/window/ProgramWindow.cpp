@@ -16,13 +16,18 @@ int drawn = 0;
 // The handlers that the frame passes on.
 InputHandlers input;
 
-// Whether each window can be seen, as its last window-status call said.
-bool frameVisible = true;
-bool drawnVisible = true;
-// Whether the scene can be seen, as the last report of the windows' status said.
-bool shown = true;
+// Whether each window can be seen, as its last window-status call said, and whether the scene
+// can, as the last report of them said.
+struct Visibility {
+    bool frame = true;
+    bool drawn = true;
+    bool shown = true;
+};
+Visibility visible;
 
-void reportVisibility() { windowStatusFn(frameVisible && drawnVisible ? GLUT_FULLY_RETAINED : GLUT_HIDDEN); }
+void reportVisibility() {
+    windowStatusFn(visible.frame && visible.drawn ? GLUT_FULLY_RETAINED : GLUT_HIDDEN);
+}
 
 // The frame itself shows nothing: everything it shows is the drawn window inside it.
 void drawNothing() {}
@@ -125,17 +130,19 @@ void registerWindowCallbacks(void (*reshape)(int, int), void (*drawnReshape)(int
 }
 
 void frameStatusFn(int state) {
-    frameVisible = windowStatusShows(state);
+    visible.frame = windowStatusShows(state);
     reportVisibility();
 }
 
 void drawnStatusFn(int state) {
-    drawnVisible = windowStatusShows(state);
+    visible.drawn = windowStatusShows(state);
     reportVisibility();
 }
 
 bool windowStatusShows(int state) { return state != GLUT_HIDDEN && state != GLUT_FULLY_COVERED; }
 
-void windowStatusFn(int state) { shown = windowStatusShows(state); }
+void windowStatusFn(int state) { visible.shown = windowStatusShows(state); }
 
-bool windowShown() { return shown; }
+bool windowShown() { return visible.shown; }
+
+void resetWindowVisibility() { visible = Visibility(); }

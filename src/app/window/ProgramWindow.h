@@ -53,3 +53,5 @@ void windowStatusFn(int state);
 bool windowStatusShows(int state);
 /// Whether the window can be seen, as the last window-status call said (true until one comes).
 bool windowShown();
+/// Every window counted as visible again, as at start-up.
+void resetWindowVisibility();

@@ -17,8 +17,12 @@ constexpr int START_WINDOW_Y = 100;
 constexpr int START_WINDOW_WIDTH = 800;
 constexpr int START_WINDOW_HEIGHT = 600;
 
-// Set when leaving full screen: the start size is asked for again at the reshape that follows.
-bool restoreStartWindow = false;
+// What the window requests keep between calls.
+struct WindowRequestState {
+    // Set when leaving full screen: the start size is asked for again at the reshape that follows.
+    bool restoreStartWindow = false;
+};
+WindowRequestState requests;
 
 // On the top-level window, which the window manager places and sizes.
 void requestStartWindow() {
@@ -29,8 +33,8 @@ void requestStartWindow() {
 
 void reshapeWindow(int width, int height) {
     // A reshape still reported in full screen belongs to entering it, not to leaving.
-    if (restoreStartWindow && glutGet(GLUT_FULL_SCREEN) == 0) {
-        restoreStartWindow = false;
+    if (requests.restoreStartWindow && glutGet(GLUT_FULL_SCREEN) == 0) {
+        requests.restoreStartWindow = false;
         requestStartWindow();
     }
     // A report of a size too large that the window has left behind since (another client resizing
@@ -62,9 +66,9 @@ void toggleFullScreen() {
         // size asked for in the same breath; so the start size is asked for once more at the
         // reshape that the leaving causes.
         onFrameWindow(requestStartWindow);
-        restoreStartWindow = true;
+        requests.restoreStartWindow = true;
     } else {
-        restoreStartWindow = false;
+        requests.restoreStartWindow = false;
         onFrameWindow(glutFullScreen);
     }
     doFullScreen = !doFullScreen;
@@ -77,3 +81,5 @@ WindowSize currentWindowSize() { return WindowSize{glutGet(GLUT_WINDOW_WIDTH), g
 void postDrawnRedisplay() { glutPostWindowRedisplay(drawnWindow()); }
 
 void swapDrawnWindow() { glutSwapBuffers(); }
+
+void resetWindowRequests() { requests = WindowRequestState(); }

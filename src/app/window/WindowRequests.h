@@ -13,6 +13,8 @@ void reshapeWindow(int width, int height);
 void reshapeDrawnWindow(int width, int height);
 /// Switches between full screen and the start window (800 by 600 at 100, 100).
 void toggleFullScreen();
+/// Forgets what the requests keep (a start size to ask for again), as at start-up.
+void resetWindowRequests();
 /// The size the window is to be made at (before it is made).
 void requestStartSize(int width, int height);
 /// The current window's size as the window system has it.

@@ -12,9 +12,13 @@ namespace {
 // The step of "." before any frame has been measured, in seconds.
 constexpr double FIRST_SINGLE_STEP = 1.0 / 60.0;
 
-long long framesStepped = 0;
-double lastMeasuredStep = FIRST_SINGLE_STEP;
-FrameHistory history;
+// What the step keeps from frame to frame besides the scene.
+struct StepState {
+    long long framesStepped = 0;
+    double lastMeasuredStep = FIRST_SINGLE_STEP;
+    FrameHistory history;
+};
+StepState step;
 StepScene bound;
 
 // Collisions are resolved before the balloon moves. The speed factor stretches the step that the
@@ -114,7 +118,7 @@ FrameState captureFrameState() {
     state.speedupFactor = *scene.speedupFactor;
     state.isPaused = *scene.isPaused;
     state.overlayShown = *scene.overlayShown;
-    state.frameNumber = framesStepped;
+    state.frameNumber = step.framesStepped;
     return state;
 }
 
@@ -128,7 +132,7 @@ void restoreFrameState(const FrameState& state) {
     *scene.speedupFactor = state.speedupFactor;
     *scene.isPaused = state.isPaused;
     *scene.overlayShown = state.overlayShown;
-    framesStepped = state.frameNumber;
+    step.framesStepped = state.frameNumber;
 }
 
 bool sameFrameState(const FrameState& a, const FrameState& b) {
@@ -143,12 +147,12 @@ std::uint32_t frameStateChecksum(const FrameState& state) {
 void stepScene(double measuredStep) {
     const StepScene& scene = steppedScene();
     Balloon& balloon = *scene.balloon;
-    lastMeasuredStep = measuredStep;
+    step.lastMeasuredStep = measuredStep;
     const double dt = measuredStep > MAX_TIME_STEP ? MAX_TIME_STEP : measuredStep;
     if (!*scene.isPaused) {
-        history.push(captureFrameState());
+        step.history.push(captureFrameState());
         simulate(scene, dt);
-        ++framesStepped;
+        ++step.framesStepped;
     }
     // A balloon that has left the sky box (pushed far away, or fallen through a gap) or is caught
     // inside the solid board would never come back into view: it starts over.
@@ -163,21 +167,21 @@ void stepScene(double measuredStep) {
     scene.camera->updateEye(dt);
 }
 
-long long frameNumber() { return framesStepped; }
+long long frameNumber() { return step.framesStepped; }
 
-double singleStep() { return lastMeasuredStep; }
+double singleStep() { return step.lastMeasuredStep; }
 
 void stepOneFrame() {
     bool& isPaused = *steppedScene().isPaused;
     const bool paused = isPaused;
     isPaused = false;
-    stepScene(lastMeasuredStep);
+    stepScene(step.lastMeasuredStep);
     isPaused = paused;
 }
 
 bool stepBackOneFrame() {
     FrameState earlier;
-    if (!history.pop(earlier)) {
+    if (!step.history.pop(earlier)) {
         return false;
     }
     // Pausing and the help text are the viewer's, not the frame's: going back keeps them.
@@ -188,9 +192,14 @@ bool stepBackOneFrame() {
     return true;
 }
 
-int framesKept() { return history.size(); }
+int framesKept() { return step.history.size(); }
 
 void clearFrameHistory() {
-    history.clear();
-    lastMeasuredStep = FIRST_SINGLE_STEP;
+    step.history.clear();
+    step.lastMeasuredStep = FIRST_SINGLE_STEP;
+}
+
+void resetStepState() {
+    clearFrameHistory();
+    step.framesStepped = 0;
 }

@@ -85,3 +85,5 @@ bool stepBackOneFrame();
 int framesKept();
 /// Forgets the kept frames and the last step, as at start-up.
 void clearFrameHistory();
+/// Puts the step's own state back as at start-up: no frame kept, none counted, no step measured.
+void resetStepState();
