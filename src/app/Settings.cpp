@@ -31,6 +31,7 @@ std::string recordFileName;
 std::string replayFileName;
 std::string framesDirName;
 bool exitAtEnd = false;
+bool checkReplay = false;
 bool guiErrors = false;
 double replaySpeed = 1.0;
 int savedFrameRate = DEFAULT_SAVED_FRAME_RATE;
@@ -147,6 +148,9 @@ void outputMoreHelp() {
               << "           With --frames: N, the frames saved a second, 1 to 1000 (Default: 60)\n"
               << "    --exit-at-end\n"
               << "           With --replay: end the program when the replay is over\n"
+              << "    --check\n"
+              << "           With --replay: step every frame and compare every checksum, with no\n"
+              << "           window and no display, then end\n"
               << "    --gui-errors\n"
               << "           Show a fatal start-up error in the window too\n"
               << "More inputs:\n"
@@ -173,6 +177,17 @@ void resetReplayPace() {
 
 bool replayPaceGiven() { return !replaySpeedText.empty(); }
 bool frameRateGiven() { return !frameRateText.empty(); }
+
+bool checkOptionGiven(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (takesValue(argv[i])) {
+            ++i;
+        } else if (std::strcmp(argv[i], "--check") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool answerInfoOption(int argc, char** argv) {
     int version = getVersion();
@@ -225,6 +240,8 @@ void getArgs(int argc, char** argv) {
             setVersion(3);
         } else if (std::strcmp(arg, "--exit-at-end") == 0) {
             exitAtEnd = true;
+        } else if (std::strcmp(arg, "--check") == 0) {
+            checkReplay = true;
         } else if (std::strcmp(arg, "--gui-errors") == 0) {
             guiErrors = true;
         } else if (readNamedOption(argc, argv, i)) {

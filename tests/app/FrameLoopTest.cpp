@@ -1,10 +1,11 @@
 #include "app/FrameLoop.h"
-#include "app/Notices.h"
-#include "app/Overlay.h"
-#include "app/Input.h"
+#include "app/ui/Notices.h"
+#include "app/ui/Overlay.h"
+#include "app/window/ProgramWindow.h"
+#include "app/input/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "base/Utilities.h"
 #include "SceneSetup.h"
 #include "support/GlContext.h"
@@ -296,6 +297,8 @@ TEST_F(FrameLoopTest, ABalloonFallenThroughAGapIsPutBackTwoSecondsLater) {
     const long long expected = firstBelow + static_cast<long long>(FALL_RESPAWN_SECONDS / DT);
 
     postRedisplay = ignoreRedisplay;
+    // As the program's main hands it the window's notice.
+    fellThroughHook = postFellThroughNotice;
     setVersion(3);
     resetNotices();
     balloon = Balloon(R, Vector3d(-250.0, -1750.0, Z0));
@@ -308,6 +311,7 @@ TEST_F(FrameLoopTest, ABalloonFallenThroughAGapIsPutBackTwoSecondsLater) {
         ASSERT_GT(balloon.position.z, -2000.0) << "frame " << frame;
     }
     postRedisplay = glutPostRedisplay;
+    fellThroughHook = nullptr;
     // Summing the step adds rounding to each frame: one frame either way.
     EXPECT_GE(frame, expected - 1);
     EXPECT_LE(frame, expected + 1);

@@ -52,6 +52,9 @@ More options:
            With --frames: N, the frames saved a second, 1 to 1000 (Default: 60)
     --exit-at-end
            With --replay: end the program when the replay is over
+    --check
+           With --replay: step every frame and compare every checksum, with no
+           window and no display, then end
     --gui-errors
            Show a fatal start-up error in the window too
 More inputs:
