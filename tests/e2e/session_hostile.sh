@@ -239,3 +239,26 @@ before_q=$(red "$dir/nimbrel-0002.png")
 awk -v a="$alone" -v b="$before_q" 'BEGIN { exit !(a > 0.05 && b >= a - 0.02) }' ||
     fail "F12 before q saved $before_q of the picture red, F12 alone $alone: a frame cut short"
 echo "ok   F12 just before q saves the whole frame: $before_q of it red, as $alone alone"
+# The same in a replay that saves frames: q while they are saved leaves only whole ones.
+start_program "$dir" -geometry 320x240 --record red.nrec
+find_window
+sleep 2
+send_keys q
+wait_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "the recording among red obstacles ended with status $EXIT_STATUS"
+REPLAY_DIR=$(OBJECTS="$E2E_TMP/red.txt" make_workdir red-replay)
+cp "$dir/red.nrec" "$REPLAY_DIR/run.nrec"
+start_program "$REPLAY_DIR" --replay run.nrec --frames out --frame-rate 1000
+for ((i = 0; i < E2E_PATIENCE; ++i)); do
+    [ "$(find "$REPLAY_DIR/out" -name 'frame-*.png' 2>/dev/null | wc -l)" -ge 5 ] && break
+    sleep 0.1
+done
+send_keys q
+wait_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "q ended the replay among red obstacles with status $EXIT_STATUS"
+for frame in "$REPLAY_DIR"/out/frame-*.png; do
+    share=$(red "$frame")
+    awk -v a="$alone" -v b="$share" 'BEGIN { exit !(b >= 0.8 * a) }' ||
+        fail "q left the saved frame $frame cut short: $share of it red, a whole frame $alone"
+done
+echo "ok   q while frames are saved leaves $(find "$REPLAY_DIR/out" -name 'frame-*.png' | wc -l) frames, each whole"
