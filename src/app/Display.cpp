@@ -11,6 +11,7 @@
 #include "base/Utilities.h"
 #include "math/Matrix4.h"
 #include "scene/ViewVolume.h"
+#include "sim/OcclusionGrid.h"
 #include "sim/Shapes.h"
 
 #include <GL/freeglut.h>
@@ -74,8 +75,11 @@ void scissorToShadows(const float* shadowMat, bool balloonCasts) {
 
 // Flattens the obstacles and the balloon onto the board's present squares in the shadow colour.
 // The squares are first written into the stencil buffer alone, so that no shadow spills onto the
-// sky box, past the board's edge or into the gaps of the version-3 board.
-void drawShadows(const float* shadowMat) {
+// sky box, past the board's edge or into the gaps of the version-3 board. The obstacles' bodies
+// are drawn already and recorded in covers: a shadow behind them is not sent, and the shadows
+// are drawn with GL_LESS, so that a body wins every tie of depth as it did when drawn after the
+// shadows. Against the board no tie arises: the shadows' plane lies a unit above its top.
+void drawShadows(const float* shadowMat, const OcclusionGrid& covers) {
     // A balloon whose centre is at or below the board's top casts no shadow.
     const bool balloonCasts = balloon.position.z > 0.0;
     scissorToShadows(shadowMat, balloonCasts);
@@ -92,13 +96,15 @@ void drawShadows(const float* shadowMat) {
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glColor4fv(SHADOW_COLOR);
+    glDepthFunc(GL_LESS);
     glPushMatrix();
     glMultMatrixf(shadowMat);
-    objects.drawShadows(shadowMat, quitPending);
+    objects.drawShadows(shadowMat, quitPending, OUTLINE_BUDGET_MS, &covers);
     if (balloonCasts) {
         balloon.draw();
     }
     glPopMatrix();
+    glDepthFunc(GL_LEQUAL);
     glEnable(GL_LIGHTING);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
@@ -133,9 +139,11 @@ bool drawScene() {
     world.render(camera.eye);
 
     if (getVersion() > 1) {
-        drawShadows(shadowMat);
-        // A quit that waits leaves the rest of a long frame undrawn, so that it ends at once.
-        objects.render(quitPending);
+        // The bodies before the shadows, so that the shadows they hide need not be sent. A quit
+        // that waits leaves the rest of a long frame undrawn, so that it ends at once.
+        OcclusionGrid covers(ViewVolume::current(), ObjectSet::depthBufferBits());
+        objects.render(quitPending, &covers);
+        drawShadows(shadowMat, covers);
     }
     if (getVersion() >= 2) {
         glEnable(GL_BLEND);
