@@ -99,7 +99,9 @@ void drawShadows(const float* shadowMat, const OcclusionGrid& covers) {
     glDepthFunc(GL_LESS);
     glPushMatrix();
     glMultMatrixf(shadowMat);
-    objects.drawShadows(shadowMat, quitPending, OUTLINE_BUDGET_MS, &covers);
+    // Seen from above, each outline's other winding would be culled whole: it is not sent.
+    objects.drawShadows(shadowMat, quitPending, OUTLINE_BUDGET_MS, &covers,
+                        world.seesShadowsFromAbove(camera.eye));
     if (balloonCasts) {
         balloon.draw();
     }
