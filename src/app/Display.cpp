@@ -143,7 +143,9 @@ bool drawScene() {
     if (getVersion() > 1) {
         // The bodies before the shadows, so that the shadows they hide need not be sent. A quit
         // that waits leaves the rest of a long frame undrawn, so that it ends at once.
-        OcclusionGrid covers(ViewVolume::current(), ObjectSet::depthBufferBits());
+        // One grid serves every frame, so that its cells are not allocated anew each time.
+        static OcclusionGrid covers;
+        covers.reset(ViewVolume::current(), ObjectSet::depthBufferBits());
         objects.render(quitPending, &covers);
         drawShadows(shadowMat, covers);
     }

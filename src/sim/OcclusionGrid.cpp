@@ -13,6 +13,8 @@ constexpr double PIXEL_SLACK = 1.0 / 16.0;
 constexpr double REACH_SLACK = 1e-5;
 /// Pixels added on each side of a candidate's window rectangle, for the same rounding.
 constexpr int PIXEL_MARGIN = 1;
+/// Blocks across the window image of the smallest cover that is recorded by whole blocks.
+constexpr int BLOCKS_ACROSS = 8;
 
 // The determinant of the 3 by 3 matrix of rows a, b, c.
 double determinant(const double* a, const double* b, const double* c) {
@@ -21,9 +23,12 @@ double determinant(const double* a, const double* b, const double* c) {
 }
 } // namespace
 
-OcclusionGrid::OcclusionGrid(const ViewVolume& view_, int depthBits)
-    : view(view_), isActive(false), columns(0), rows(0), nearPlane(0.0), farPlane(0.0), focal{0.0, 0.0},
-      inverseMargin(0.0), eye() {
+OcclusionGrid::OcclusionGrid(const ViewVolume& view_, int depthBits) { reset(view_, depthBits); }
+
+void OcclusionGrid::reset(const ViewVolume& view_, int depthBits) {
+    view = view_;
+    isActive = false;
+    clearTouched();
     const double* p = view.projection;
     // gluPerspective's form: x and y scaled alone, w = -z of the eye, and a model-view that
     // neither scales nor flattens.
@@ -79,10 +84,36 @@ OcclusionGrid::OcclusionGrid(const ViewVolume& view_, int depthBits)
         solved[c] = determinant(a[0], a[1], a[2]) / det;
     }
     eye = Vector3d(solved[0], solved[1], solved[2]);
-    columns = (view.viewport[2] + CELL - 1) / CELL;
-    rows = (view.viewport[3] + CELL - 1) / CELL;
-    hiddenBeyond.assign(static_cast<std::size_t>(columns) * rows, std::numeric_limits<double>::infinity());
     isActive = true;
+}
+
+void OcclusionGrid::clearTouched() {
+    const int newColumns = std::max(0, (view.viewport[2] + CELL - 1) / CELL);
+    const int newRows = std::max(0, (view.viewport[3] + CELL - 1) / CELL);
+    constexpr float UNCOVERED = std::numeric_limits<float>::infinity();
+    if (newColumns != columns || newRows != rows) {
+        columns = newColumns;
+        rows = newRows;
+        blockColumns = (columns + BLOCK - 1) / BLOCK;
+        blockRows = (rows + BLOCK - 1) / BLOCK;
+        hiddenBeyond.assign(static_cast<std::size_t>(columns) * rows, UNCOVERED);
+        blockHiddenBeyond.assign(static_cast<std::size_t>(blockColumns) * blockRows, UNCOVERED);
+    } else {
+        // Only the blocks that covers have reached need clearing.
+        for (int by = touched[1]; by <= touched[3]; ++by) {
+            float* blocks = &blockHiddenBeyond[static_cast<std::size_t>(by) * blockColumns];
+            std::fill(blocks + touched[0], blocks + touched[2] + 1, UNCOVERED);
+            for (int y = BLOCK * by; y < std::min(rows, BLOCK * by + BLOCK); ++y) {
+                float* cells = &hiddenBeyond[static_cast<std::size_t>(y) * columns];
+                std::fill(cells + BLOCK * touched[0], cells + std::min(columns, BLOCK * touched[2] + BLOCK),
+                          UNCOVERED);
+            }
+        }
+    }
+    touched[0] = blockColumns;
+    touched[1] = blockRows;
+    touched[2] = -1;
+    touched[3] = -1;
 }
 
 Vector3d OcclusionGrid::eyeCoordinates(const Vector3d& point) const {
@@ -155,16 +186,41 @@ bool OcclusionGrid::hidesPixels(int x0, int y0, int x1, int y1, double nearest) 
     }
     // Hidden where the cover lies nearer than this, by the depth buffer's margin.
     const double within = 1.0 / (1.0 / nearest + inverseMargin);
-    for (int y = y0 / CELL; y <= y1 / CELL; ++y) {
-        const double* cell = &hiddenBeyond[static_cast<std::size_t>(y) * columns];
-        for (int x = x0 / CELL; x <= x1 / CELL; ++x) {
-            if (!(cell[x] < within)) {
-                return false;
+    const int cx0 = x0 / CELL;
+    const int cy0 = y0 / CELL;
+    const int cx1 = x1 / CELL;
+    const int cy1 = y1 / CELL;
+    // Block by block: a block that hides it hides each of its cells; else each cell must.
+    for (int by = cy0 / BLOCK; by <= cy1 / BLOCK; ++by) {
+        for (int bx = cx0 / BLOCK; bx <= cx1 / BLOCK; ++bx) {
+            if (blockHiddenBeyond[static_cast<std::size_t>(by) * blockColumns + bx] < within) {
+                continue;
+            }
+            const int yEnd = std::min(cy1, BLOCK * by + BLOCK - 1);
+            const int xEnd = std::min(cx1, BLOCK * bx + BLOCK - 1);
+            for (int y = std::max(cy0, BLOCK * by); y <= yEnd; ++y) {
+                const float* cell = &hiddenBeyond[static_cast<std::size_t>(y) * columns];
+                for (int x = std::max(cx0, BLOCK * bx); x <= xEnd; ++x) {
+                    if (!(cell[x] < within)) {
+                        return false;
+                    }
+                }
             }
         }
     }
     return true;
 }
+
+namespace {
+// The bound on a cover's distance, rounded up to a float so that it never claims more.
+float roundedUp(double distance) {
+    float kept = static_cast<float>(distance);
+    if (static_cast<double>(kept) < distance) {
+        kept = std::nextafter(kept, std::numeric_limits<float>::infinity());
+    }
+    return kept;
+}
+} // namespace
 
 void OcclusionGrid::add(const Vector3d& centre, double radius, int level) {
     const double w = view.depth(centre);
@@ -191,36 +247,116 @@ void OcclusionGrid::add(const Vector3d& centre, double radius, int level) {
     y0 = std::max(y0, 0);
     x1 = std::min(x1, view.viewport[2] - 1);
     y1 = std::min(y1, view.viewport[3] - 1);
+    if (x0 > x1 || y0 > y1) {
+        return;
+    }
+    // The ray u = (tan x, tan y, 1) of a pixel centre passes |u x e| / |u| from the centre.
+    const auto offCentre2 = [&](int px, int py) {
+        const double tx = pixelTangent(0, px);
+        const double ty = pixelTangent(1, py);
+        const double a = ty * e.z - e.y;
+        const double b = e.x - tx * e.z;
+        const double c = tx * e.y - ty * e.x;
+        return (a * a + b * b + c * c) / (tx * tx + ty * ty + 1.0);
+    };
+    // The pixel centres whose rays pass within a given distance of the centre, short of the
+    // plane of the eye, fill an ellipse, which is convex: the rays of a rectangle of pixels all
+    // pass within the distance of its farthest corner.
+    // The farthest of the four, or the first found beyond hit.
     const double hit2 = hit * hit;
-    for (int cy = y0 / CELL; cy <= y1 / CELL; ++cy) {
-        const int py1 = std::min(CELL * cy + CELL, view.viewport[3]) - 1;
-        for (int cx = x0 / CELL; cx <= x1 / CELL; ++cx) {
-            const int px1 = std::min(CELL * cx + CELL, view.viewport[2]) - 1;
-            // The farthest that the ray of one of the cell's pixel centres passes from the
-            // centre, squared: |u x e|^2 / |u|^2 for the ray u = (tan x, tan y, 1).
-            double farthest = 0.0;
-            for (int py = CELL * cy; py <= py1 && farthest <= hit2; ++py) {
-                const double ty = pixelTangent(1, py);
-                for (int px = CELL * cx; px <= px1; ++px) {
-                    const double tx = pixelTangent(0, px);
-                    const double a = ty * e.z - e.y;
-                    const double b = e.x - tx * e.z;
-                    const double c = tx * e.y - ty * e.x;
-                    farthest = std::max(farthest, (a * a + b * b + c * c) / (tx * tx + ty * ty + 1.0));
-                }
-            }
-            if (!(farthest <= hit2)) {
+    const auto farthestCorner2 = [&](int left, int bottom, int right, int top) {
+        const int xs[4] = {left, right, left, right};
+        const int ys[4] = {bottom, bottom, top, top};
+        double farthest = 0.0;
+        for (int k = 0; k < 4 && farthest <= hit2; ++k) {
+            farthest = std::max(farthest, offCentre2(xs[k], ys[k]));
+        }
+        return farthest;
+    };
+    const double core2 = core * core;
+    // Every ray of a rectangle, turned by the slack, passes within h of the centre, where h^2 <=
+    // farthest + 2 core slack + slack^2 (at most the core), and meets the core first at
+    // sqrt(d^2 - h^2) - sqrt(core^2 - h^2), at most d - h^2 / (2 d) - (core^2 - h^2) / core (by
+    // sqrt(1 - x) <= 1 - x / 2 and sqrt(x) >= x / core for x up to core^2), which grows with h.
+    const auto frontWithin = [&](double farthest2) {
+        const double h2 = std::min(core2, farthest2 + 2.0 * core * slack + slack * slack);
+        return roundedUp(distance - h2 / (2.0 * distance) - (core2 - h2) / core);
+    };
+    // A cell or block already hidden nearer than the core's nearest point gains nothing.
+    const double nearestFront = distance - core;
+    // Whole blocks are recorded only for a cover many blocks wide: a block's distance is that of
+    // its farthest ray, which for a smaller cover lies far behind the front of most of its cells.
+    const bool byBlocks = std::min(x1 - x0, y1 - y0) >= BLOCKS_ACROSS * BLOCK * CELL;
+    const int cx0 = x0 / CELL;
+    const int cy0 = y0 / CELL;
+    const int cx1 = x1 / CELL;
+    const int cy1 = y1 / CELL;
+    for (int by = cy0 / BLOCK; by <= cy1 / BLOCK; ++by) {
+        for (int bx = cx0 / BLOCK; bx <= cx1 / BLOCK; ++bx) {
+            float& block = blockHiddenBeyond[static_cast<std::size_t>(by) * blockColumns + bx];
+            if (block <= nearestFront) {
                 continue;
             }
-            // Every ray of the cell, turned by the slack, passes within h of the centre, where
-            // h^2 <= farthest + 2 core slack + slack^2 (at most the core), and meets the core first
-            // at sqrt(d^2 - h^2) - sqrt(core^2 - h^2), at most d - h^2 / (2 d) - (core^2 - h^2) / core
-            // (by sqrt(1 - x) <= 1 - x / 2 and sqrt(x) >= x / core for x up to core^2), which
-            // grows with h.
-            const double h2 = std::min(core * core, farthest + 2.0 * core * slack + slack * slack);
-            const double front = distance - h2 / (2.0 * distance) - (core * core - h2) / core;
-            double& beyond = hiddenBeyond[static_cast<std::size_t>(cy) * columns + cx];
-            beyond = std::min(beyond, front);
+            // A block whose every pixel sees the core is covered whole.
+            const int left = BLOCK * CELL * bx;
+            const int bottom = BLOCK * CELL * by;
+            const int right = std::min(left + BLOCK * CELL, view.viewport[2]) - 1;
+            const int top = std::min(bottom + BLOCK * CELL, view.viewport[3]) - 1;
+            const double whole = byBlocks ? farthestCorner2(left, bottom, right, top) : hit2 + 1.0;
+            if (whole <= hit2) {
+                block = std::min(block, frontWithin(whole));
+                touch(bx, by);
+                continue;
+            }
+            // Else by quarters of the block (a large cover), or cell by cell.
+            const int quarter = byBlocks ? BLOCK / 2 : BLOCK;
+            for (int qy = BLOCK * by; qy < BLOCK * by + BLOCK; qy += quarter) {
+                for (int qx = BLOCK * bx; qx < BLOCK * bx + BLOCK; qx += quarter) {
+                    const int xa = std::max(cx0, qx);
+                    const int ya = std::max(cy0, qy);
+                    const int xb = std::min(cx1, qx + quarter - 1);
+                    const int yb = std::min(cy1, qy + quarter - 1);
+                    if (xa > xb || ya > yb) {
+                        continue;
+                    }
+                    const double part =
+                        byBlocks ? farthestCorner2(CELL * qx, CELL * qy,
+                                                   std::min(CELL * (qx + quarter), view.viewport[2]) - 1,
+                                                   std::min(CELL * (qy + quarter), view.viewport[3]) - 1)
+                                 : hit2 + 1.0;
+                    // A cover that large loses little by leaving the quarters along its rim out.
+                    if (byBlocks && part > hit2) {
+                        continue;
+                    }
+                    const float partFront = part <= hit2 ? frontWithin(part) : 0.0f;
+                    for (int cy = ya; cy <= yb; ++cy) {
+                        const int py1 = std::min(CELL * cy + CELL, view.viewport[3]) - 1;
+                        float* cells = &hiddenBeyond[static_cast<std::size_t>(cy) * columns];
+                        for (int cx = xa; cx <= xb; ++cx) {
+                            if (cells[cx] <= nearestFront) {
+                                continue;
+                            }
+                            if (part <= hit2) {
+                                cells[cx] = std::min(cells[cx], partFront);
+                                continue;
+                            }
+                            const int px1 = std::min(CELL * cx + CELL, view.viewport[2]) - 1;
+                            const double farthest = farthestCorner2(CELL * cx, CELL * cy, px1, py1);
+                            if (farthest <= hit2) {
+                                cells[cx] = std::min(cells[cx], frontWithin(farthest));
+                            }
+                        }
+                    }
+                    touch(bx, by);
+                }
+            }
         }
     }
+}
+
+void OcclusionGrid::touch(int bx, int by) {
+    touched[0] = std::min(touched[0], bx);
+    touched[1] = std::min(touched[1], by);
+    touched[2] = std::max(touched[2], bx);
+    touched[3] = std::max(touched[3], by);
 }

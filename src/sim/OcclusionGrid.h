@@ -15,6 +15,8 @@ class OcclusionGrid {
 public:
     /// Side of a cell, in pixels.
     static constexpr int CELL = 2;
+    /// Side of a block, in cells: a cover that fills a whole block is recorded for the block alone.
+    static constexpr int BLOCK = 8;
     /// The solid core of a sphere drawn at each level of detail, as a fraction of its radius: the
     /// polyhedron of that level holds the sphere of this radius (its inscribed sphere, of 0.9902,
     /// 0.9582 and 0.8784 times the radius, a little smaller for the rounding of its vertices).
@@ -27,6 +29,11 @@ public:
     /// bits. It stays inactive (hides nothing) unless view is a camera's view alone through a
     /// symmetric perspective projection.
     OcclusionGrid(const ViewVolume& view, int depthBits);
+    /// A grid that hides nothing, until reset.
+    OcclusionGrid() = default;
+
+    /// Starts over for view, as a new grid would, keeping the storage of the one before.
+    void reset(const ViewVolume& view, int depthBits);
 
     /// Whether the grid can hide anything at all.
     bool active() const { return isActive; }
@@ -52,21 +59,35 @@ private:
     /// or row k (viewport-relative).
     double pixelTangent(int axis, int k) const;
 
-    ViewVolume view;
-    bool isActive;
-    int columns;
-    int rows;
-    double nearPlane;
-    double farPlane;
+    /// Marks every cell and block uncovered, sized for the viewport of view.
+    void clearTouched();
+    /// Widens the touched blocks to hold block (bx, by).
+    void touch(int bx, int by);
+
+    ViewVolume view{};
+    bool isActive = false;
+    int columns = 0;
+    int rows = 0;
+    int blockColumns = 0;
+    int blockRows = 0;
+    double nearPlane = 0.0;
+    double farPlane = 0.0;
     /// Pixels per unit of tangent along x and y (the focal lengths in pixels).
-    double focal[2];
+    double focal[2] = {0.0, 0.0};
     /// The least difference of inverse distances (1 / eye units) that the depth buffer tells
     /// apart with DEPTH_STEPS to spare anywhere along one ray.
-    double inverseMargin;
+    double inverseMargin = 0.0;
     /// The eye in model coordinates.
     Vector3d eye;
     /// Tangent of the angle off the view axis of each pixel column's and row's centre.
     std::vector<double> tangents[2];
-    /// Per cell: the distance from the eye beyond which everything is hidden; infinite while uncovered.
-    std::vector<double> hiddenBeyond;
+    /// Per cell: the distance from the eye beyond which everything is hidden, rounded up;
+    /// infinite while uncovered.
+    std::vector<float> hiddenBeyond;
+    /// The same per block, for covers that fill whole blocks; a cell is hidden beyond the nearer
+    /// of its own distance and its block's.
+    std::vector<float> blockHiddenBeyond;
+    /// The blocks that covers have reached since the last clearing: first column and row, last
+    /// column and row.
+    int touched[4] = {0, 0, -1, -1};
 };

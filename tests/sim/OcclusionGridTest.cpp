@@ -8,6 +8,7 @@
 #include "sim/DrawProbe.h"
 #include "sim/Objects.h"
 #include "sim/Shapes.h"
+#include "support/CaseNames.h"
 #include "support/GlContext.h"
 
 #include <GL/glu.h>
@@ -113,42 +114,59 @@ protected:
 struct CandidateCase {
     const char* name;
     /// How far behind the cover's centre along the line of sight (negative: in front), how far
-    /// to the side (along x), and the radius.
+    /// to the side (along x), and the radius, in radii of the cover.
     double behind;
     double aside;
     double radius;
     bool hidden;
 };
 
-// The cover: a sphere of radius 400 at the origin, seen from about 8,544 units away.
 const CandidateCase CANDIDATES[] = {
-    {"small, straight behind", 1500.0, 0.0, 100.0, true},
-    {"inside the cover, behind its middle", 150.0, 0.0, 60.0, true},
-    {"large behind, reaching past the rim", 3000.0, 0.0, 700.0, false},
-    {"beside", 0.0, 900.0, 100.0, false},
-    {"in front", -1200.0, 0.0, 100.0, false},
-    {"poking out of the cover's front", -350.0, 0.0, 100.0, false},
+    {"small, straight behind", 3.75, 0.0, 0.25, true},
+    {"inside the cover, behind its middle", 0.375, 0.0, 0.15, true},
+    {"large behind, reaching past the rim", 2.0, 0.0, 1.5, false},
+    {"beside", 0.0, 1.6, 0.25, false},
+    {"in front", -3.0, 0.0, 0.25, false},
+    {"poking out of the cover's front", -0.875, 0.0, 0.25, false},
 };
 
 const Vector3d EYE(0.0, -8000.0, 3000.0);
 
-TEST_F(OcclusionGridTest, HidesWhatPassesNoFragmentAndNothingInSight) {
+// The cover is a sphere at the origin, about 8,544 units from the eye, of a radius that makes it
+// about 50 pixels across in the window, or about 200 (recorded by whole blocks of cells).
+struct CoverCase {
+    const char* name;
+    double radius;
+};
+
+class OcclusionGridCoverTest : public OcclusionGridTest, public ::testing::WithParamInterface<CoverCase> {};
+
+TEST_P(OcclusionGridCoverTest, HidesWhatPassesNoFragmentAndNothingInSight) {
+    const double cover = GetParam().radius;
     const ViewVolume view = ViewVolume::current();
     OcclusionGrid grid(view, ObjectSet::depthBufferBits());
     ASSERT_TRUE(grid.active());
-    drawCover(grid, view, Vector3d(0.0, 0.0, 0.0), 400.0);
+    drawCover(grid, view, Vector3d(0.0, 0.0, 0.0), cover);
     const Vector3d sight = (1.0 / EYE.length()) * (Vector3d(0.0, 0.0, 0.0) - EYE);
     for (const CandidateCase& c : CANDIDATES) {
-        const Vector3d centre = c.behind * sight + Vector3d(c.aside, 0.0, 0.0);
-        EXPECT_EQ(grid.hides(centre, SHELL_SCALE * c.radius), c.hidden) << c.name;
-        const int passing = passingFragments([&] { drawSphereAt(centre, c.radius); });
+        const Vector3d centre = cover * (c.behind * sight + Vector3d(c.aside, 0.0, 0.0));
+        EXPECT_EQ(grid.hides(centre, SHELL_SCALE * cover * c.radius), c.hidden) << c.name;
+        const int passing = passingFragments([&] { drawSphereAt(centre, cover * c.radius); });
         if (c.hidden) {
             EXPECT_EQ(passing, 0) << c.name;
         } else {
             EXPECT_GT(passing, 0) << c.name;
         }
     }
+    // A grid started over for the same view keeps nothing of the cover.
+    grid.reset(view, ObjectSet::depthBufferBits());
+    EXPECT_FALSE(grid.hides(cover * 3.75 * sight, SHELL_SCALE * cover * 0.25));
 }
+
+INSTANTIATE_TEST_SUITE_P(Covers, OcclusionGridCoverTest,
+                         ::testing::Values(CoverCase{"FiftyPixelsAcross", 400.0},
+                                           CoverCase{"TwoHundredPixelsAcrossByBlocks", 1500.0}),
+                         testsupport::ByCaseName());
 
 // A flat box (a shadow's bounds on the board) behind a sphere is hidden, and a shadow inside it
 // drawn with GL_LESS passes no fragment; beside the sphere it is not hidden.
