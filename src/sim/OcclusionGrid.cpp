@@ -13,8 +13,12 @@ constexpr double PIXEL_SLACK = 1.0 / 16.0;
 constexpr double REACH_SLACK = 1e-5;
 /// Pixels added on each side of a candidate's window rectangle, for the same rounding.
 constexpr int PIXEL_MARGIN = 1;
-/// Blocks across the window image of the smallest cover that is recorded by whole blocks.
+/// Blocks across the window image of the smallest cover that is recorded by whole blocks, and
+/// leaves out the quarters of blocks along its rim.
 constexpr int BLOCKS_ACROSS = 8;
+/// Quarters of blocks across the window image of the smallest cover that is recorded by whole
+/// quarters where they are covered whole.
+constexpr int QUARTERS_ACROSS = 8;
 
 // The determinant of the 3 by 3 matrix of rows a, b, c.
 double determinant(const double* a, const double* b, const double* c) {
@@ -212,13 +216,11 @@ bool OcclusionGrid::hidesPixels(int x0, int y0, int x1, int y1, double nearest) 
 }
 
 namespace {
-// The bound on a cover's distance, rounded up to a float so that it never claims more.
+// The bound on a cover's distance (positive), rounded up to a float so that it never claims more.
 float roundedUp(double distance) {
-    float kept = static_cast<float>(distance);
-    if (static_cast<double>(kept) < distance) {
-        kept = std::nextafter(kept, std::numeric_limits<float>::infinity());
-    }
-    return kept;
+    // A float holds a distance within a part in 2^24 of it: a part in a million more is above it.
+    constexpr double UP = 1.0 + 1e-6;
+    return static_cast<float>(distance * UP);
 }
 } // namespace
 
@@ -282,15 +284,48 @@ void OcclusionGrid::add(const Vector3d& centre, double radius, int level) {
         const double h2 = std::min(core2, farthest2 + 2.0 * core * slack + slack * slack);
         return roundedUp(distance - h2 / (2.0 * distance) - (core2 - h2) / core);
     };
+    // Cell by cell, from the parts of |u x e|^2 and |u|^2 that depend on the pixel's column or on
+    // its row alone: the farthest is at most the largest |u x e|^2 over the least |u|^2 of the cell.
+    const int cx0 = x0 / CELL;
+    const int cy0 = y0 / CELL;
+    const int cx1 = x1 / CELL;
+    const int cy1 = y1 / CELL;
+    const auto spanParts = [&](int axis, int firstCell, int lastCell, std::vector<PixelPart>& parts) {
+        parts.clear();
+        const int end = std::min(CELL * (lastCell + 1), view.viewport[2 + axis]);
+        for (int k = CELL * firstCell; k < end; ++k) {
+            const double t = pixelTangent(axis, k);
+            // Along x: (e.x - t e.z)^2 and t e.y; along y: (t e.z - e.y)^2 and t e.x.
+            const double along = axis == 0 ? e.x - t * e.z : t * e.z - e.y;
+            parts.push_back({along * along, t * (axis == 0 ? e.y : e.x), t * t});
+        }
+    };
+    spanParts(0, cx0, cx1, columnParts);
+    spanParts(1, cy0, cy1, rowParts);
+    const auto cellFarthest2 = [&](int cx, int cy) {
+        const std::size_t i0 = static_cast<std::size_t>(CELL * (cx - cx0));
+        const std::size_t j0 = static_cast<std::size_t>(CELL * (cy - cy0));
+        const std::size_t i1 = std::min(i0 + CELL, columnParts.size());
+        const std::size_t j1 = std::min(j0 + CELL, rowParts.size());
+        double largest = 0.0;
+        double least = std::numeric_limits<double>::infinity();
+        for (std::size_t j = j0; j < j1; ++j) {
+            const PixelPart& row = rowParts[j];
+            for (std::size_t i = i0; i < i1; ++i) {
+                const PixelPart& column = columnParts[i];
+                const double c = column.cross - row.cross;
+                largest = std::max(largest, row.square + column.square + c * c);
+                least = std::min(least, column.tangent2 + row.tangent2);
+            }
+        }
+        return largest / (least + 1.0);
+    };
     // A cell or block already hidden nearer than the core's nearest point gains nothing.
     const double nearestFront = distance - core;
     // Whole blocks are recorded only for a cover many blocks wide: a block's distance is that of
     // its farthest ray, which for a smaller cover lies far behind the front of most of its cells.
     const bool byBlocks = std::min(x1 - x0, y1 - y0) >= BLOCKS_ACROSS * BLOCK * CELL;
-    const int cx0 = x0 / CELL;
-    const int cy0 = y0 / CELL;
-    const int cx1 = x1 / CELL;
-    const int cy1 = y1 / CELL;
+    const bool byQuarters = std::min(x1 - x0, y1 - y0) >= QUARTERS_ACROSS * (BLOCK / 2) * CELL;
     for (int by = cy0 / BLOCK; by <= cy1 / BLOCK; ++by) {
         for (int bx = cx0 / BLOCK; bx <= cx1 / BLOCK; ++bx) {
             float& block = blockHiddenBeyond[static_cast<std::size_t>(by) * blockColumns + bx];
@@ -308,8 +343,8 @@ void OcclusionGrid::add(const Vector3d& centre, double radius, int level) {
                 touch(bx, by);
                 continue;
             }
-            // Else by quarters of the block (a large cover), or cell by cell.
-            const int quarter = byBlocks ? BLOCK / 2 : BLOCK;
+            // Else by quarters of the block (a cover a few quarters wide), or cell by cell.
+            const int quarter = byQuarters ? BLOCK / 2 : BLOCK;
             for (int qy = BLOCK * by; qy < BLOCK * by + BLOCK; qy += quarter) {
                 for (int qx = BLOCK * bx; qx < BLOCK * bx + BLOCK; qx += quarter) {
                     const int xa = std::max(cx0, qx);
@@ -320,17 +355,16 @@ void OcclusionGrid::add(const Vector3d& centre, double radius, int level) {
                         continue;
                     }
                     const double part =
-                        byBlocks ? farthestCorner2(CELL * qx, CELL * qy,
-                                                   std::min(CELL * (qx + quarter), view.viewport[2]) - 1,
-                                                   std::min(CELL * (qy + quarter), view.viewport[3]) - 1)
-                                 : hit2 + 1.0;
+                        byQuarters ? farthestCorner2(CELL * qx, CELL * qy,
+                                                     std::min(CELL * (qx + quarter), view.viewport[2]) - 1,
+                                                     std::min(CELL * (qy + quarter), view.viewport[3]) - 1)
+                                   : hit2 + 1.0;
                     // A cover that large loses little by leaving the quarters along its rim out.
                     if (byBlocks && part > hit2) {
                         continue;
                     }
                     const float partFront = part <= hit2 ? frontWithin(part) : 0.0f;
                     for (int cy = ya; cy <= yb; ++cy) {
-                        const int py1 = std::min(CELL * cy + CELL, view.viewport[3]) - 1;
                         float* cells = &hiddenBeyond[static_cast<std::size_t>(cy) * columns];
                         for (int cx = xa; cx <= xb; ++cx) {
                             if (cells[cx] <= nearestFront) {
@@ -340,8 +374,7 @@ void OcclusionGrid::add(const Vector3d& centre, double radius, int level) {
                                 cells[cx] = std::min(cells[cx], partFront);
                                 continue;
                             }
-                            const int px1 = std::min(CELL * cx + CELL, view.viewport[2]) - 1;
-                            const double farthest = farthestCorner2(CELL * cx, CELL * cy, px1, py1);
+                            const double farthest = cellFarthest2(cx, cy);
                             if (farthest <= hit2) {
                                 cells[cx] = std::min(cells[cx], frontWithin(farthest));
                             }

@@ -59,6 +59,14 @@ private:
     /// or row k (viewport-relative).
     double pixelTangent(int axis, int k) const;
 
+    /// What one pixel column or row contributes to the distance of its pixels' rays from a cover's
+    /// centre, and its tangent squared.
+    struct PixelPart {
+        double square;
+        double cross;
+        double tangent2;
+    };
+
     /// Marks every cell and block uncovered, sized for the viewport of view.
     void clearTouched();
     /// Widens the touched blocks to hold block (bx, by).
@@ -90,4 +98,7 @@ private:
     /// The blocks that covers have reached since the last clearing: first column and row, last
     /// column and row.
     int touched[4] = {0, 0, -1, -1};
+    /// Scratch of add, kept from call to call: the parts of the columns and rows of a cover.
+    std::vector<PixelPart> columnParts;
+    std::vector<PixelPart> rowParts;
 };
