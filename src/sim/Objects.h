@@ -4,8 +4,9 @@
 #include "math/RGBAcolor.h"
 #include "math/Sphere.h"
 #include "math/Vector3d.h"
-#include "sim/ShadowOutline.h"
-#include "sim/Shapes.h"
+#include "draw/ShadowOutline.h"
+#include "draw/Shapes.h"
+#include "sim/ObjectsFile.h"
 
 #include <array>
 #include <chrono>
@@ -16,14 +17,8 @@
 class OcclusionGrid;
 class ViewVolume;
 
-/// Most records an objects file may hold: about as many obstacles as this program still draws at
-/// an interactive rate on a software renderer.
-constexpr int MAX_OBJECTS = 10000;
-
 /// Milliseconds a frame may spend making shadow outlines.
 constexpr double OUTLINE_BUDGET_MS = 4.0;
-
-enum ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
 
 class Object {
 public:
@@ -98,9 +93,12 @@ public:
                      const OcclusionGrid* covers = nullptr, bool frontOnly = false) const;
     /// Every obstacle with its material, nearest first, each tested against one view volume;
     /// with skipHidden, one wholly behind those drawn before it (OcclusionGrid) is not sent.
-    /// stop (if given) is asked every few obstacles. Those drawn are recorded in covers when it
-    /// is given (made for the current matrices), in a grid of the call's own otherwise.
-    void render(StopCheck stop = nullptr, OcclusionGrid* covers = nullptr) const;
+    /// stop (if given) is asked every few obstacles.
+    void render(StopCheck stop = nullptr) const;
+    /// The same against the frame's view volume, already taken from the current matrices; those
+    /// drawn are recorded in covers when it is given (made for that view), in a grid of the
+    /// call's own otherwise.
+    void render(const ViewVolume& view, StopCheck stop, OcclusionGrid* covers = nullptr) const;
 
     /// Whether render leaves out the obstacles that nearer ones hide (true unless a test compares).
     bool skipHidden = true;

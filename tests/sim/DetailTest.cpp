@@ -5,9 +5,9 @@
 
 #include "base/Utilities.h"
 #include "scene/World.h"
-#include "scene/ViewVolume.h"
-#include "sim/OcclusionGrid.h"
-#include "sim/Shapes.h"
+#include "draw/OcclusionGrid.h"
+#include "draw/Shapes.h"
+#include "draw/ViewVolume.h"
 #include "support/GlContext.h"
 
 #include <GL/glu.h>
@@ -119,7 +119,7 @@ protected:
         float shadow[16];
         loadView(shadow);
         OcclusionGrid covers(ViewVolume::current(), ObjectSet::depthBufferBits());
-        objects.render(nullptr, &covers);
+        objects.render(ViewVolume::current(), nullptr, &covers);
         glDisable(GL_LIGHTING);
         glColor3f(0.12f, 0.12f, 0.12f);
         glDepthFunc(GL_LESS);

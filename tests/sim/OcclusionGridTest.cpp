@@ -2,12 +2,12 @@
 // counts on, and what the record calls hidden really passes no fragment of the depth test (counted
 // in the stencil buffer), while what is in sight is not called hidden.
 
-#include "sim/OcclusionGrid.h"
+#include "draw/OcclusionGrid.h"
 
-#include "scene/ViewVolume.h"
+#include "draw/ViewVolume.h"
 #include "sim/DrawProbe.h"
 #include "sim/Objects.h"
-#include "sim/Shapes.h"
+#include "draw/Shapes.h"
 #include "support/CaseNames.h"
 #include "support/GlContext.h"
 
