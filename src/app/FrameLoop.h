@@ -55,8 +55,25 @@ bool windowStatusShows(int state);
 /// Whether the window can be seen, as the last window-status call said (true until one comes).
 bool windowShown();
 
-/// The idle callback. While the window is shown: advanceFrame with the step from
-/// frameStepSource for the simulation and the averaged interval of drawn frames for the title.
-/// While it is hidden: stepScene alone, then a sleep of HIDDEN_IDLE_SLEEP_MS, so the simulation
-/// keeps real time without drawing and the process stays nearly idle.
+/// Counts an input event (a key, a mouse event, a reshape): the next idle call draws a frame,
+/// even where nothing else changed.
+void noteInput();
+
+/// Whether frames may stop being drawn while nothing in the picture changes: normally while the
+/// balloon is paused. A replay may point it at a rule of its own (an ended replay that waits).
+extern bool (*framesMayRest)();
+
+/// Waits until the next frame is due at frameRateCap frames a second (app/Settings.h), from the
+/// time the last one was due; at once with no cap (0), and after a frame that came late, which
+/// starts the count again from now.
+void waitForNextFrame();
+
+/// The idle callback. Frames timed by the clock (frameStepSource is getTimeStep) first wait for
+/// waitForNextFrame; frames with steps from elsewhere are not paced here. While the window is shown:
+/// advanceFrame with the step from frameStepSource for the simulation and the averaged interval of drawn
+/// frames for the title; but while framesMayRest and, since the last frame drawn, no input came,
+/// the frame state (app/Step.h) is unchanged and no timed line of the overlay shows or goes, the
+/// scene is stepped and nothing is drawn (the title keeps its rate). While the window is hidden:
+/// stepScene alone. Without a cap, an idle call that draws nothing sleeps HIDDEN_IDLE_SLEEP_MS, so
+/// the simulation keeps real time without drawing and the process stays nearly idle.
 void update();

@@ -42,10 +42,13 @@ void steer(double forward, double sideways) { balloon.addImpulse(forward, sidewa
 
 void keyboardFn(unsigned char key, int, int) {
     noteKeyPressed();
+    noteInput();
     switch (key) {
     case KEY_ESCAPE:
     case 'q': std::exit(0);
     case ' ': isPaused = !isPaused; break;
+    // "=" is the key "+" is on, unshifted, on common layouts.
+    case '=':
     case '+': speedupFactor = std::min(speedupFactor * 1.1, MAX_SPEEDUP); break;
     case '-': speedupFactor = std::max(speedupFactor * 0.9, MIN_SPEEDUP); break;
     case '1': setVersion(1); break;
@@ -80,6 +83,7 @@ void keyboardFn(unsigned char key, int, int) {
 
 void keyboardSpecialFn(int key, int, int) {
     noteKeyPressed();
+    noteInput();
     switch (key) {
     case GLUT_KEY_UP: steer(STEER_IMPULSE, 0.0); break;
     case GLUT_KEY_DOWN: steer(-STEER_IMPULSE, 0.0); break;
@@ -104,6 +108,7 @@ void zoomCamera(double factor) {
 }
 
 void mouseFn(int button, int state, int x, int y) {
+    noteInput();
     if (button == GLUT_LEFT_BUTTON) {
         if (state == GLUT_DOWN) {
             mouseNewX = x;
@@ -121,6 +126,7 @@ void mouseFn(int button, int state, int x, int y) {
 }
 
 void mouseMotionFn(int x, int y) {
+    noteInput();
     if (!mouseCameraCtl) {
         return;
     }
@@ -159,6 +165,7 @@ void reshapeWindow(int width, int height) {
 }
 
 void reshapeDrawnWindow(int width, int height) {
+    noteInput();
     winWidth = width;
     winHeight = height;
     glViewport(0, 0, width, height);

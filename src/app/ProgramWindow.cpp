@@ -1,6 +1,7 @@
 #include "app/ProgramWindow.h"
 
 #include "app/FrameLoop.h"
+#include "app/Settings.h"
 #include "app/WindowIdentity.h"
 #include "app/WindowLimit.h"
 #include "base/Utilities.h"
@@ -69,6 +70,10 @@ void createProgramWindow(const std::string& title) {
     }
     drawn =
         glutCreateSubWindow(frame, 0, 0, std::min(width, largest.width), std::min(height, largest.height));
+    // Capped, the swaps follow the screen's refresh where the driver can (the frame loop's own
+    // wait keeps the cap where the screen refreshes faster or the swaps return at once); uncapped,
+    // they wait for nothing.
+    requestSwapInterval(frameRateCap > 0 ? 1 : 0);
 }
 
 int drawnWindow() { return drawn != 0 ? drawn : glutGetWindow(); }

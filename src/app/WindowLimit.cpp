@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -99,4 +100,52 @@ void resizeCurrentWindowNow(int width, int height) {
         return;
     }
     XResizeWindow(display, drawable, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
+}
+
+namespace {
+// Whether the space-separated list names the extension as a whole word.
+bool listsExtension(const char* list, const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (const char* at = list; at != nullptr && (at = std::strstr(at, name)) != nullptr; at += length) {
+        const bool starts = at == list || at[-1] == ' ';
+        const bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool requestSwapInterval(int interval) {
+    ::Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (display == nullptr || drawable == 0) {
+        return false;
+    }
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    if (extensions == nullptr) {
+        return false;
+    }
+    const auto address = [](const char* name) {
+        return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+    };
+    if (listsExtension(extensions, "GLX_EXT_swap_control")) {
+        if (auto set =
+                reinterpret_cast<void (*)(::Display*, GLXDrawable, int)>(address("glXSwapIntervalEXT"))) {
+            set(display, drawable, interval);
+            return true;
+        }
+    }
+    if (listsExtension(extensions, "GLX_MESA_swap_control")) {
+        if (auto set = reinterpret_cast<int (*)(unsigned int)>(address("glXSwapIntervalMESA"))) {
+            return set(static_cast<unsigned int>(interval)) == 0;
+        }
+    }
+    if (interval > 0 && listsExtension(extensions, "GLX_SGI_swap_control")) {
+        if (auto set = reinterpret_cast<int (*)(int)>(address("glXSwapIntervalSGI"))) {
+            return set(interval) == 0;
+        }
+    }
+    return false;
 }

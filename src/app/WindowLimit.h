@@ -38,3 +38,9 @@ bool currentWindowFitsNow();
 /// request, which it makes only once every pending event has been handled: a key among those
 /// events (F12) then already finds the new size. Without a current window it does nothing.
 void resizeCurrentWindowNow(int width, int height);
+
+/// Asks the driver to swap the current window's buffers at most once per interval screen
+/// refreshes (0: at once), through GLX_EXT_swap_control, GLX_MESA_swap_control or
+/// GLX_SGI_swap_control, whichever it offers first (SGI's takes no 0). Returns whether one took
+/// the request; without a current window, or with none of them, it does nothing.
+bool requestSwapInterval(int interval);

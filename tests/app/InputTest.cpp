@@ -67,6 +67,7 @@ class KeyTest : public InputTest, public ::testing::WithParamInterface<KeyCase> 
 const KeyCase keyCases[] = {
     {' ', Vector3d(), 35, 1, true, 1, 3},
     {'+', Vector3d(), 35, 1, false, 1.1, 3},
+    {'=', Vector3d(), 35, 1, false, 1.1, 3}, // the key "+" is on, unshifted
     {'-', Vector3d(), 35, 1, false, 0.9, 3},
     {'1', Vector3d(), 35, 1, false, 1, 1},
     {'2', Vector3d(), 35, 1, false, 1, 2},
@@ -117,6 +118,7 @@ std::string keyName(const ::testing::TestParamInfo<KeyCase>& info) {
     switch (k) {
     case ' ': return "Space";
     case '+': return "Plus";
+    case '=': return "Equals";
     case '-': return "Minus";
     case '\r': return "Return";
     case 27: return "Escape";

@@ -48,6 +48,8 @@ More options:
            With --replay: end the program when the replay is over
     --gui-errors
            Show a fatal start-up error in the window too
+    --fps N
+           Draw at most N frames a second, 0 as fast as it can (Default: 60)
 More inputs:
     space: pause/go on
     '.': one frame forward while paused
