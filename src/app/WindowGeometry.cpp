@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-const char* geometryOption(int argc, char** argv) {
+const char* glutOptionValue(int argc, char** argv, const char* option) {
     const char* text = nullptr;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "-geometry") == 0) {
+        if (std::strcmp(argv[i], option) == 0) {
             text = argv[++i];
         }
     }

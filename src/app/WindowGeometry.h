@@ -13,9 +13,10 @@ struct StartGeometry {
 /// Largest window side that the X protocol can carry, in pixels.
 constexpr int MAX_WINDOW_SIDE = 32767;
 
-/// The value of the last "-geometry" in argv (the word after it), or nullptr without one. GLUT
-/// takes the option out of argv; the pointer stays valid, since the words themselves are kept.
-const char* geometryOption(int argc, char** argv);
+/// The value of the last option named option (such as "-geometry" or "-display") in argv, the
+/// word after it, or nullptr without one. GLUT takes its options out of argv; the pointer stays
+/// valid, since the words themselves are kept.
+const char* glutOptionValue(int argc, char** argv, const char* option);
 
 /// The start window for the geometry text WxH+X+Y (X's geometry syntax; nullptr for none), on a
 /// screen of screenWidth x screenHeight pixels: a size of 1 to MAX_WINDOW_SIDE on each side is

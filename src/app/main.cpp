@@ -9,6 +9,7 @@
 #include "app/Session.h"
 #include "app/Settings.h"
 #include "app/WindowGeometry.h"
+#include "app/WindowIdentity.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -59,7 +60,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     // GLUT takes the options it knows out of argc and argv before getArgs reads the rest.
-    const char* geometry = geometryOption(argc, argv);
+    const char* geometry = glutOptionValue(argc, argv, "-geometry");
+    // A window manager killed without cleaning up leaves a stale mark on the root window that
+    // GLUT would stop on.
+    removeStaleWindowManagerCheck(glutOptionValue(argc, argv, "-display"));
     glutInit(&argc, argv);
     settleStartWindow(geometry);
     getArgs(argc, argv);

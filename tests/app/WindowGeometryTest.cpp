@@ -55,7 +55,7 @@ TEST(WindowGeometryTest, TheLastGeometryOptionCountsAndAMissingValueIsNone) {
     };
     const char* expected[] = {"abc", "+1+2", nullptr};
     for (int i = 0; i < 3; ++i) {
-        const char* found = geometryOption(5, const_cast<char**>(lines[i]));
+        const char* found = glutOptionValue(5, const_cast<char**>(lines[i]), "-geometry");
         if (expected[i] == nullptr) {
             EXPECT_EQ(found, nullptr) << i;
         } else {
