@@ -89,7 +89,12 @@ void keyboardSpecialFn(int key, int, int) {
     case GLUT_KEY_DOWN: steer(-STEER_IMPULSE, 0.0); break;
     case GLUT_KEY_LEFT: steer(0.0, STEER_IMPULSE); break;
     case GLUT_KEY_RIGHT: steer(0.0, -STEER_IMPULSE); break;
-    case GLUT_KEY_F12: saveScreenshot(); break;
+    case GLUT_KEY_F12:
+        // A reshape handled just before the key is acted on first: the frame is saved at the
+        // size the window has.
+        applyWindowSizes();
+        saveScreenshot();
+        break;
     default: break;
     }
 }
@@ -146,6 +151,11 @@ void reshapeWindow(int width, int height) {
         restoreStartWindow = false;
         requestStartWindow();
     }
+    // With a drawn window of its own, the frame's size is acted on once the pending events are
+    // handled (applyWindowSizes).
+    if (noteFrameSize(width, height)) {
+        return;
+    }
     // A report of a size too large that the window has left behind since (another client resizing
     // it fast, or the user while a long frame was drawn) is passed over: the report of the size it
     // has now follows, and asking for the largest size would undo that one.
@@ -159,9 +169,7 @@ void reshapeWindow(int width, int height) {
         glutReshapeWindow(std::min(width, largest.width), std::min(height, largest.height));
         return;
     }
-    if (!fitDrawnWindow(width, height)) {
-        reshapeDrawnWindow(width, height);
-    }
+    reshapeDrawnWindow(width, height);
 }
 
 void reshapeDrawnWindow(int width, int height) {

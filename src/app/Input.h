@@ -40,9 +40,10 @@ void zoomCamera(double factor);
 void mouseFn(int button, int state, int x, int y);
 /// While the left button is held: turns and raises the camera by the movement.
 void mouseMotionFn(int x, int y);
-/// The top-level window's reshape: a size too large to draw is asked back within the renderer's
-/// largest viewport and holds the drawing until then; a size that fits goes to the drawn window
-/// (fitDrawnWindow), or to reshapeDrawnWindow where the top-level window is the drawn one.
+/// The top-level window's reshape: with a drawn window of its own, the size goes to
+/// noteFrameSize (app/ProgramWindow.h), which acts on the newest; where the top-level window is
+/// the drawn one, a size too large to draw is asked back within the renderer's largest viewport
+/// and holds the drawing until then, and a size that fits goes to reshapeDrawnWindow.
 void reshapeWindow(int width, int height);
 /// The drawn window's reshape: keeps the viewport and the camera's aspect ratio in step with it.
 void reshapeDrawnWindow(int width, int height);

@@ -16,6 +16,9 @@ constexpr int HELD_FRAME_WAIT_MS = 10;
 // Set by a reshape to a size too large to draw, cleared by one to a size that fits.
 bool drawingHeld = false;
 
+// The X connection of the windows whose ids currentWindowId gave.
+::Display* windowsDisplay = nullptr;
+
 // The drawable's size at the X server into width and height; false when it cannot be read.
 bool sizeAtServer(::Display* display, GLXDrawable drawable, int& width, int& height) {
     ::Window root = 0;
@@ -93,15 +96,6 @@ bool currentWindowFitsNow() {
            !tooLargeToDraw(width, height);
 }
 
-void resizeCurrentWindowNow(int width, int height) {
-    ::Display* display = glXGetCurrentDisplay();
-    const GLXDrawable drawable = glXGetCurrentDrawable();
-    if (display == nullptr || drawable == 0 || width < 1 || height < 1) {
-        return;
-    }
-    XResizeWindow(display, drawable, static_cast<unsigned int>(width), static_cast<unsigned int>(height));
-}
-
 namespace {
 // Whether the space-separated list names the extension as a whole word.
 bool listsExtension(const char* list, const char* name) {
@@ -148,4 +142,28 @@ bool requestSwapInterval(int interval) {
         }
     }
     return false;
+}
+
+unsigned long currentWindowId() {
+    ::Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (display == nullptr || drawable == 0) {
+        return 0;
+    }
+    windowsDisplay = display;
+    return drawable;
+}
+
+bool windowSizeNow(unsigned long window, WindowSize& size) {
+    return windowsDisplay != nullptr && window != 0 &&
+           sizeAtServer(windowsDisplay, window, size.width, size.height);
+}
+
+void resizeWindowNow(unsigned long window, int width, int height) {
+    if (windowsDisplay == nullptr || window == 0 || width < 1 || height < 1) {
+        return;
+    }
+    XResizeWindow(windowsDisplay, window, static_cast<unsigned int>(width),
+                  static_cast<unsigned int>(height));
+    XFlush(windowsDisplay);
 }
