@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "app/Step.h"
 #include "app/WindowIdentity.h"
+#include "app/WindowLimit.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -23,6 +24,7 @@ bool pausedBalloon() { return isPaused; }
 void (*postRedisplay)() = postDrawnRedisplay;
 double (*frameStepSource)() = getTimeStep;
 bool (*framesMayRest)() = pausedBalloon;
+bool wakeOnInput = false;
 
 namespace {
 // The part of the title after the version: what changes from frame to frame.
@@ -159,15 +161,21 @@ bool windowShown() { return shown; }
 
 void noteInput() { inputSinceDrawn = true; }
 
-void waitForNextFrame() {
+bool waitForNextFrame() {
     if (frameRateCap <= 0) {
-        return;
+        return true;
     }
     const auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frameRateCap));
     const Clock::time_point now = Clock::now();
     if (now < nextFrameDue) {
-        std::this_thread::sleep_until(nextFrameDue);
+        if (wakeOnInput) {
+            if (waitForInputUntil(nextFrameDue)) {
+                return false;
+            }
+        } else {
+            std::this_thread::sleep_until(nextFrameDue);
+        }
         nextFrameDue += period;
     } else if (now - nextFrameDue < period) {
         // Due a moment ago: the next one keeps the beat.
@@ -177,13 +185,14 @@ void waitForNextFrame() {
         // with no burst of frames to catch up.
         nextFrameDue = now + period;
     }
+    return true;
 }
 
 void update() {
     // Frames timed by the clock are paced here; frames whose steps come from elsewhere (a replay)
     // are paced by whatever hands them out.
-    if (frameStepSource == getTimeStep) {
-        waitForNextFrame();
+    if (frameStepSource == getTimeStep && !waitForNextFrame()) {
+        return;
     }
     const double step = frameStepSource();
     if (!shown) {

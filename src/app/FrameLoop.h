@@ -64,12 +64,18 @@ void noteInput();
 extern bool (*framesMayRest)();
 
 /// Waits until the next frame is due at frameRateCap frames a second (app/Settings.h), from the
-/// time the last one was due; at once with no cap (0), and after a frame that came late, which
-/// starts the count again from now.
-void waitForNextFrame();
+/// time the last one was due, and returns true; at once with no cap (0), and after a frame that
+/// came late, which starts the count again from now. With wakeOnInput set, it returns false as
+/// soon as the X connection has events for the program, before the frame is due, so that GLUT
+/// handles them at once (a key, a resize) and the next idle call waits on.
+bool waitForNextFrame();
+
+/// Whether the frame loop's wait ends early for input; the program sets it before its main loop.
+extern bool wakeOnInput;
 
 /// The idle callback. Frames timed by the clock (frameStepSource is getTimeStep) first wait for
-/// waitForNextFrame; frames with steps from elsewhere are not paced here. While the window is shown:
+/// waitForNextFrame, and an idle call whose wait ended for input returns at once; frames with
+/// steps from elsewhere are not paced here. While the window is shown:
 /// advanceFrame with the step from frameStepSource for the simulation and the averaged interval of drawn
 /// frames for the title; but while framesMayRest and, since the last frame drawn, no input came,
 /// the frame state (app/Step.h) is unchanged and no timed line of the overlay shows or goes, the

@@ -7,6 +7,7 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "app/Step.h"
+#include "app/WindowIdentity.h"
 #include "app/WindowLimit.h"
 #include "base/Utilities.h"
 
@@ -29,6 +30,8 @@ constexpr int START_WINDOW_HEIGHT = 600;
 
 // Set when leaving full screen: the start size is asked for again at the reshape that follows.
 bool restoreStartWindow = false;
+// Whether the program covered the screen itself, with no window manager to ask.
+bool ownFullScreen = false;
 
 // On the top-level window, which the window manager places and sizes.
 void requestStartWindow() {
@@ -185,14 +188,25 @@ void reshapeDrawnWindow(int width, int height) {
 
 void toggleFullScreen() {
     if (doFullScreen) {
-        // Leaving full screen, GLUT gives the window back the size it had before and drops a
-        // size asked for in the same breath; so the start size is asked for once more at the
-        // reshape that the leaving causes.
-        onFrameWindow(requestStartWindow);
-        restoreStartWindow = true;
-    } else {
+        if (ownFullScreen) {
+            // Nobody else placed it: the start place and size are given back at once.
+            ownFullScreen = false;
+            placeFrameNow(START_WINDOW_X, START_WINDOW_Y, START_WINDOW_WIDTH, START_WINDOW_HEIGHT);
+        } else {
+            // Leaving full screen, GLUT gives the window back the size it had before and drops a
+            // size asked for in the same breath; so the start size is asked for once more at the
+            // reshape that the leaving causes.
+            onFrameWindow(requestStartWindow);
+            restoreStartWindow = true;
+        }
+    } else if (windowManagerDoesFullScreen()) {
         restoreStartWindow = false;
         onFrameWindow(glutFullScreen);
+    } else {
+        // With no window manager, GLUT's own full screen shifts the window by what it takes for
+        // decorations, which there are none of: the program covers the screen itself.
+        ownFullScreen = true;
+        placeFrameNow(0, 0, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
     }
     doFullScreen = !doFullScreen;
 }

@@ -160,6 +160,11 @@ void onFrameWindow(void (*step)()) {
     step();
 }
 
+void placeFrameNow(int x, int y, int width, int height) {
+    const unsigned long window = frame != 0 ? frameId : currentWindowId();
+    placeWindowNow(window, x, y, width, height);
+}
+
 void requestFrameSize(int width, int height) {
     // freeglut keeps a size request with the window current at the call, so the frame takes it;
     // the drawn window is current again afterwards, since the caller may go on drawing.

@@ -26,6 +26,10 @@ int drawnWindow();
 /// window made elsewhere) step runs on the current window.
 void onFrameWindow(void (*step)());
 
+/// Places the frame (or, without one, the current window) at (x, y) with width x height pixels at
+/// once, for a screen without a window manager to ask.
+void placeFrameNow(int x, int y, int width, int height);
+
 /// Asks the window manager for a frame of width x height pixels, leaving the current window
 /// current; the drawn window follows at the frame's reshape.
 void requestFrameSize(int width, int height);

@@ -155,3 +155,49 @@ bool removeStaleWindowManagerCheck(const char* displayName) {
     XCloseDisplay(connection);
     return removed;
 }
+
+bool windowManagerDoesFullScreen() {
+    ::Display* connection = glXGetCurrentDisplay();
+    if (connection == nullptr) {
+        return false;
+    }
+    const ::Window root = DefaultRootWindow(connection);
+    const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", True);
+    const ::Window named = check != 0 ? namedWindow(connection, root, check) : 0;
+    if (named == 0) {
+        return false;
+    }
+    XSync(connection, False);
+    windowMissing = false;
+    auto* const previous = XSetErrorHandler(noteMissingWindow);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(connection, named, &attributes);
+    XSync(connection, False);
+    XSetErrorHandler(previous);
+    if (windowMissing) {
+        return false;
+    }
+    const Atom supported = XInternAtom(connection, "_NET_SUPPORTED", True);
+    const Atom fullScreen = XInternAtom(connection, "_NET_WM_STATE_FULLSCREEN", True);
+    if (supported == 0 || fullScreen == 0) {
+        return false;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool listed = false;
+    if (XGetWindowProperty(connection, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        type == XA_ATOM && format == 32 && data != nullptr) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count && !listed; ++i) {
+            listed = atoms[i] == fullScreen;
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return listed;
+}

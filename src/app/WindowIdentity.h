@@ -24,3 +24,8 @@ void sendWindowNames(const std::string& title);
 /// touched, nor anything else. Does nothing when the display cannot be opened (GLUT reports that).
 /// Returns whether it removed one.
 bool removeStaleWindowManagerCheck(const char* displayName);
+
+/// Whether a window manager runs that takes full-screen requests: the root window's
+/// _NET_SUPPORTING_WM_CHECK names a window that exists and _NET_SUPPORTED lists
+/// _NET_WM_STATE_FULLSCREEN. False without a current window.
+bool windowManagerDoesFullScreen();

@@ -4,6 +4,8 @@
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 
+#include <poll.h>
+
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -166,4 +168,38 @@ void resizeWindowNow(unsigned long window, int width, int height) {
     XResizeWindow(windowsDisplay, window, static_cast<unsigned int>(width),
                   static_cast<unsigned int>(height));
     XFlush(windowsDisplay);
+}
+
+void placeWindowNow(unsigned long window, int x, int y, int width, int height) {
+    if (windowsDisplay == nullptr || window == 0 || width < 1 || height < 1) {
+        return;
+    }
+    XMoveResizeWindow(windowsDisplay, window, x, y, static_cast<unsigned int>(width),
+                      static_cast<unsigned int>(height));
+    XFlush(windowsDisplay);
+}
+
+bool waitForInputUntil(std::chrono::steady_clock::time_point due) {
+    ::Display* display = glXGetCurrentDisplay();
+    if (display == nullptr) {
+        std::this_thread::sleep_until(due);
+        return false;
+    }
+    for (;;) {
+        // Events already read, or readable now (XPending also sends what the program has asked).
+        if (XPending(display) > 0) {
+            return true;
+        }
+        const auto left = due - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            return false;
+        }
+        pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+        // A part of a millisecond is slept off after the poll.
+        if (poll(&connection, 1, static_cast<int>(ms)) == 0) {
+            std::this_thread::sleep_until(due);
+            return false;
+        }
+    }
 }

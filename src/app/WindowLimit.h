@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
+
 /// A window's width and height, in pixels.
 struct WindowSize {
     int width = 0;
@@ -52,3 +54,12 @@ bool windowSizeNow(unsigned long window, WindowSize& size);
 /// order of the requests this program sends (GLUT's own requests wait until every pending event
 /// has been handled). Sides below 1 do nothing.
 void resizeWindowNow(unsigned long window, int width, int height);
+
+/// Places the window with X id window at (x, y) with the size width x height at the X server at
+/// once, as resizeWindowNow does. Sides below 1 do nothing.
+void placeWindowNow(unsigned long window, int x, int y, int width, int height);
+
+/// Waits until the steady-clock time due, or until the X connection of the current window has
+/// input for the program (events pending), whichever comes first; returns true when input came.
+/// Without a current window it just waits.
+bool waitForInputUntil(std::chrono::steady_clock::time_point due);

@@ -81,6 +81,8 @@ int main(int argc, char** argv) {
     startSession();
 
     registerCallbacks();
+    // The frame loop's wait between frames gives way to input, which GLUT then handles at once.
+    wakeOnInput = true;
     glutMainLoop();
     return 0;
 }

@@ -439,8 +439,12 @@ TEST_F(InputTest, FullScreenTwiceReturnsToTheStartWindow) {
 
     keyboardFn('f', 0, 0);
     EXPECT_TRUE(doFullScreen);
-    EXPECT_TRUE(
-        testsupport::eventually([] { return hasSize(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)); }));
+    // The screen exactly, with no window manager to place it as well.
+    EXPECT_TRUE(testsupport::eventually([] {
+        return hasGeometry(0, 0, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    })) << glutGet(GLUT_WINDOW_WIDTH)
+        << " x " << glutGet(GLUT_WINDOW_HEIGHT) << " at " << glutGet(GLUT_WINDOW_X) << ", "
+        << glutGet(GLUT_WINDOW_Y);
 
     keyboardFn('f', 0, 0);
     EXPECT_FALSE(doFullScreen);
