@@ -1,5 +1,6 @@
 #include "app/Scene.h"
 
+#include "app/ErrorScreen.h"
 #include "app/Settings.h"
 #include "base/DataFiles.h"
 
@@ -33,15 +34,19 @@ void init() {
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
     // The obstacles are read in every version, so a missing file stops every version alike.
+    // A failure on the way says what to try about the file it was reading (app/ErrorScreen).
+    setErrorAdvice(objectsFileAdvice(objectsFilePath()));
     objects.readObjects(objectsFilePath());
     world.initializeLighting();
 
     camera = startCamera();
 
     if (doSkyBox) {
+        setErrorAdvice(skyImageAdvice(skyImagePath()));
         world.skyBoxEnableSingle();
         world.loadTextures(textureSkyBoxName, BMP);
     }
+    setErrorAdvice("");
 }
 
 std::string objectsFilePath() { return obstFileFromOption ? obstFileName : findDataFile(obstFileName); }
