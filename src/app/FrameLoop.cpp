@@ -188,12 +188,13 @@ bool waitForNextFrame() {
     return true;
 }
 
-void update() {
+bool frameDue() {
     // Frames timed by the clock are paced here; frames whose steps come from elsewhere (a replay)
     // are paced by whatever hands them out.
-    if (frameStepSource == getTimeStep && !waitForNextFrame()) {
-        return;
-    }
+    return frameStepSource != getTimeStep || waitForNextFrame();
+}
+
+void update() {
     const double step = frameStepSource();
     if (!shown) {
         // Nothing is drawn, so nothing need be asked of the window system: the scene goes on in

@@ -73,9 +73,14 @@ bool waitForNextFrame();
 /// Whether the frame loop's wait ends early for input; the program sets it before its main loop.
 extern bool wakeOnInput;
 
-/// The idle callback. Frames timed by the clock (frameStepSource is getTimeStep) first wait for
-/// waitForNextFrame, and an idle call whose wait ended for input returns at once; frames with
-/// steps from elsewhere are not paced here. While the window is shown:
+/// Whether the idle call should run a frame now: for frames timed by the clock (frameStepSource
+/// is getTimeStep) after waitForNextFrame, false when that wait ended for input (GLUT then handles
+/// it, and the next idle call waits on); true at once for frames with steps from elsewhere (a
+/// replay), which whatever hands them out paces. The program's idle callback asks it before each
+/// frame, so that every frame run (and recorded) is a whole one.
+bool frameDue();
+
+/// The idle callback's frame, once frameDue. While the window is shown:
 /// advanceFrame with the step from frameStepSource for the simulation and the averaged interval of drawn
 /// frames for the title; but while framesMayRest and, since the last frame drawn, no input came,
 /// the frame state (app/Step.h) is unchanged and no timed line of the overlay shows or goes, the

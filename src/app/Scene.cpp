@@ -35,14 +35,16 @@ void init() {
 
     // The obstacles are read in every version, so a missing file stops every version alike.
     // A failure on the way says what to try about the file it was reading (app/ErrorScreen).
-    setErrorAdvice(objectsFileAdvice(objectsFilePath()));
-    objects.readObjects(objectsFilePath());
+    const std::string objectsPath = objectsFilePath();
+    setErrorAdvice(objectsFileAdvice(objectsPath));
+    objects.readObjects(objectsPath);
     world.initializeLighting();
 
     camera = startCamera();
 
     if (doSkyBox) {
-        setErrorAdvice(skyImageAdvice(skyImagePath()));
+        // Named as the program looks for it: the loader's own lines say where it was looked for.
+        setErrorAdvice(skyImageAdvice(textureSkyBoxName + ".bmp"));
         world.skyBoxEnableSingle();
         world.loadTextures(textureSkyBoxName, BMP);
     }

@@ -37,6 +37,14 @@ void settleStartWindow(const char* geometry) {
     glutInitWindowSize(winWidth, winHeight);
 }
 
+// Each frame starts when it is due at the frame cap (or at once when input waits, which GLUT
+// handles first); the session then runs it whole.
+void idleFn() {
+    if (frameDue()) {
+        sessionIdleFn();
+    }
+}
+
 // The callbacks of the running program. Closing the window from the window manager ends the
 // process with status 0, as "q" does.
 void registerCallbacks() {
@@ -49,7 +57,7 @@ void registerCallbacks() {
     input.mouse = sessionMouseFn;
     input.motion = sessionMotionFn;
     registerWindowCallbacks(reshapeWindow, sessionReshapeFn, displayFn, input);
-    glutIdleFunc(sessionIdleFn);
+    glutIdleFunc(idleFn);
 }
 } // namespace
 

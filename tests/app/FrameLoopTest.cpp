@@ -359,9 +359,11 @@ TEST_F(FramePacingTest, TheCapSetsTheIntervalsAndTheSingleStep) {
     } cases[] = {{30, 20}, {60, 100}};
     for (const auto& c : cases) {
         frameRateCap = c.cap;
-        update(); // starts the count
+        ASSERT_TRUE(frameDue()); // starts the count
+        update();
         const auto start = std::chrono::steady_clock::now();
         for (int i = 0; i < c.calls; ++i) {
+            ASSERT_TRUE(frameDue());
             update();
         }
         const double seconds =
@@ -378,6 +380,7 @@ TEST_F(FramePacingTest, NoCapWaitsForNothingAndARecordedStepIsNotPaced) {
     frameRateCap = 0;
     const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(frameDue());
         update();
     }
     // Twenty capped frames would take a third of a second.
@@ -386,6 +389,7 @@ TEST_F(FramePacingTest, NoCapWaitsForNothingAndARecordedStepIsNotPaced) {
     frameStepSource = [] { return 1.0 / 60.0; };
     const auto replayed = std::chrono::steady_clock::now();
     for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(frameDue());
         update();
     }
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - replayed).count(), 0.2);

@@ -14,7 +14,6 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
