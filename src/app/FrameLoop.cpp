@@ -18,7 +18,9 @@ namespace {
 // Whichever window a callback came from, the scene is drawn in the drawn window.
 void postDrawnRedisplay() { glutPostWindowRedisplay(drawnWindow()); }
 
-bool pausedBalloon() { return isPaused; }
+// Live frames rest while the balloon is paused; a replay's frames are each drawn (and may be
+// saved), whatever they show.
+bool pausedBalloon() { return isPaused && frameStepSource == getTimeStep; }
 } // namespace
 
 void (*postRedisplay)() = postDrawnRedisplay;

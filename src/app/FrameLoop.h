@@ -60,7 +60,8 @@ bool windowShown();
 void noteInput();
 
 /// Whether frames may stop being drawn while nothing in the picture changes: normally while the
-/// balloon is paused. A replay may point it at a rule of its own (an ended replay that waits).
+/// balloon is paused and the frames are timed by the clock (a replay's frames are all drawn). A
+/// replay may point it at a rule of its own (an ended replay that waits).
 extern bool (*framesMayRest)();
 
 /// Waits until the next frame is due at frameRateCap frames a second (app/Settings.h), from the

@@ -430,6 +430,12 @@ TEST_F(FramePacingTest, APausedStillSceneDrawsNothingUntilSomethingChanges) {
         w.change();
         EXPECT_EQ(redisplaysOver(5), w.redisplays) << w.what;
     }
+    // A replay's frames, with their steps from elsewhere, are each drawn.
+    isPaused = true;
+    redisplaysOver(2);
+    frameStepSource = [] { return 1.0 / 60.0; };
+    EXPECT_EQ(redisplaysOver(5), 5);
+    frameStepSource = getTimeStep;
     // A camera zooming by itself (version 2 on) keeps drawing while it moves.
     isPaused = true;
     setVersion(3);
