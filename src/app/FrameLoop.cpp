@@ -1,11 +1,12 @@
 #include "app/FrameLoop.h"
 
-#include "app/Notices.h"
-#include "app/ProgramWindow.h"
 #include "app/Settings.h"
-#include "app/Step.h"
-#include "app/WindowIdentity.h"
-#include "app/WindowLimit.h"
+#include "app/ui/Notices.h"
+#include "app/window/ProgramWindow.h"
+#include "app/window/WindowIdentity.h"
+#include "app/window/WindowLimit.h"
+#include "app/window/WindowRequests.h"
+#include "sim/step/Step.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -15,14 +16,12 @@
 #include <thread>
 
 namespace {
-// Whichever window a callback came from, the scene is drawn in the drawn window.
-void postDrawnRedisplay() { glutPostWindowRedisplay(drawnWindow()); }
-
 // Live frames rest while the balloon is paused; a replay's frames are each drawn (and may be
 // saved), whatever they show.
 bool pausedBalloon() { return isPaused && frameStepSource == getTimeStep; }
 } // namespace
 
+// Whichever window a callback came from, the scene is drawn in the drawn window.
 void (*postRedisplay)() = postDrawnRedisplay;
 double (*frameStepSource)() = getTimeStep;
 bool (*framesMayRest)() = pausedBalloon;
@@ -41,7 +40,6 @@ double lastShownRate = 0.0;
 // Averages the intervals between the idle calls that draw, for the title; the simulation's own
 // step also counts the idle calls made while the window is hidden.
 FrameTimer drawnFrames;
-bool shown = true;
 
 // The frame state that the last frame drawn showed, and whether input came since.
 FrameState drawnState;
@@ -155,12 +153,6 @@ void advanceFrame(double measuredStep) { advanceFrame(measuredStep, measuredStep
 
 double shownFrameRate() { return lastShownRate; }
 
-bool windowStatusShows(int state) { return state != GLUT_HIDDEN && state != GLUT_FULLY_COVERED; }
-
-void windowStatusFn(int state) { shown = windowStatusShows(state); }
-
-bool windowShown() { return shown; }
-
 void noteInput() { inputSinceDrawn = true; }
 
 bool waitForNextFrame() {
@@ -198,7 +190,7 @@ bool frameDue() {
 
 void update() {
     const double step = frameStepSource();
-    if (!shown) {
+    if (!windowShown()) {
         // Nothing is drawn, so nothing need be asked of the window system: the scene goes on in
         // real time and the rest of the call is given back to the machine.
         stepScene(step);

@@ -46,15 +46,6 @@ void advanceFrame(double measuredStep);
 /// The frame rate that the title showed last, in frames per second.
 double shownFrameRate();
 
-/// The window-status callback: the window counts as hidden while it is unmapped or fully
-/// covered (GLUT_HIDDEN, GLUT_FULLY_COVERED) and as shown otherwise.
-void windowStatusFn(int state);
-/// Whether a window-status state lets the window be seen: anything but GLUT_HIDDEN and
-/// GLUT_FULLY_COVERED.
-bool windowStatusShows(int state);
-/// Whether the window can be seen, as the last window-status call said (true until one comes).
-bool windowShown();
-
 /// Counts an input event (a key, a mouse event, a reshape): the next idle call draws a frame,
 /// even where nothing else changed.
 void noteInput();
@@ -81,10 +72,11 @@ extern bool wakeOnInput;
 /// frame, so that every frame run (and recorded) is a whole one.
 bool frameDue();
 
-/// The idle callback's frame, once frameDue. While the window is shown:
+/// The idle callback's frame, once frameDue. While the window is shown (windowShown,
+/// app/window/ProgramWindow.h):
 /// advanceFrame with the step from frameStepSource for the simulation and the averaged interval of drawn
 /// frames for the title; but while framesMayRest and, since the last frame drawn, no input came,
-/// the frame state (app/Step.h) is unchanged and no timed line of the overlay shows or goes, the
+/// the frame state (sim/step) is unchanged and no timed line of the overlay shows or goes, the
 /// scene is stepped and nothing is drawn (the title keeps its rate). While the window is hidden:
 /// stepScene alone. Without a cap, an idle call that draws nothing sleeps HIDDEN_IDLE_SLEEP_MS, so
 /// the simulation keeps real time without drawing and the process stays nearly idle.

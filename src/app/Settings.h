@@ -40,6 +40,9 @@ extern std::string replayFileName;
 extern std::string framesDirName;
 /// "--exit-at-end" (with --replay): the program ends as soon as the replay is over.
 extern bool exitAtEnd;
+/// "--check" (with --replay): the recording is stepped and checked with no window, then the
+/// program ends.
+extern bool checkReplay;
 /// "--gui-errors": a fatal start-up error is shown in the window too, as a menu start needs.
 extern bool guiErrors;
 /// Frames a second that the frame loop draws at most when nothing else paces it.
@@ -60,10 +63,13 @@ constexpr const char* PROGRAM_VERSION = "1.0.0";
 /// "-display" or "-geometry" is that option's value, never one of these. Returns whether one was
 /// answered; the program then ends with status 0.
 bool answerInfoOption(int argc, char** argv);
+/// Whether "--check" is on the command line (the word after an option that takes a value is that
+/// value, never the option): looked for before GLUT, which a check never starts.
+bool checkOptionGiven(int argc, char** argv);
 /// Reads "-o <file>", "-v1", "-v2", "-v3", "--record <file>", "--replay <file>", "--frames <dir>",
-/// "--exit-at-end", "--gui-errors" and "--fps <n>"; anything else is reported and ignored. One of
-/// the three that need a name, given last without one, and "--fps" without a whole number from 0
-/// to MAX_FRAME_RATE_CAP after it, stop the program.
+/// "--exit-at-end", "--check", "--gui-errors" and "--fps <n>"; anything else is reported and
+/// ignored. One of the three that need a name, given last without one, and "--fps" without a whole
+/// number from 0 to MAX_FRAME_RATE_CAP after it, stop the program.
 void getArgs(int argc, char** argv);
 /// Prints the usage banner (with the current version and the program's name) to standard output.
 void outputOptions(char** argv);

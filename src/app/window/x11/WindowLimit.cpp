@@ -1,0 +1,205 @@
+#include "app/window/WindowLimit.h"
+
+// Kept apart from the other sources: Xlib's macros (None, Bool, Status, ...) stay in this file.
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+
+#include <poll.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+namespace {
+// How long a frame that cannot be drawn waits before it returns, in milliseconds: the display
+// callback is asked again at once, and a wait for a smaller size should not spin the CPU.
+constexpr int HELD_FRAME_WAIT_MS = 10;
+
+// Set by a reshape to a size too large to draw, cleared by one to a size that fits.
+bool drawingHeld = false;
+
+// The X connection of the windows whose ids currentWindowId gave.
+::Display* windowsDisplay = nullptr;
+
+// The drawable's size at the X server into width and height; false when it cannot be read.
+bool sizeAtServer(::Display* display, GLXDrawable drawable, int& width, int& height) {
+    ::Window root = 0;
+    int x = 0;
+    int y = 0;
+    unsigned int serverWidth = 0;
+    unsigned int serverHeight = 0;
+    unsigned int border = 0;
+    unsigned int depth = 0;
+    if (XGetGeometry(display, drawable, &root, &x, &y, &serverWidth, &serverHeight, &border, &depth) == 0) {
+        return false;
+    }
+    // X sides are at most 32767, so they fit an int.
+    width = static_cast<int>(serverWidth);
+    height = static_cast<int>(serverHeight);
+    return true;
+}
+
+// Whether the X server has the drawable larger than the renderer can draw; false when its size
+// cannot be read.
+bool drawableTooLarge(::Display* display, GLXDrawable drawable) {
+    int width = 0;
+    int height = 0;
+    return sizeAtServer(display, drawable, width, height) && tooLargeToDraw(width, height);
+}
+} // namespace
+
+WindowSize largestDrawableWindow() {
+    // The limit belongs to the renderer and never changes: one query serves the whole run.
+    static WindowSize largest;
+    if (largest.width <= 0 || largest.height <= 0) {
+        GLint dims[2] = {0, 0};
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+        largest = {dims[0], dims[1]};
+    }
+    return largest;
+}
+
+bool tooLargeToDraw(int width, int height) {
+    const WindowSize largest = largestDrawableWindow();
+    return largest.width > 0 && largest.height > 0 && (width > largest.width || height > largest.height);
+}
+
+bool holdDrawingIfTooLarge(int width, int height) {
+    drawingHeld = tooLargeToDraw(width, height);
+    return drawingHeld;
+}
+
+bool clearWithinDrawableWindow(GLbitfield buffers) {
+    ::Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    // The renderer asks the X server for the window's size itself at the first drawing call after
+    // a buffer swap or a viewport change (this clear), and sizes its buffers for the frame from the
+    // answer. The drawn window is a child of the top-level window that the window manager and
+    // other clients resize, and only this program sizes it, within the limit; the check is the
+    // last guard against a client that resizes the drawn window itself. Nothing holds the X
+    // server: a program stopped here (a debugger, Ctrl-Z) must not stop the desktop with it.
+    // Without a current window there is nothing to check.
+    const bool held =
+        drawingHeld || (display != nullptr && drawable != 0 && drawableTooLarge(display, drawable));
+    if (held) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
+        return false;
+    }
+    glClear(buffers);
+    return true;
+}
+
+bool currentWindowFitsNow() {
+    ::Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    int width = 0;
+    int height = 0;
+    return display != nullptr && drawable != 0 && sizeAtServer(display, drawable, width, height) &&
+           !tooLargeToDraw(width, height);
+}
+
+namespace {
+// Whether the space-separated list names the extension as a whole word.
+bool listsExtension(const char* list, const char* name) {
+    const std::size_t length = std::strlen(name);
+    for (const char* at = list; at != nullptr && (at = std::strstr(at, name)) != nullptr; at += length) {
+        const bool starts = at == list || at[-1] == ' ';
+        const bool ends = at[length] == ' ' || at[length] == '\0';
+        if (starts && ends) {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+bool requestSwapInterval(int interval) {
+    ::Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (display == nullptr || drawable == 0) {
+        return false;
+    }
+    const char* extensions = glXQueryExtensionsString(display, DefaultScreen(display));
+    if (extensions == nullptr) {
+        return false;
+    }
+    const auto address = [](const char* name) {
+        return glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name));
+    };
+    if (listsExtension(extensions, "GLX_EXT_swap_control")) {
+        if (auto set =
+                reinterpret_cast<void (*)(::Display*, GLXDrawable, int)>(address("glXSwapIntervalEXT"))) {
+            set(display, drawable, interval);
+            return true;
+        }
+    }
+    if (listsExtension(extensions, "GLX_MESA_swap_control")) {
+        if (auto set = reinterpret_cast<int (*)(unsigned int)>(address("glXSwapIntervalMESA"))) {
+            return set(static_cast<unsigned int>(interval)) == 0;
+        }
+    }
+    if (interval > 0 && listsExtension(extensions, "GLX_SGI_swap_control")) {
+        if (auto set = reinterpret_cast<int (*)(int)>(address("glXSwapIntervalSGI"))) {
+            return set(interval) == 0;
+        }
+    }
+    return false;
+}
+
+unsigned long currentWindowId() {
+    ::Display* display = glXGetCurrentDisplay();
+    const GLXDrawable drawable = glXGetCurrentDrawable();
+    if (display == nullptr || drawable == 0) {
+        return 0;
+    }
+    windowsDisplay = display;
+    return drawable;
+}
+
+bool windowSizeNow(unsigned long window, WindowSize& size) {
+    return windowsDisplay != nullptr && window != 0 &&
+           sizeAtServer(windowsDisplay, window, size.width, size.height);
+}
+
+void resizeWindowNow(unsigned long window, int width, int height) {
+    if (windowsDisplay == nullptr || window == 0 || width < 1 || height < 1) {
+        return;
+    }
+    XResizeWindow(windowsDisplay, window, static_cast<unsigned int>(width),
+                  static_cast<unsigned int>(height));
+    XFlush(windowsDisplay);
+}
+
+void placeWindowNow(unsigned long window, int x, int y, int width, int height) {
+    if (windowsDisplay == nullptr || window == 0 || width < 1 || height < 1) {
+        return;
+    }
+    XMoveResizeWindow(windowsDisplay, window, x, y, static_cast<unsigned int>(width),
+                      static_cast<unsigned int>(height));
+    XFlush(windowsDisplay);
+}
+
+bool waitForInputUntil(std::chrono::steady_clock::time_point due) {
+    ::Display* display = glXGetCurrentDisplay();
+    if (display == nullptr) {
+        std::this_thread::sleep_until(due);
+        return false;
+    }
+    for (;;) {
+        // Events already read, or readable now (XPending also sends what the program has asked).
+        if (XPending(display) > 0) {
+            return true;
+        }
+        const auto left = due - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            return false;
+        }
+        pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+        // A part of a millisecond is slept off after the poll.
+        if (poll(&connection, 1, static_cast<int>(ms)) == 0) {
+            std::this_thread::sleep_until(due);
+            return false;
+        }
+    }
+}
