@@ -31,9 +31,11 @@ ArgsResult runArgs(std::vector<std::string> words) {
     return {getVersion(), obstFileName, testing::internal::GetCapturedStderr()};
 }
 
-std::string illegal(const std::string& arg) {
-    return "Option: " + arg + "\nWarning: Illegal input option ignored\n";
+std::string illegal(const std::string& arg, const std::string& escaped) {
+    return "Option: " + arg + "\nWarning: Illegal input option ignored\nOption not understood: \"" + escaped +
+           "\" (--help lists the options)\n";
 }
+std::string illegal(const std::string& arg) { return illegal(arg, arg); }
 
 struct ArgsCase {
     const char* name;
@@ -79,6 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
                  DEFAULT_OBJECTS,
                  illegal("v1") + illegal("-v1 ")},
         ArgsCase{"EmptyArgument", {""}, 3, DEFAULT_OBJECTS, illegal("")},
+        // The line that names the option shows bytes that are no text escaped.
+        ArgsCase{"ControlBytesEscaped",
+                 {"--a\x1b[2J\x07"
+                  "b\xff"},
+                 3,
+                 DEFAULT_OBJECTS,
+                 illegal("--a\x1b[2J\x07"
+                         "b\xff",
+                         "--a\\x1B[2J\\x07b\\xFF")},
         // "-o" with nothing after it keeps the default and never reads past the list.
         ArgsCase{"OWithoutAName",
                  {"-v1", "-o"},
@@ -156,6 +167,8 @@ const std::string MORE_HELP =
     "           window and no display, then end\n"
     "    --gui-errors\n"
     "           Show a fatal start-up error in the window too\n"
+    "    --fps N\n"
+    "           Draw at most N frames a second, 0 as fast as it can (Default: 60)\n"
     "More inputs:\n"
     "    space: pause/go on\n"
     "    '.': one frame forward while paused\n"
@@ -264,6 +277,7 @@ void expectStartValues() {
     }
     EXPECT_TRUE(windowTitle.empty());
     EXPECT_FALSE(overlayShown);
+    EXPECT_EQ(frameRateCap, 60);
 }
 
 TEST(SettingsTest, StartValues) { expectStartValues(); }
@@ -289,6 +303,7 @@ TEST(SettingsTest, ResetGlobalsPutsBackTheStartValues) {
         {"mouse coordinates", [] { mouseOldX = mouseOldY = mouseNewX = mouseNewY = 9; }},
         {"windowTitle", [] { windowTitle = "a title"; }},
         {"version", [] { setVersion(1); }},
+        {"frameRateCap", [] { frameRateCap = 0; }},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.setting);
@@ -319,6 +334,58 @@ TEST(SessionOptionsTest, AreReadWithTheirNames) {
     // The word after -o is the objects file, even when it looks like an option.
     EXPECT_EQ(obstFileName, "--frames");
     testsupport::resetGlobals();
+}
+
+// --fps takes a whole number of frames a second, 0 for no cap; the last one counts.
+TEST(FrameRateOptionTest, TakesAWholeNumberFromZeroToTheHighestCap) {
+    const struct {
+        std::vector<std::string> words;
+        int cap;
+    } cases[] = {
+        {{"--fps", "30"}, 30},
+        {{"--fps", "0"}, 0},
+        {{"--fps", "1000"}, 1000},
+        {{"--fps", "007"}, 7},
+        {{"--fps", "30", "-v1", "--fps", "144"}, 144},
+        {{"-o", "--fps"}, 60}, // the objects file's name
+    };
+    for (const auto& c : cases) {
+        testsupport::resetGlobals();
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "nimbrel");
+        std::vector<char*> argv = testsupport::argvOf(words);
+        testing::internal::CaptureStderr();
+        getArgs(static_cast<int>(words.size()), argv.data());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(frameRateCap, c.cap) << words[2];
+    }
+    testsupport::resetGlobals();
+}
+
+TEST(FrameRateOptionDeathTest, AnythingButSuchANumberStopsTheProgram) {
+    const struct {
+        std::vector<std::string> words;
+        const char* message;
+    } cases[] = {
+        {{"--fps"}, "^Error: Option --fps needs a number of frames a second after it\n$"},
+        {{"--fps", ""},
+         "^Error: Option --fps needs a whole number of frames a second from 0 to 1000, not \"\"\n$"},
+        {{"--fps", "-1"}, "not \"-1\"\n$"},
+        {{"--fps", "1001"}, "not \"1001\"\n$"},
+        {{"--fps", "99999999999999999999"}, "not \"99999999999999999999\"\n$"},
+        {{"--fps", "6O"}, "not \"6O\"\n$"},
+        {{"--fps", "60.5"}, "not \"60.5\"\n$"},
+        {{"--fps", " 60"}, "not \" 60\"\n$"},
+        {{"--fps", "\x1b]0;x\x07"}, "not \"\\\\x1B]0;x\\\\x07\"\n$"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "nimbrel");
+        std::vector<char*> argv = testsupport::argvOf(words);
+        EXPECT_EXIT(getArgs(static_cast<int>(words.size()), argv.data()), ::testing::ExitedWithCode(1),
+                    c.message)
+            << words.back();
+    }
 }
 
 // A session option without its name would quietly drop what the user asked for: it stops the program,

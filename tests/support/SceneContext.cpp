@@ -36,6 +36,7 @@ void resetSettings() {
     guiErrors = false;
     resetReplayPace();
     fallRespawnRule = true;
+    frameRateCap = DEFAULT_FRAME_RATE_CAP;
 }
 
 } // namespace
