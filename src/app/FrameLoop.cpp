@@ -31,38 +31,39 @@ namespace {
 // The part of the title after the version: what changes from frame to frame.
 constexpr const char* RATE_PREFIX = "(FPS: ";
 
-// The title last handed to the window system and when (a millisecond-clock reading).
-std::string sentTitle;
-int sentAtMs = 0;
-
-double lastShownRate = 0.0;
-
-// Averages the intervals between the idle calls that draw, for the title; the simulation's own
-// step also counts the idle calls made while the window is hidden.
-FrameTimer drawnFrames;
-
-// The frame state that the last frame drawn showed, and whether input came since.
-FrameState drawnState;
-bool drawnStateKnown = false;
-bool inputSinceDrawn = true;
-// Whether a timed line showed then: the frame after it goes is drawn too, without it.
-bool drawnWithTimedLines = true;
-
-// When the next frame is due, at the cap.
 using Clock = std::chrono::steady_clock;
-Clock::time_point nextFrameDue;
+
+// What the frame loop keeps between idle calls.
+struct FrameLoopState {
+    // The title last handed to the window system and when (a millisecond-clock reading).
+    std::string sentTitle;
+    int sentAtMs = 0;
+    double lastShownRate = 0.0;
+    // Averages the intervals between the idle calls that draw, for the title; the simulation's
+    // own step also counts the idle calls made while the window is hidden.
+    FrameTimer drawnFrames;
+    // The frame state that the last frame drawn showed, and whether input came since.
+    FrameState drawnState;
+    bool drawnStateKnown = false;
+    bool inputSinceDrawn = true;
+    // Whether a timed line showed then: the frame after it goes is drawn too, without it.
+    bool drawnWithTimedLines = true;
+    // When the next frame is due, at the cap.
+    Clock::time_point nextFrameDue;
+};
+FrameLoopState loop;
 
 // Whether the frame about to be drawn would show exactly what the last one did.
 bool sameAsLastDrawn(const FrameState& state) {
-    return drawnStateKnown && !inputSinceDrawn && !drawnWithTimedLines && sameFrameState(state, drawnState) &&
-           !timedLinesShow(getMilliCount());
+    return loop.drawnStateKnown && !loop.inputSinceDrawn && !loop.drawnWithTimedLines &&
+           sameFrameState(state, loop.drawnState) && !timedLinesShow(getMilliCount());
 }
 
 void noteDrawn(const FrameState& state) {
-    drawnState = state;
-    drawnStateKnown = true;
-    inputSinceDrawn = false;
-    drawnWithTimedLines = timedLinesShow(getMilliCount());
+    loop.drawnState = state;
+    loop.drawnStateKnown = true;
+    loop.inputSinceDrawn = false;
+    loop.drawnWithTimedLines = timedLinesShow(getMilliCount());
 }
 
 // A call that draws nothing gives the rest of its time back, unless the cap already paces it.
@@ -73,15 +74,15 @@ void restWithoutCap() {
 }
 
 void noteTitleSent() {
-    sentTitle = windowTitle;
-    sentAtMs = getMilliCount();
+    loop.sentTitle = windowTitle;
+    loop.sentAtMs = getMilliCount();
 }
 
 // Setting a title costs a round trip through the window manager and the taskbar, so only real
 // changes go out, and the frame rate at most ten times a second. The icon name, which a task bar
 // shows for a minimised window, goes with it.
 void sendWindowTitle() {
-    if (!titleNeedsSending(sentTitle, windowTitle, getMilliSpan(sentAtMs))) {
+    if (!titleNeedsSending(loop.sentTitle, windowTitle, getMilliSpan(loop.sentAtMs))) {
         return;
     }
     sendWindowNames(windowTitle);
@@ -138,7 +139,7 @@ namespace {
 // The title for the averaged interval of drawn frames, sent when it changed.
 void showDrawnRate(double drawnInterval) {
     buildWindowTitle(windowTitle, getVersion(), drawnInterval);
-    lastShownRate = frameRate(drawnInterval);
+    loop.lastShownRate = frameRate(drawnInterval);
     sendWindowTitle();
 }
 } // namespace
@@ -151,9 +152,9 @@ void advanceFrame(double measuredStep, double drawnInterval) {
 
 void advanceFrame(double measuredStep) { advanceFrame(measuredStep, measuredStep); }
 
-double shownFrameRate() { return lastShownRate; }
+double shownFrameRate() { return loop.lastShownRate; }
 
-void noteInput() { inputSinceDrawn = true; }
+void noteInput() { loop.inputSinceDrawn = true; }
 
 bool waitForNextFrame() {
     if (frameRateCap <= 0) {
@@ -162,22 +163,22 @@ bool waitForNextFrame() {
     const auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frameRateCap));
     const Clock::time_point now = Clock::now();
-    if (now < nextFrameDue) {
+    if (now < loop.nextFrameDue) {
         if (wakeOnInput) {
-            if (waitForInputUntil(nextFrameDue)) {
+            if (waitForInputUntil(loop.nextFrameDue)) {
                 return false;
             }
         } else {
-            std::this_thread::sleep_until(nextFrameDue);
+            std::this_thread::sleep_until(loop.nextFrameDue);
         }
-        nextFrameDue += period;
-    } else if (now - nextFrameDue < period) {
+        loop.nextFrameDue += period;
+    } else if (now - loop.nextFrameDue < period) {
         // Due a moment ago: the next one keeps the beat.
-        nextFrameDue += period;
+        loop.nextFrameDue += period;
     } else {
         // Late by a frame or more (the first frame, a long frame, a stall): counted from now,
         // with no burst of frames to catch up.
-        nextFrameDue = now + period;
+        loop.nextFrameDue = now + period;
     }
     return true;
 }
@@ -206,11 +207,13 @@ void update() {
             restWithoutCap();
             return;
         }
-        showDrawnRate(drawnFrames.step(getMilliCount()));
+        showDrawnRate(loop.drawnFrames.step(getMilliCount()));
         noteDrawn(state);
         postRedisplay();
         return;
     }
-    advanceFrame(step, drawnFrames.step(getMilliCount()));
+    advanceFrame(step, loop.drawnFrames.step(getMilliCount()));
     noteDrawn(captureFrameState());
 }
+
+void resetFrameLoop() { loop = FrameLoopState(); }

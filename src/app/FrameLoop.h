@@ -50,6 +50,10 @@ double shownFrameRate();
 /// even where nothing else changed.
 void noteInput();
 
+/// Puts the frame loop's own state back as at start-up: no title sent, no rate shown, no frame
+/// drawn or timed, no frame due at the cap.
+void resetFrameLoop();
+
 /// Whether frames may stop being drawn while nothing in the picture changes: normally while the
 /// balloon is paused and the frames are timed by the clock (a replay's frames are all drawn). A
 /// replay may point it at a rule of its own (an ended replay that waits).

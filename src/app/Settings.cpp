@@ -46,31 +46,36 @@ struct NamedOption {
     const char* what;
 };
 // The words given after --replay-speed and --frame-rate, read once the line is taken in.
-std::string replaySpeedText;
-std::string frameRateText;
+struct OptionWords {
+    std::string replaySpeedText;
+    std::string frameRateText;
+};
+OptionWords words;
 const NamedOption NAMED_OPTIONS[] = {
-    {"--record", &recordFileName, "a name"},      {"--replay", &replayFileName, "a name"},
-    {"--frames", &framesDirName, "a name"},       {"--replay-speed", &replaySpeedText, "a factor"},
-    {"--frame-rate", &frameRateText, "a number"},
+    {"--record", &recordFileName, "a name"},
+    {"--replay", &replayFileName, "a name"},
+    {"--frames", &framesDirName, "a name"},
+    {"--replay-speed", &words.replaySpeedText, "a factor"},
+    {"--frame-rate", &words.frameRateText, "a number"},
 };
 
 // "--replay-speed F": a factor from MIN_REPLAY_SPEED to MAX_REPLAY_SPEED, or "max" (0).
 void readReplaySpeed() {
-    if (replaySpeedText.empty()) {
+    if (words.replaySpeedText.empty()) {
         return;
     }
-    if (replaySpeedText == "max") {
+    if (words.replaySpeedText == "max") {
         replaySpeed = 0.0;
         return;
     }
-    const char* text = replaySpeedText.c_str();
+    const char* text = words.replaySpeedText.c_str();
     char* end = nullptr;
     errno = 0;
     const double factor = std::strtod(text, &end);
     if (end == text || *end != '\0' || errno != 0 ||
         !(factor >= MIN_REPLAY_SPEED && factor <= MAX_REPLAY_SPEED)) {
-        error("--replay-speed takes a factor from 0.25 to 64, or max, not \"" + escapeBytes(replaySpeedText) +
-                  "\"",
+        error("--replay-speed takes a factor from 0.25 to 64, or max, not \"" +
+                  escapeBytes(words.replaySpeedText) + "\"",
               true);
     }
     replaySpeed = factor;
@@ -78,16 +83,16 @@ void readReplaySpeed() {
 
 // "--frame-rate N": a whole number of frames a second from 1 to MAX_SAVED_FRAME_RATE.
 void readFrameRate() {
-    if (frameRateText.empty()) {
+    if (words.frameRateText.empty()) {
         return;
     }
-    const char* text = frameRateText.c_str();
+    const char* text = words.frameRateText.c_str();
     char* end = nullptr;
     errno = 0;
     const long rate = std::strtol(text, &end, 10);
     if (end == text || *end != '\0' || errno != 0 || rate < 1 || rate > MAX_SAVED_FRAME_RATE) {
         error("--frame-rate takes a whole number of frames a second from 1 to " +
-                  std::to_string(MAX_SAVED_FRAME_RATE) + ", not \"" + escapeBytes(frameRateText) + "\"",
+                  std::to_string(MAX_SAVED_FRAME_RATE) + ", not \"" + escapeBytes(words.frameRateText) + "\"",
               true);
     }
     savedFrameRate = static_cast<int>(rate);
@@ -189,14 +194,13 @@ void outputMoreHelp() {
 } // namespace
 
 void resetReplayPace() {
-    replaySpeedText.clear();
-    frameRateText.clear();
+    words = OptionWords();
     replaySpeed = 1.0;
     savedFrameRate = DEFAULT_SAVED_FRAME_RATE;
 }
 
-bool replayPaceGiven() { return !replaySpeedText.empty(); }
-bool frameRateGiven() { return !frameRateText.empty(); }
+bool replayPaceGiven() { return !words.replaySpeedText.empty(); }
+bool frameRateGiven() { return !words.frameRateText.empty(); }
 
 bool checkOptionGiven(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {

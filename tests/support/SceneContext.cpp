@@ -2,6 +2,10 @@
 
 #include "app/FrameLoop.h"
 #include "app/input/Input.h"
+#include "app/session/Recorder.h"
+#include "app/session/Replayer.h"
+#include "app/ui/Display.h"
+#include "app/ui/Notices.h"
 #include "app/window/ProgramWindow.h"
 #include "app/window/WindowRequests.h"
 #include "sim/step/Step.h"
@@ -52,7 +56,13 @@ void resetGlobals() {
     Camera::zoomOutCount = 0;
     postRedisplay = glutPostRedisplay;
     frameStepSource = getTimeStep;
+    // Each concern's own state, as at start-up.
     resetStepState();
+    resetFrameLoop();
+    resetNotices();
+    resetDisplay();
+    recorder::reset();
+    replayer::reset();
     resetWindowRequests();
     resetWindowVisibility();
 }

@@ -26,4 +26,7 @@ bool event(const SessionEvent& event);
 /// the recording closed as at any other end.
 void endFrame(double step);
 
+/// Puts the recording's own state back as at start-up: none open (one still open is closed
+/// whole), no file named, nothing said yet.
+void reset();
 } // namespace recorder

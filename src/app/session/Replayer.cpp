@@ -40,40 +40,42 @@ using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds CATCH_UP_BUDGET(16);
 constexpr std::chrono::milliseconds LONGEST_WAIT(WAITING_SLEEP_MS);
 
-SessionRecording recording;
-SessionReadResult readResult;
-bool replaying = false;
-// Checking with no window: nothing is asked of the window system.
-bool windowless = false;
-bool paused = false;
-bool over = false;
-std::size_t nextFrame = 0;
-// The events of the next frame handled so far: a quit that waits stops a frame between two.
-std::uint32_t nextEvent = 0;
-double recordedStep = 0.0;
-// The recorded time at the end of each frame: the recorded steps added up.
-std::vector<double> frameEndTimes;
+// What a replay keeps from its preparation to its end.
+struct ReplayState {
+    SessionRecording recording;
+    SessionReadResult readResult;
+    bool replaying = false;
+    // Checking with no window: nothing is asked of the window system.
+    bool windowless = false;
+    bool paused = false;
+    bool over = false;
+    std::size_t nextFrame = 0;
+    // The events of the next frame handled so far: a quit that waits stops a frame between two.
+    std::uint32_t nextEvent = 0;
+    double recordedStep = 0.0;
+    // The recorded time at the end of each frame: the recorded steps added up.
+    std::vector<double> frameEndTimes;
+    // Paced replay: the moment the recorded time 0 was (or would have been) shown, and when the
+    // replay's pause began.
+    bool clockStarted = false;
+    Clock::time_point shownFrom;
+    Clock::time_point pausedAt;
+    // --frames: the next frame to save (from 1), at nextSaved / savedFrameRate s of recorded
+    // time; the frame waiting to be saved, 0 when there is none.
+    long long nextSaved = 1;
+    long long unsavedFrame = 0;
+};
+ReplayState replay;
 
-// Paced replay: the moment the recorded time 0 was (or would have been) shown, and when the
-// replay's pause began.
-bool clockStarted = false;
-Clock::time_point shownFrom;
-Clock::time_point pausedAt;
-
-// --frames: the next frame to save (from 1), at nextSaved / savedFrameRate s of recorded time;
-// the frame waiting to be saved, 0 when there is none.
-long long nextSaved = 1;
-long long unsavedFrame = 0;
-
-double recordedStepSource() { return recordedStep; }
+double recordedStepSource() { return replay.recordedStep; }
 
 [[noreturn]] void refuse(const std::string& message) {
     error(message, true);
     std::exit(1);
 }
 
-double recordedTime() { return nextFrame == 0 ? 0.0 : frameEndTimes[nextFrame - 1]; }
-double totalTime() { return frameEndTimes.empty() ? 0.0 : frameEndTimes.back(); }
+double recordedTime() { return replay.nextFrame == 0 ? 0.0 : replay.frameEndTimes[replay.nextFrame - 1]; }
+double totalTime() { return replay.frameEndTimes.empty() ? 0.0 : replay.frameEndTimes.back(); }
 double savedInstant(long long k) { return static_cast<double>(k) / savedFrameRate; }
 
 // Reads the file block by block: a file that is no recording is refused after its first bytes.
@@ -85,7 +87,7 @@ void readFile(const std::string& fileName) {
                (kind == FileKind::Missing ? std::string("it does not exist")
                                           : std::string("it is ") + describeFileKind(kind)));
     }
-    readResult = readSession(in, recording);
+    replay.readResult = readSession(in, replay.recording);
     if (in.bad()) {
         refuse("Cannot replay " + fileName + ": it cannot be read");
     }
@@ -93,28 +95,29 @@ void readFile(const std::string& fileName) {
 
 // Refuses every file that cannot be played from its first frame on.
 void checkReadResult(const std::string& fileName) {
-    switch (readResult.status) {
+    switch (replay.readResult.status) {
     case SessionStatus::Complete: break;
     case SessionStatus::EndsEarly:
-        if (readResult.frame == 0) {
+        if (replay.readResult.frame == 0) {
             refuse("Recording ends after 0 frames");
         }
         break;
-    case SessionStatus::Damaged: refuse("Recording damaged at frame " + std::to_string(readResult.frame));
+    case SessionStatus::Damaged:
+        refuse("Recording damaged at frame " + std::to_string(replay.readResult.frame));
     case SessionStatus::TooManyEvents:
-        refuse("Cannot replay " + fileName + ": frame " + std::to_string(readResult.frame) +
+        refuse("Cannot replay " + fileName + ": frame " + std::to_string(replay.readResult.frame) +
                " holds more than " + std::to_string(SESSION_MAX_FRAME_EVENTS) +
                " input events, the most that a frame of a recording may hold");
     case SessionStatus::OtherVersion:
-        refuse(fileName + " is a recording of format version " + std::to_string(readResult.version) +
+        refuse(fileName + " is a recording of format version " + std::to_string(replay.readResult.version) +
                "; this program reads versions " + std::to_string(SESSION_OLDEST_FORMAT_VERSION) + " to " +
                std::to_string(SESSION_FORMAT_VERSION));
     case SessionStatus::NotARecording: refuse(fileName + " is not a Nimbrel recording");
     }
     // A replay that compares nothing would say it replayed the run without knowing.
     const auto checked = [](const SessionFrame& frame) { return frame.hasChecksum; };
-    if (!recording.frames.empty() &&
-        std::none_of(recording.frames.begin(), recording.frames.end(), checked)) {
+    if (!replay.recording.frames.empty() &&
+        std::none_of(replay.recording.frames.begin(), replay.recording.frames.end(), checked)) {
         refuse("Cannot replay " + fileName + ": it holds no checksums, so the replay could check nothing");
     }
 }
@@ -135,7 +138,7 @@ void checkStamp(const FileStamp& recorded, const std::string& path, const char* 
 // The frame that --frames saves with the state of a recorded F12: the first saved instant at or
 // after the F12's recorded time.
 void sayF12() {
-    std::cout << "Frame " << nextFrame << " was saved with F12 during the recording";
+    std::cout << "Frame " << replay.nextFrame << " was saved with F12 during the recording";
     if (!framesDirName.empty()) {
         const double t = recordedTime();
         long long k = std::max(1LL, static_cast<long long>(std::floor(t * savedFrameRate)));
@@ -159,7 +162,7 @@ void applyEvent(const SessionEvent& e) {
     case SessionRecord::Key:
         // Quitting is never recorded; a file that holds it anyway does not end the replay. Full
         // screen changes only the window, which a check has not.
-        if (!isQuitKey(static_cast<unsigned char>(e.a)) && !(windowless && e.a == 'f')) {
+        if (!isQuitKey(static_cast<unsigned char>(e.a)) && !(replay.windowless && e.a == 'f')) {
             keyboardFn(static_cast<unsigned char>(e.a), e.b, e.c);
         }
         break;
@@ -174,7 +177,7 @@ void applyEvent(const SessionEvent& e) {
     case SessionRecord::Mouse: mouseFn(e.a, e.b, e.c, e.d); break;
     case SessionRecord::Motion: mouseMotionFn(e.a, e.b); break;
     case SessionRecord::Reshape: {
-        if (windowless) {
+        if (replay.windowless) {
             setViewSize(e.a, e.b);
             break;
         }
@@ -197,24 +200,24 @@ void applyEvent(const SessionEvent& e) {
 // The next frame: its events, its recorded step and the check of its checksum. False when a quit
 // that waits (or a signal) stopped it between two events; the next call goes on from there.
 bool replayFrame() {
-    const SessionFrame& frame = recording.frames[nextFrame];
-    for (; nextEvent < frame.eventCount; ++nextEvent) {
+    const SessionFrame& frame = replay.recording.frames[replay.nextFrame];
+    for (; replay.nextEvent < frame.eventCount; ++replay.nextEvent) {
         endOnCaughtSignal();
         if (quitPending()) {
             return false;
         }
-        applyEvent(recording.events[frame.firstEvent + nextEvent]);
+        applyEvent(replay.recording.events[frame.firstEvent + replay.nextEvent]);
     }
-    nextEvent = 0;
-    recordedStep = frame.step;
-    if (windowless) {
-        stepScene(recordedStep);
+    replay.nextEvent = 0;
+    replay.recordedStep = frame.step;
+    if (replay.windowless) {
+        stepScene(replay.recordedStep);
     } else {
         update();
     }
-    ++nextFrame;
+    ++replay.nextFrame;
     if (frame.hasChecksum && frameStateChecksum(captureFrameState()) != frame.checksum) {
-        refuse("Replay diverged at frame " + std::to_string(nextFrame));
+        refuse("Replay diverged at frame " + std::to_string(replay.nextFrame));
     }
     return true;
 }
@@ -222,9 +225,9 @@ bool replayFrame() {
 // Whether the frame just replayed asked the window for a size: the window then gets the time to
 // take it before the next drawing.
 bool lastFrameReshaped() {
-    const SessionFrame& frame = recording.frames[nextFrame - 1];
+    const SessionFrame& frame = replay.recording.frames[replay.nextFrame - 1];
     for (std::uint32_t i = 0; i < frame.eventCount; ++i) {
-        if (recording.events[frame.firstEvent + i].kind == SessionRecord::Reshape) {
+        if (replay.recording.events[frame.firstEvent + i].kind == SessionRecord::Reshape) {
             return true;
         }
     }
@@ -234,14 +237,14 @@ bool lastFrameReshaped() {
 // The frame as F12 saves it, the scene alone and drawn whole, from the back buffer; sceneDrawn
 // says whether the display pass has just drawn it there, else it is drawn here.
 void saveFrame(bool sceneDrawn) {
-    const long long n = unsavedFrame;
+    const long long n = replay.unsavedFrame;
     const std::string name = frameFileName(framesDirName, n);
     if (!sceneDrawn && !drawScene(true)) {
         // The window is larger than the renderer draws: it is asked for a size that fits, and
         // the frame is saved once that has come.
         return;
     }
-    unsavedFrame = 0;
+    replay.unsavedFrame = 0;
     std::string why;
     if (!writeFrameFile(name, why)) {
         refuse("Could not save frame " + std::to_string(n) + " to " + name + " (" + why +
@@ -252,18 +255,18 @@ void saveFrame(bool sceneDrawn) {
 // The display pass draws each frame to save anyway: saved there, it costs no second drawing;
 // a drawing that a waiting quit cut short is not saved.
 void saveDrawnFrame() {
-    if (unsavedFrame != 0 && sceneDrawnWhole()) {
+    if (replay.unsavedFrame != 0 && sceneDrawnWhole()) {
         saveFrame(true);
     }
 }
 
 void finish() {
-    over = true;
+    replay.over = true;
     replayHeld = false;
-    if (readResult.status == SessionStatus::EndsEarly) {
-        refuse("Recording ends after " + std::to_string(recording.frames.size()) + " frames");
+    if (replay.readResult.status == SessionStatus::EndsEarly) {
+        refuse("Recording ends after " + std::to_string(replay.recording.frames.size()) + " frames");
     }
-    std::cout << "Replayed " << recording.frames.size() << " frames" << std::endl;
+    std::cout << "Replayed " << replay.recording.frames.size() << " frames" << std::endl;
     if (exitAtEnd) {
         std::exit(0);
     }
@@ -276,8 +279,9 @@ void waitAWhile() { std::this_thread::sleep_for(LONGEST_WAIT); }
 // --frames: steps the frames up to the next saved instant, as fast as they go, and has the state
 // then drawn and saved.
 void idleSavingFrames() {
-    const double instant = savedInstant(nextSaved);
-    while (nextFrame < recording.frames.size() && frameEndTimes[nextFrame] <= instant) {
+    const double instant = savedInstant(replay.nextSaved);
+    while (replay.nextFrame < replay.recording.frames.size() &&
+           replay.frameEndTimes[replay.nextFrame] <= instant) {
         if (!replayFrame() || lastFrameReshaped() || quitPending()) {
             return;
         }
@@ -287,7 +291,7 @@ void idleSavingFrames() {
         finish();
         return;
     }
-    unsavedFrame = nextSaved++;
+    replay.unsavedFrame = replay.nextSaved++;
     postRedisplay();
 }
 
@@ -295,15 +299,15 @@ void idleSavingFrames() {
 // are stepped one after the other for up to CATCH_UP_BUDGET before the window draws.
 void idlePaced() {
     const Clock::time_point start = Clock::now();
-    if (!clockStarted) {
-        clockStarted = true;
-        shownFrom = start;
+    if (!replay.clockStarted) {
+        replay.clockStarted = true;
+        replay.shownFrom = start;
     }
     bool stepped = false;
-    while (nextFrame < recording.frames.size()) {
+    while (replay.nextFrame < replay.recording.frames.size()) {
         const Clock::time_point due =
-            shownFrom + std::chrono::duration_cast<Clock::duration>(
-                            std::chrono::duration<double>(frameEndTimes[nextFrame] / replaySpeed));
+            replay.shownFrom + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                   replay.frameEndTimes[replay.nextFrame] / replaySpeed));
         const Clock::time_point now = Clock::now();
         if (now < due) {
             if (!stepped) {
@@ -329,7 +333,7 @@ void idlePaced() {
 void prepare(const std::string& fileName) {
     readFile(fileName);
     checkReadResult(fileName);
-    const SessionHeader& header = recording.header;
+    const SessionHeader& header = replay.recording.header;
     if (header.programVersion != PROGRAM_VERSION) {
         error(fileName + " was recorded by Nimbrel " + escapeBytes(header.programVersion) +
                   " and this is Nimbrel " + PROGRAM_VERSION + ": the replay may diverge",
@@ -344,10 +348,10 @@ void prepare(const std::string& fileName) {
         refuse("Cannot save the frames: the folder " + framesDirName + " " + why);
     }
     double time = 0.0;
-    frameEndTimes.reserve(recording.frames.size());
-    for (const SessionFrame& frame : recording.frames) {
+    replay.frameEndTimes.reserve(replay.recording.frames.size());
+    for (const SessionFrame& frame : replay.recording.frames) {
         time += frame.step;
-        frameEndTimes.push_back(time);
+        replay.frameEndTimes.push_back(time);
     }
     // The frames are stepped by the rules the file was recorded under.
     fallRespawnRule = header.formatVersion >= 2;
@@ -357,10 +361,10 @@ void prepare(const std::string& fileName) {
     if (!checkReplay) {
         requestStartSize(winWidth, winHeight);
     }
-    replaying = true;
+    replay.replaying = true;
 }
 
-bool active() { return replaying; }
+bool active() { return replay.replaying; }
 
 void start() {
     frameStepSource = recordedStepSource;
@@ -375,14 +379,14 @@ void start() {
 void idle() {
     endOnCaughtSignal();
     // A frame that no display pass drew whole (the window hidden, say) is drawn and saved here.
-    if (unsavedFrame != 0) {
+    if (replay.unsavedFrame != 0) {
         saveFrame(false);
-        if (unsavedFrame != 0) {
+        if (replay.unsavedFrame != 0) {
             waitAWhile();
             return;
         }
     }
-    if (over || paused) {
+    if (replay.over || replay.paused) {
         // Nothing changes: nothing is drawn until input, an expose or a reshape asks for it.
         waitAWhile();
         return;
@@ -390,7 +394,7 @@ void idle() {
     if (!framesDirName.empty()) {
         idleSavingFrames();
     } else if (replaySpeed <= 0.0) {
-        if (nextFrame == recording.frames.size()) {
+        if (replay.nextFrame == replay.recording.frames.size()) {
             finish();
         } else {
             replayFrame();
@@ -401,9 +405,9 @@ void idle() {
 }
 
 void check() {
-    windowless = true;
+    replay.windowless = true;
     postRedisplay = noRedisplay;
-    while (nextFrame < recording.frames.size()) {
+    while (replay.nextFrame < replay.recording.frames.size()) {
         replayFrame();
     }
     finish();
@@ -413,18 +417,20 @@ void check() {
 void liveKey(unsigned char key, int x, int y) {
     if (isQuitKey(key) || key == 'h') {
         keyboardFn(key, x, y);
-    } else if (key == ' ' && !over) {
-        paused = !paused;
+    } else if (key == ' ' && !replay.over) {
+        replay.paused = !replay.paused;
         // The paced clock stops while the replay is held.
-        if (paused) {
-            pausedAt = Clock::now();
-        } else if (clockStarted) {
-            shownFrom += Clock::now() - pausedAt;
+        if (replay.paused) {
+            replay.pausedAt = Clock::now();
+        } else if (replay.clockStarted) {
+            replay.shownFrom += Clock::now() - replay.pausedAt;
         }
         // No frame is stepped while held, so one is drawn now to show the line that says so.
-        replayHeld = paused;
+        replayHeld = replay.paused;
         postRedisplay();
     }
 }
+
+void reset() { replay = ReplayState(); }
 
 } // namespace replayer

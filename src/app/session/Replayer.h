@@ -32,4 +32,7 @@ void idle();
 /// replay; every other key is ignored.
 void liveKey(unsigned char key, int x, int y);
 
+/// Puts the replay's own state back as at start-up: no recording read, none running, no frame
+/// played or waiting to be saved. The frame loop's step source and replayHeld are the caller's.
+void reset();
 } // namespace replayer

@@ -25,13 +25,23 @@ void (*sceneDrawnHook)() = nullptr;
 bool replayHeld = false;
 
 namespace {
-// Whether the drawing now under way stops for a quit that waits, and whether it has stopped.
-bool stopsForQuit = true;
-bool cutShort = false;
+// What the drawing keeps from frame to frame.
+struct DisplayState {
+    // Whether the drawing now under way stops for a quit that waits, and whether it has stopped.
+    bool stopsForQuit = true;
+    bool cutShort = false;
+    // The shadow projection depends only on the world's fixed first light: one computation
+    // serves the whole run.
+    float shadowMat[16] = {};
+    bool shadowMatComputed = false;
+    // One grid serves every frame, so that its cells are not allocated anew each time.
+    OcclusionGrid covers;
+};
+DisplayState display;
 
 bool stopForQuit() {
-    if (stopsForQuit && quitPending()) {
-        cutShort = true;
+    if (display.stopsForQuit && quitPending()) {
+        display.cutShort = true;
         return true;
     }
     return false;
@@ -130,8 +140,8 @@ void drawShadows(const ViewVolume& view, const float* shadowMat, const Occlusion
 } // namespace
 
 bool drawScene(bool whole) {
-    stopsForQuit = !whole;
-    cutShort = false;
+    display.stopsForQuit = !whole;
+    display.cutShort = false;
     // The clear comes first: the window's size for the frame is taken there.
     if (!clearWithinDrawableWindow(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) {
         return false;
@@ -143,13 +153,9 @@ bool drawScene(bool whole) {
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    // The shadow projection depends only on the world's fixed first light: one computation
-    // serves the whole run.
-    static float shadowMat[16];
-    static bool shadowMatComputed = false;
-    if (!shadowMatComputed) {
-        world.makeShadowMatrix(shadowMat);
-        shadowMatComputed = true;
+    if (!display.shadowMatComputed) {
+        world.makeShadowMatrix(display.shadowMat);
+        display.shadowMatComputed = true;
     }
 
     glEnable(GL_CULL_FACE);
@@ -163,12 +169,10 @@ bool drawScene(bool whole) {
 
     if (getVersion() > 1) {
         // The bodies before the shadows, so that the shadows they hide need not be sent. A quit
-        // that waits leaves the rest of a long frame undrawn, so that it ends at once. One grid
-        // serves every frame, so that its cells are not allocated anew each time.
-        static OcclusionGrid covers;
-        covers.reset(view, ObjectSet::depthBufferBits());
-        objects.render(view, stopForQuit, &covers);
-        drawShadows(view, shadowMat, covers);
+        // that waits leaves the rest of a long frame undrawn, so that it ends at once.
+        display.covers.reset(view, ObjectSet::depthBufferBits());
+        objects.render(view, stopForQuit, &display.covers);
+        drawShadows(view, display.shadowMat, display.covers);
     }
     if (getVersion() >= 2) {
         glEnable(GL_BLEND);
@@ -177,7 +181,7 @@ bool drawScene(bool whole) {
     return true;
 }
 
-bool sceneDrawnWhole() { return !cutShort; }
+bool sceneDrawnWhole() { return !display.cutShort; }
 
 void displayFn() {
     // The window may have grown past what the renderer can draw, even since the last reshape,
@@ -201,3 +205,5 @@ void displayFn() {
     swapDrawnWindow();
     checkGLerror("After display");
 }
+
+void resetDisplay() { display = DisplayState(); }

@@ -9,6 +9,9 @@
 bool drawScene(bool whole = false);
 /// Whether the last drawScene drew the whole frame: false when a waiting quit cut it short.
 bool sceneDrawnWhole();
+/// Puts the drawing's own state back as at start-up: the shadow projection computed again from the
+/// world's first light at the next frame, the occlusion grid empty, no frame cut short.
+void resetDisplay();
 
 /// Called by displayFn between the scene and the overlay, while the back buffer holds the scene
 /// alone (a replay saves its frames there); none in normal use.
