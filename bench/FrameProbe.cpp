@@ -201,7 +201,7 @@ int main(int argc, char** argv) {
         // drawing builds on first use (lists, outlines) is then built.
         for (int i = 0; i < DRAWN_BEFORE_COUNT; ++i)
             drawScene();
-        const Counts frame = countPerPixel(drawScene);
+        const Counts frame = countPerPixel([] { drawScene(); });
         std::printf("v%d layers %.3f passed %.3f primitives %.0f\n", version,
                     frame.fragments / scale.fragments, frame.passed / scale.passed, frame.primitives);
         if (!dumpPrefix.empty() && !writeFrameBuffer(dumpPrefix + "-v" + std::to_string(version) + ".png"))
