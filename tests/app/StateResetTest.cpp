@@ -1,6 +1,8 @@
 // The shared reset between tests puts each concern of the shell back at its start: what one test
 // leaves behind in the frame loop, the notices, a recording or a replay does not reach the next.
 #include "app/FrameLoop.h"
+#include "app/Scene.h"
+#include "app/input/Input.h"
 #include "app/Settings.h"
 #include "app/session/Recorder.h"
 #include "app/session/Replayer.h"
@@ -70,6 +72,20 @@ TEST_F(StateResetTest, TheNoticeAndTheKeyPressedAreForgotten) {
     EXPECT_EQ(after.notice, "");
     EXPECT_EQ(after.noticeAge, 0.0);
     EXPECT_TRUE(after.hintShown);
+}
+
+TEST_F(StateResetTest, ADragBegunIsOverAfterTheReset) {
+    mouseFn(GLUT_LEFT_BUTTON, GLUT_DOWN, 100, 100);
+    const double before = camera.angle;
+    mouseMotionFn(130, 100);
+    ASSERT_NE(camera.angle, before); // the drag turns the camera
+
+    testsupport::resetGlobals();
+    const double startAngle = camera.angle;
+    const double startElevation = camera.elevation;
+    mouseMotionFn(160, 130);
+    EXPECT_EQ(camera.angle, startAngle);
+    EXPECT_EQ(camera.elevation, startElevation);
 }
 
 // A recording left open is closed whole, and a prepared replay is no longer running. In a child

@@ -37,6 +37,7 @@ void resetSettings() {
     replayFileName.clear();
     framesDirName.clear();
     exitAtEnd = false;
+    checkReplay = false;
     guiErrors = false;
     resetReplayPace();
     fallRespawnRule = true;
@@ -56,6 +57,10 @@ void resetGlobals() {
     Camera::zoomOutCount = 0;
     postRedisplay = glutPostRedisplay;
     frameStepSource = getTimeStep;
+    wakeOnInput = false;
+    // What a replay hands the drawing.
+    sceneDrawnHook = nullptr;
+    replayHeld = false;
     // Each concern's own state, as at start-up.
     resetStepState();
     resetFrameLoop();
