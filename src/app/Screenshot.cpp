@@ -3,6 +3,7 @@
 #include "app/Display.h"
 #include "app/Notices.h"
 #include "base/DataFiles.h"
+#include "base/Files.h"
 #include "base/Utilities.h"
 #include "image/PngWriter.h"
 
@@ -64,7 +65,7 @@ bool fillFile(int fd, const std::string& fileName, const Frame& frame, bool inWi
         why = std::strerror(errno);
     }
     if (!why.empty()) {
-        unlink(fileName.c_str());
+        removeFile(fileName);
         report("Could not save the frame to " + fileName + ": " + why, inWindow);
         return false;
     }
@@ -78,7 +79,7 @@ int createNumberedFile(std::string& fileName) {
     char name[32];
     for (long number = 1; number <= LAST_SCREENSHOT_NUMBER; ++number) {
         std::snprintf(name, sizeof name, "nimbrel-%04ld.png", number);
-        const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = openFile(name, O_WRONLY | O_CREAT | O_EXCL);
         if (fd >= 0) {
             fileName = name;
             return fd;
@@ -109,7 +110,7 @@ bool writeFrameBuffer(const std::string& fileName) {
     if (!readFrame(fileName, frame, false)) {
         return false;
     }
-    const int fd = open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = openFile(fileName, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) {
         error("Could not save the frame to " + fileName + ": " + std::strerror(errno), false);
         return false;

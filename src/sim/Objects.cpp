@@ -264,7 +264,7 @@ bool parseField(std::istream& in, int record, int field, RecordNumbers& values, 
 } // namespace
 
 Object::Object()
-    : shape(POINT), position(0.0, 0.0, 0.0), radius(0.0), height(0.0), heading(0.0),
+    : shape(ObjectShape::POINT), position(0.0, 0.0, 0.0), radius(0.0), height(0.0), heading(0.0),
       color(1.0f, 1.0f, 1.0f, 1.0f), enclosingSphere() {}
 
 Object::Object(ObjectShape shape_, const Vector3d& position_, double radius_, double height_, double heading_,
@@ -272,26 +272,26 @@ Object::Object(ObjectShape shape_, const Vector3d& position_, double radius_, do
     : shape(shape_), position(position_), radius(radius_), height(height_), heading(heading_), color(color_),
       enclosingSphere() {
     switch (shape) {
-    case POINT:
+    case ObjectShape::POINT:
         radius = 0.0;
         height = 0.0;
         break;
-    case CUBE:
-    case SPHERE: height = 2.0 * radius; break;
+    case ObjectShape::CUBE:
+    case ObjectShape::SPHERE: height = 2.0 * radius; break;
     default: error("Constructor for this type not implemented", true);
     }
     setEnclosingSphere();
 }
 
 void Object::setEnclosingSphere() {
-    if (shape != SPHERE) {
+    if (shape != ObjectShape::SPHERE) {
         error("Internal error -- Only spheres implemented", true);
     }
     enclosingSphere = Sphere(radius, position);
 }
 
 bool Object::collidesWith(const Sphere& s) const {
-    if (shape != CUBE && shape != SPHERE) {
+    if (shape != ObjectShape::CUBE && shape != ObjectShape::SPHERE) {
         error("Internal error in collidesWith", true);
     }
     return enclosingSphere.collidesWith(s);
@@ -302,7 +302,7 @@ Vector3d Object::getContactPt(const Sphere& s) const { return s.surfacePointTo(e
 void Object::draw() const { draw(ViewVolume::current()); }
 
 void Object::draw(const ViewVolume& view) const {
-    if (shape != SPHERE) {
+    if (shape != ObjectShape::SPHERE) {
         error("Internal error -- Can only draw spheres", true);
     }
     // An obstacle wholly outside the view, shell included, would be clipped away whole.
@@ -318,7 +318,7 @@ void Object::draw(const ViewVolume& view) const {
 
 bool Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines,
                         bool mayMake) const {
-    if (shape != SPHERE) {
+    if (shape != ObjectShape::SPHERE) {
         error("Internal error -- Can only draw spheres", true);
     }
     if (view.excludesSphere(position, SHELL_SCALE * radius)) {
@@ -451,7 +451,7 @@ bool ObjectSet::parseObjects(std::istream& in, std::vector<Object>& out, std::st
 
     // A count of 0 or less means no records; whatever follows the counted records is never read.
     for (int record = 1; record <= count; ++record) {
-        ObjectShape shape = POINT;
+        ObjectShape shape = ObjectShape::POINT;
         if (!parseShape(in, record, count, shape, leadLine, message)) {
             return false;
         }
@@ -464,11 +464,11 @@ bool ObjectSet::parseObjects(std::istream& in, std::vector<Object>& out, std::st
 
         // Only spheres can be built: the other shapes fail as their construction would, but
         // without ending the process here.
-        if (shape == CONE || shape == CYLINDER) {
+        if (shape == ObjectShape::CONE || shape == ObjectShape::CYLINDER) {
             message = "Constructor for this type not implemented";
             return false;
         }
-        if (shape != SPHERE) {
+        if (shape != ObjectShape::SPHERE) {
             message = "Internal error -- Only spheres implemented";
             return false;
         }

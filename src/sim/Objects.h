@@ -22,7 +22,9 @@ constexpr int MAX_OBJECTS = 10000;
 /// Milliseconds a frame may spend making shadow outlines.
 constexpr double OUTLINE_BUDGET_MS = 4.0;
 
-enum ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
+/// The kinds of obstacle. Scoped (ObjectShape::POINT), so that the names do not meet those of the
+/// Windows headers, which declare a POINT type of their own.
+enum class ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
 
 class Object {
 public:
