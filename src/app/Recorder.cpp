@@ -3,6 +3,7 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "app/Step.h"
+#include "app/window/Console.h"
 #include "base/SessionWriter.h"
 #include "base/Utilities.h"
 
@@ -59,8 +60,7 @@ void start(const std::string& fileName) {
     recordName = fileName;
     std::atexit(finish);
     // Ended from the terminal or by kill, the recording still gets its closing record.
-    std::signal(SIGINT, noteEndSignal);
-    std::signal(SIGTERM, noteEndSignal);
+    onEndRequest(noteEndSignal);
 }
 
 bool active() { return writer.isOpen(); }

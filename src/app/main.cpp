@@ -8,6 +8,7 @@
 #include "app/Scene.h"
 #include "app/Session.h"
 #include "app/Settings.h"
+#include "app/window/Console.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -47,6 +48,7 @@ void registerCallbacks() {
 } // namespace
 
 int main(int argc, char** argv) {
+    attachStartingConsole();
     setVersion(3);
     // Help and the version line need no window, nor a display to put one on.
     if (answerInfoOption(argc, argv)) {
