@@ -83,7 +83,7 @@ int openForReading(const std::string& path) { return openFile(path, O_RDONLY); }
 // the file (the C library opens without FILE_SHARE_DELETE), so the name still leads to the file
 // that was checked.
 void reopenChecked(std::ifstream& in, int, const std::string& path, std::ios::openmode mode) {
-    in.open(std::filesystem::path(wideName(path)), mode);
+    in.open(std::filesystem::path(wideName(path)), mode | std::ios::binary);
 }
 #else
 using FileInfo = struct stat;
@@ -164,7 +164,7 @@ bool listFolder(const std::string& folder, std::vector<std::string>& names) {
 
 void openOutputFile(std::ofstream& out, const std::string& path, std::ios::openmode mode) {
     out.close();
-    out.open(std::filesystem::path(wideName(path)), mode | std::ios::out);
+    out.open(std::filesystem::path(wideName(path)), mode | std::ios::out | std::ios::binary);
 }
 #else
 int openFile(const std::string& path, int flags, int mode) {

@@ -7,7 +7,8 @@
 #include <vector>
 
 // Every name here is UTF-8. On Windows the functions below hand the system the name in wide
-// characters, so that a name outside ASCII works there too, and open every file in binary mode.
+// characters, so that a name outside ASCII works there too, and open every file in binary mode
+// (streams too): bytes are read and written as they are, never a line end or a Ctrl-Z changed.
 
 /// Opens path with the flags and mode of open(2) (O_WRONLY | O_CREAT | O_EXCL, say), in binary
 /// mode and not inherited by programs the process starts. Returns the descriptor, or -1 with errno set.

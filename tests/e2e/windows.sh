@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# The Windows build under wine, on a private X server (wine draws through the host's GLX): it
+# says its version, opens its window with its title, saves with F12 a PNG with the very pixels
+# that the Linux build draws, and ends with q with status 0. A recording made by the Linux build
+# replays under wine without diverging, and every frame it saves equals the Linux replay's. The
+# program runs from the unpacked zip, in a folder whose name is outside ASCII, started from
+# another folder: it finds its data beside itself.
+#
+# Screen captures of a wine GL window come out blank, so every picture is one the program saved.
+# Environment: NIMBREL_LINUX (the Linux program), NIMBREL_ZIP (the Windows zip), WINE (the wine
+# runner: scripts/windows/wine.sh and a prefix), NIMBREL_RESOURCES (the Linux build's data).
+: "${NIMBREL_LINUX:?NIMBREL_LINUX must name the Linux program}"
+: "${NIMBREL_ZIP:?NIMBREL_ZIP must name the Windows zip}"
+: "${WINE:?WINE must name the wine runner and its prefix}"
+export NIMBREL=$NIMBREL_LINUX
+source "$(dirname "$0")/lib.sh"
+
+TOOL="python3 $(dirname "$0")/session_file.py"
+
+# The zip unpacked into a folder named outside ASCII; the program is started through wine.
+unpacked="$E2E_TMP/Spiele für Ballons"
+mkdir -p "$unpacked"
+(cd "$unpacked" && unzip -q "$NIMBREL_ZIP") || fail "the zip does not unpack"
+for f in nimbrel/nimbrel.exe nimbrel/Resources/objects.txt nimbrel/Resources/skybox-clouds.bmp nimbrel/README.txt; do
+    [ -f "$unpacked/$f" ] || fail "the zip holds no $f"
+done
+windows_program=$E2E_TMP/nimbrel-under-wine
+printf '#!/usr/bin/env bash\nexec %s "%s" "$@"\n' "$WINE" "$unpacked/nimbrel/nimbrel.exe" >"$windows_program"
+chmod +x "$windows_program"
+use_linux() { NIMBREL=$NIMBREL_LINUX; }
+use_windows() { NIMBREL=$windows_program; }
+# The Windows program ends its lines with CR LF.
+unix_lines() { tr -d '\r' <"$1"; }
+
+# A working folder with no data of its own: the Windows program must find its data beside itself.
+bare_workdir() {
+    local dir="$E2E_TMP/$1"
+    mkdir -p "$dir"
+    printf '%s' "$dir"
+}
+
+start_display
+
+# --- the version, as the Linux build says it ------------------------------------------------
+use_windows
+run_program "$(bare_workdir version)" --version
+[ "$EXIT_STATUS" -eq 0 ] || fail "--version ended with status $EXIT_STATUS"
+linux_version=$("$NIMBREL_LINUX" --version)
+[ "$(unix_lines "$RUN_DIR/stdout.txt")" = "$linux_version" ] ||
+    fail "--version says \"$(unix_lines "$RUN_DIR/stdout.txt")\", the Linux build \"$linux_version\""
+echo "ok   --version says \"$linux_version\", as on Linux"
+
+# --- a recording made by the Linux build ----------------------------------------------------
+use_linux
+rec=$(make_workdir record)
+start_program "$rec" -geometry 320x240 --record run.nrec
+find_window
+send_keys d d x
+wheel 4 3
+xdotool mousemove --window "$WID" 100 100 mousedown 1 mousemove --window "$WID" 160 120 \
+    mousemove --window "$WID" 200 90 mouseup 1 2>/dev/null || true
+sleep 0.5
+send_keys w w a
+sleep 1.5
+send_keys q
+wait_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "the Linux recording ended with status $EXIT_STATUS"
+recorded=$(sed -n 's/^Recorded \([0-9]*\) frames to run.nrec$/\1/p' "$rec/stdout.txt")
+[ -n "$recorded" ] || fail "the Linux recording did not say how many frames it wrote"
+[ "$($TOOL frames "$rec/run.nrec")" -eq "$recorded" ] || fail "the file does not hold $recorded frames"
+echo "ok   the Linux build recorded $recorded frames"
+
+# replay_in DIR ARGS...: replays the recording, copied into DIR, with the current program.
+replay_in() {
+    local dir=$1
+    shift
+    cp "$rec/run.nrec" "$dir/run.nrec"
+    run_program "$dir" --replay run.nrec "$@"
+}
+
+use_linux
+linux_dir=$(make_workdir linux-replay)
+replay_in "$linux_dir" --exit-at-end --frames out
+[ "$EXIT_STATUS" -eq 0 ] || fail "the Linux replay ended with status $EXIT_STATUS"
+grep -qx "Replayed $recorded frames" "$linux_dir/stdout.txt" || fail "the Linux replay did not replay every frame"
+
+# --- the same recording replayed under wine: every checksum holds, every frame the same --------
+use_windows
+windows_dir=$(bare_workdir windows-replay)
+replay_in "$windows_dir" --exit-at-end --frames out
+[ "$EXIT_STATUS" -eq 0 ] || { cat "$windows_dir/stderr.txt" >&2; fail "the replay under wine ended with status $EXIT_STATUS"; }
+unix_lines "$windows_dir/stdout.txt" | grep -qx "Replayed $recorded frames" ||
+    fail "the replay under wine did not replay $recorded frames: $(unix_lines "$windows_dir/stdout.txt")"
+saved=$(find "$windows_dir/out" -name 'frame-*.png' | wc -l)
+[ "$saved" -eq "$recorded" ] || fail "under wine $saved frames were saved, not $recorded"
+last=$(printf 'frame-%06d.png' "$recorded")
+differing_frames=0
+for frame in "$linux_dir"/out/frame-*.png; do
+    name=$(basename "$frame")
+    # Both builds write PNG files with the same libpng and zlib: equal pixels give equal files.
+    cmp -s "$frame" "$windows_dir/out/$name" && continue
+    differing=$(compare -metric AE "$frame" "$windows_dir/out/$name" null: 2>&1 || true)
+    [ "$differing" = "0" ] || { differing_frames=$((differing_frames + 1)); echo "  $name: $differing pixels differ" >&2; }
+done
+[ "$differing_frames" -eq 0 ] || fail "$differing_frames of $recorded frames under wine differ from Linux's"
+echo "ok   replayed under wine: $recorded frames, no divergence, each equal to the Linux replay's ($last the last)"
+
+# --- the replay held at its end: its window, its title, and q ------------------------------------
+use_windows
+held=$(bare_workdir held)
+cp "$rec/run.nrec" "$held/run.nrec"
+start_program "$held" --replay run.nrec
+find_window
+title=$(window_title)
+[[ "$title" =~ ^Tevrin\ -\ Nimbrel\(v3\) ]] || fail "the window's title is \"$title\""
+wait_size 320x240
+quit_with_q "the replay held at its end"
+echo "ok   the replay's window is titled \"$title\", 320x240 as recorded; q ends it with status 0"
+
+# --- a live run: F12 saves the frame as a PNG, the title shows the frame rate, q ends it ----------
+# Version 1 keeps the camera far out: whatever the balloon does in the first seconds, the sky
+# fills the corners and the board the middle (the same regions as the pictures test's).
+use_windows
+live=$(bare_workdir live)
+start_program "$live" -v1
+find_window
+wait_title '^Tevrin - Nimbrel\(v1\) '
+sleep 2
+before=$(grep -c '^Saved ' "$live/stdout.txt" || true)
+send_keys F12
+for ((i = 0; i < E2E_PATIENCE; ++i)); do
+    [ "$(grep -c '^Saved ' "$live/stdout.txt" || true)" -gt "$before" ] && break
+    sleep 0.1
+done
+shot=$(unix_lines "$live/stdout.txt" | sed -n 's/^Saved //p' | tail -n 1)
+[ -n "$shot" ] && [ -f "$live/$shot" ] || fail "F12 saved no frame: $(unix_lines "$live/stdout.txt")"
+[ "$(identify -format '%m %wx%h' "$live/$shot")" = "PNG 800x600" ] ||
+    fail "F12 saved $(identify -format '%m %wx%h' "$live/$shot"), not an 800x600 PNG"
+convert "$live/$shot" "bmp3:$E2E_TMP/live.bmp" || fail "ImageMagick cannot read $shot"
+check_picture "$E2E_TMP/live.bmp" live <<'TABLE'
+# name                 x    y    w    h   check
+sky-top-left           10   10   80   60  share sky 90 100
+sky-bottom-left        20  480  100  100  share sky 90 100
+board                 480  170   80   40  share grey 90 100
+TABLE
+echo "ok   F12 saved $shot, an 800x600 PNG showing the sky and the board"
+fps=$(window_title)
+echo "ok   under wine the title shows \"$fps\""
+quit_with_q "a live run"
+echo "ok   q ends the live run with status 0"
+[ "$E2E_FAILED" -eq 0 ] || fail "a picture did not show what it should"
