@@ -1,5 +1,6 @@
 # Nimbrel: `make run` builds and starts the program, `make test` builds and runs every test.
-# Both install whatever Debian packages are missing first.
+# Both install whatever Debian packages are missing first: make run and make install only what
+# building and running the program need, make test, make bench and make fuzz the test tools too.
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -13,20 +14,26 @@ MAKEFLAGS += --no-print-directory
 
 configure = cmake -S . -B $(1) $(2) $(WARNINGS) $(CMAKE_ARGS) >/dev/null
 
-.PHONY: all deps program build build-asan run install test fuzz bench clean
+.PHONY: all deps deps-run program build build-asan run install test fuzz bench clean
 
 all: build
 
+# Everything: the program's packages and the tests', benchmarks' and fuzzers' tools.
 deps:
-	@bash scripts/install-deps.sh
+	@bash scripts/install-deps.sh test
 
-# The program and the data files it reads, and nothing else: all that `make run` needs.
-program: deps
-	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+# Only what building and running the program need.
+deps-run:
+	@bash scripts/install-deps.sh run
+
+# The program and the data files it reads, and nothing else: all that `make run` needs. The tests
+# are configured only where GoogleTest is installed, so that the program builds without it.
+program: deps-run
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBREL_TESTS_OPTIONAL=ON)
 	@cmake --build $(BUILD) -j $(JOBS) --target nimbrel
 
 build: deps
-	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+	@$(call configure,$(BUILD),-DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBREL_TESTS_OPTIONAL=OFF)
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: deps

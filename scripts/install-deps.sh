@@ -1,12 +1,44 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building and testing Nimbrel need, only those that are missing.
-# Usage: scripts/install-deps.sh [extra-package ...]
+# Installs the Debian packages that Nimbrel needs, only those that are missing.
+# Usage: scripts/install-deps.sh run|test [extra-package ...]
+#        scripts/install-deps.sh --list run|test
+#   run:  what building, installing and running the program need (make run, make install);
+#   test: that and what the tests, the benchmarks and the fuzzers add (make test, make bench, make fuzz).
+# --list prints the packages of a kind, one a line, and installs nothing.
 set -euo pipefail
 
-packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl-dev libgtest-dev libbenchmark-dev
-          xvfb xauth xdotool imagemagick x11-utils mesa-utils libx11-dev clang libclang-rt-14-dev
-          libstb-dev netpbm libnetpbm-dev strace desktop-file-utils openbox wmctrl libpng-dev zlib1g-dev
-          librsvg2-bin man-db groff-base "$@")
+# Building the program and its data: the compiler and CMake, GL, GLU, freeglut and X11 to link
+# against, libpng and zlib (saved frames and session files), and rsvg-convert (the window icon).
+run_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libpng-dev zlib1g-dev
+              librsvg2-bin)
+# The tests, the benchmarks and the fuzzers: GoogleTest and Google Benchmark, the virtual X server
+# and the clients that drive and inspect the window, the peers that files are compared with
+# (ImageMagick, netpbm, stb_image), the window manager, libFuzzer (clang) and the manual page tools.
+test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils mesa-utils clang
+               libclang-rt-14-dev libstb-dev netpbm libnetpbm-dev strace desktop-file-utils openbox wmctrl
+               man-db groff-base)
+
+kind_packages() {
+    case "$1" in
+    run) printf '%s\n' "${run_packages[@]}" ;;
+    test) printf '%s\n' "${run_packages[@]}" "${test_packages[@]}" ;;
+    *)
+        echo "install-deps.sh: the kind is run or test, not '$1'" >&2
+        return 2
+        ;;
+    esac
+}
+
+if [ "${1:-}" = --list ]; then
+    kind_packages "${2:-}"
+    exit
+fi
+[ $# -ge 1 ] || { echo "Usage: scripts/install-deps.sh run|test [extra-package ...]" >&2; exit 2; }
+kind=$1
+shift
+mapfile -t packages < <(kind_packages "$kind")
+[ ${#packages[@]} -gt 0 ] || exit 2
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

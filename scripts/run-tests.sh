@@ -14,6 +14,10 @@ passed=0
 failed=0
 status=0
 
+# The versions of the peers the tests compare with, first, so that a failure on a new machine
+# can be traced to a peer that changed.
+bash scripts/peer-versions.sh
+
 # Adds the counts of a ctest run to the totals (and counts a run that gave none as one failure).
 count_ctest() {
     local summary total bad

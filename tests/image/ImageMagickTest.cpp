@@ -86,14 +86,47 @@ std::string topDown(const std::string& bytes, int w, int h) {
     return out;
 }
 
-/// With a palette of 16 colours between the header and the rows, as some editors keep it.
+/// With a palette of 16 colours between the header and the rows, as some editors keep it. The
+/// file stays whole: the file size, the offset of the rows and the count of colours all name the
+/// palette (ImageMagick refuses a file whose size field disagrees with its length).
 std::string withPalette(const std::string& bytes, int, int) {
-    std::string out = bytes.substr(0, 54) + std::string(64, '\x5A') + bytes.substr(54);
-    const std::uint32_t offset = 54 + 64;
-    const std::uint32_t colours = 16;
+    constexpr std::uint32_t colours = 16;
+    constexpr std::uint32_t paletteBytes = 4 * colours;
+    std::string out = bytes.substr(0, 54) + std::string(paletteBytes, '\x5A') + bytes.substr(54);
+    const auto fileSize = static_cast<std::uint32_t>(out.size());
+    const std::uint32_t offset = 54 + paletteBytes;
+    std::memcpy(&out[2], &fileSize, 4);
     std::memcpy(&out[10], &offset, 4);
     std::memcpy(&out[46], &colours, 4);
     return out;
+}
+
+/// The little-endian number of count bytes at byte at of a file.
+std::uint32_t fieldAt(const std::string& bytes, size_t at, int count) {
+    std::uint32_t value = 0;
+    for (int i = count - 1; i >= 0; --i) {
+        value = value * 256 + static_cast<unsigned char>(bytes[at + static_cast<size_t>(i)]);
+    }
+    return value;
+}
+
+/// Whether a 24-bit BMP of w x h pixels is whole by its own header: the file size field is its
+/// length, and the rows start at the offset it names and end at the end of the file.
+::testing::AssertionResult wholeBmp(const std::string& bytes, int w, int h) {
+    if (bytes.size() < 26) {
+        return ::testing::AssertionFailure() << "only " << bytes.size() << " bytes";
+    }
+    const std::uint32_t size = fieldAt(bytes, 2, 4);
+    const std::uint32_t offset = fieldAt(bytes, 10, 4);
+    const auto rows = static_cast<std::uint32_t>((3 * w + 3) / 4 * 4 * h);
+    if (size != bytes.size()) {
+        return ::testing::AssertionFailure() << "file size field " << size << ", length " << bytes.size();
+    }
+    if (offset + rows != bytes.size()) {
+        return ::testing::AssertionFailure() << "rows at " << offset << " of " << rows << " bytes in a file of "
+                                             << bytes.size();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 class PeerBmp : public Peers, public ::testing::WithParamInterface<std::tuple<BmpWriter, int>> {};
@@ -110,6 +143,9 @@ TEST_P(PeerBmp, ReadsAsImageMagickDecodesIt) {
     const std::string bytes = imagetest::readFile(file);
     ASSERT_GE(bytes.size(), 26u);
     ASSERT_EQ(bytes[bytes[14] == 12 ? 24 : 28], 24) << "the peer did not write a 24-bit file";
+    // Every file handed to the readers is a valid BMP, so that the test does not lean on how
+    // lenient this version of ImageMagick is with a broken one.
+    ASSERT_TRUE(wholeBmp(bytes, w, BMP_ROWS));
 
     RGBpixmap pixmap;
     ASSERT_TRUE(pixmap.readBMPFile(file, false, false));

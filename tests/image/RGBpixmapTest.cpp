@@ -378,7 +378,17 @@ std::string layoutFile(const Layout& c, int w, int h, const Pixels& bottomUp) {
         put(bytes, 2835, 4);
         put(bytes, c.gap / 4, 4); // colours used: the palette in the gap
         put(bytes, 0, 4);
-        bytes.append(c.infoSize - 40, '\x11'); // masks, colour space and profile fields
+        if (c.infoSize >= 108) {
+            // No bit masks (the rows are not bit fields), the sRGB colour space, whose end points
+            // and gammas are then unused, and for the 124-byte header an image intent and no profile.
+            bytes.append(16, '\0');
+            bytes += "BGRs";
+            bytes.append(108 - 60, '\0');
+        }
+        if (c.infoSize == 124) {
+            put(bytes, 4, 4); // LCS_GM_IMAGES
+            bytes.append(124 - 112, '\0');
+        }
     }
     bytes.append(c.gap, '\xAB');
     return bytes + rows;
