@@ -80,6 +80,26 @@ else
     count 1
 fi
 
+echo "== Ctrl-C in a console"
+# Wine delivers SIGINT to a console program as the console's Ctrl-C event, which the program's
+# handler takes (the probe installs it as the program does; wine gives a windowed program none).
+$wine_runner "$windows_build/tests/end_request_probe.exe" >"$log/probe.txt" 2>&1 &
+probe=$!
+for ((i = 0; i < 100; ++i)); do
+    grep -q ready "$log/probe.txt" 2>/dev/null && break
+    sleep 0.1
+done
+kill -INT "$probe" 2>/dev/null
+probe_status=0
+wait "$probe" || probe_status=$?
+if [ "$probe_status" -eq 0 ] && tr -d '\r' <"$log/probe.txt" | grep -qx 'ended by signal 2'; then
+    echo "ok   Ctrl-C reaches the handler as SIGINT"
+    count 0
+else
+    echo "FAIL: Ctrl-C did not reach the handler (status $probe_status): $(tr -d '\r' <"$log/probe.txt")"
+    count 1
+fi
+
 echo "== the program under wine"
 NIMBREL_LINUX="$root/$linux_build/nimbrel" NIMBREL_ZIP="$zip" WINE="$wine_runner" \
     NIMBREL_RESOURCES="$root/$linux_build/Resources" E2E_PROBE="$root/$linux_build/tests/e2e/e2e_probe" \

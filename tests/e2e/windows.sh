@@ -39,6 +39,25 @@ bare_workdir() {
     printf '%s' "$dir"
 }
 
+# The window's icon as the window manager reads it (_NET_WM_ICON), one number a line.
+icon_items() { xprop -id "$WID" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= //' | tr -d ' ' | tr ',' '\n'; }
+# Whether every picture of the first icon (16 and 32 pixels from wine) is in the second, equal.
+icons_within() {
+    python3 - "$1" "$2" <<'PY'
+import sys
+def pictures(path):
+    items = [int(x) for x in open(path).read().split()]
+    found, i = {}, 0
+    while i + 2 <= len(items):
+        n = items[i] * items[i + 1]
+        found[(items[i], items[i + 1])] = items[i + 2:i + 2 + n]
+        i += 2 + n
+    return found
+a, b = pictures(sys.argv[1]), pictures(sys.argv[2])
+sys.exit(0 if a and all(b.get(size) == pixels for size, pixels in a.items()) else 1)
+PY
+}
+
 start_display
 
 # --- the version, as the Linux build says it ------------------------------------------------
@@ -55,6 +74,7 @@ use_linux
 rec=$(make_workdir record)
 start_program "$rec" -geometry 320x240 --record run.nrec
 find_window
+icon_items >"$E2E_TMP/linux-icon.txt"
 send_keys d d x
 wheel 4 3
 xdotool mousemove --window "$WID" 100 100 mousedown 1 mousemove --window "$WID" 160 120 \
@@ -121,10 +141,16 @@ echo "ok   the replay's window is titled \"$title\", 320x240 as recorded; q ends
 # Version 1 keeps the camera far out: whatever the balloon does in the first seconds, the sky
 # fills the corners and the board the middle (the same regions as the pictures test's).
 use_windows
-live=$(bare_workdir live)
+live=$(bare_workdir "live-für-Ünïcode")
 start_program "$live" -v1
 find_window
 wait_title '^Tevrin - Nimbrel\(v1\) '
+# Wine hands the icons of WM_SETICON, the small and the big one, to X as _NET_WM_ICON.
+icon_items >"$E2E_TMP/windows-icon.txt"
+grep -qx 16 "$E2E_TMP/windows-icon.txt" && grep -qx 32 "$E2E_TMP/windows-icon.txt" || fail "the window has no icon"
+icons_within "$E2E_TMP/windows-icon.txt" "$E2E_TMP/linux-icon.txt" ||
+    fail "the window's icon differs from the Linux window's at the same sizes"
+echo "ok   the window's icons equal the Linux window's at 16 and 32 pixels"
 sleep 2
 before=$(grep -c '^Saved ' "$live/stdout.txt" || true)
 send_keys F12
