@@ -23,10 +23,10 @@
 // <depth-passed per pixel>", and with --time "v<N> wall_ms <t> thread_cpu_ms <t> process_cpu_ms <t>" (per
 // frame).
 
-#include "app/Display.h"
-#include "app/Screenshot.h"
+#include "app/ui/Display.h"
+#include "app/ui/Screenshot.h"
 #include "app/FrameLoop.h"
-#include "app/ProgramWindow.h"
+#include "app/window/ProgramWindow.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
@@ -128,6 +128,7 @@ void fullWindowQuad() {
 } // namespace
 
 int main(int argc, char** argv) {
+    bindStepScene(sceneGlobals());
     glutInit(&argc, argv);
     std::string dumpPrefix;
     int timedFrames = 0;

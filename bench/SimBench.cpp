@@ -5,10 +5,10 @@
 // factor, which runs the simulation as a thousand sub-steps.
 
 #include "app/FrameLoop.h"
-#include "app/Input.h"
+#include "app/input/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "base/Utilities.h"
 #include "math/Rect3d.h"
 #include "math/Vector3d.h"
@@ -67,6 +67,7 @@ BENCHMARK(BM_SimStep)->Arg(1)->Arg(2)->Arg(3)->MinTime(0.05)->UseRealTime();
 /// the sky test and the camera, on the program's own scene objects.
 void BM_SimFrameAtMaxSpeed(benchmark::State& state) {
     setVersion(static_cast<int>(state.range(0)));
+    bindStepScene(sceneGlobals());
     static bool loaded = false;
     if (!loaded) {
         objects.readObjects(NIMBREL_SOURCE_DIR "/Resources/objects.txt");

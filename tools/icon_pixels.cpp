@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     }
     std::ofstream out(argv[1]);
     out << "// Made at build time by tools/icon_pixels from the icon drawing: do not edit.\n"
-        << "#include \"app/WindowIcon.h\"\n\n"
+        << "#include \"app/window/WindowIcon.h\"\n\n"
         << "const unsigned long WINDOW_ICON[] = {\n";
     size_t length = 0;
     for (int i = 2; i < argc; ++i) {

@@ -1,9 +1,10 @@
 #include "app/FrameLoop.h"
 
-#include "app/ProgramWindow.h"
+#include "app/window/ProgramWindow.h"
 #include "app/Settings.h"
-#include "app/Step.h"
-#include "app/WindowIdentity.h"
+#include "sim/step/Step.h"
+#include "app/window/WindowIdentity.h"
+#include "app/window/WindowRequests.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -12,11 +13,7 @@
 #include <cstdio>
 #include <thread>
 
-namespace {
 // Whichever window a callback came from, the scene is drawn in the drawn window.
-void postDrawnRedisplay() { glutPostWindowRedisplay(drawnWindow()); }
-} // namespace
-
 void (*postRedisplay)() = postDrawnRedisplay;
 double (*frameStepSource)() = getTimeStep;
 
@@ -33,7 +30,6 @@ double lastShownRate = 0.0;
 // Averages the intervals between the idle calls that draw, for the title; the simulation's own
 // step also counts the idle calls made while the window is hidden.
 FrameTimer drawnFrames;
-bool shown = true;
 
 void noteTitleSent() {
     sentTitle = windowTitle;
@@ -109,15 +105,9 @@ void advanceFrame(double measuredStep) { advanceFrame(measuredStep, measuredStep
 
 double shownFrameRate() { return lastShownRate; }
 
-bool windowStatusShows(int state) { return state != GLUT_HIDDEN && state != GLUT_FULLY_COVERED; }
-
-void windowStatusFn(int state) { shown = windowStatusShows(state); }
-
-bool windowShown() { return shown; }
-
 void update() {
     const double step = frameStepSource();
-    if (!shown) {
+    if (!windowShown()) {
         // Nothing is drawn, so nothing need be asked of the window system: the scene goes on in
         // real time and the rest of the call is given back to the machine.
         stepScene(step);

@@ -46,17 +46,8 @@ void advanceFrame(double measuredStep);
 /// The frame rate that the title showed last, in frames per second.
 double shownFrameRate();
 
-/// The window-status callback: the window counts as hidden while it is unmapped or fully
-/// covered (GLUT_HIDDEN, GLUT_FULLY_COVERED) and as shown otherwise.
-void windowStatusFn(int state);
-/// Whether a window-status state lets the window be seen: anything but GLUT_HIDDEN and
-/// GLUT_FULLY_COVERED.
-bool windowStatusShows(int state);
-/// Whether the window can be seen, as the last window-status call said (true until one comes).
-bool windowShown();
-
-/// The idle callback. While the window is shown: advanceFrame with the step from
-/// frameStepSource for the simulation and the averaged interval of drawn frames for the title.
+/// The idle callback. While the window is shown (windowShown, app/window/ProgramWindow.h): advanceFrame with
+/// the step from frameStepSource for the simulation and the averaged interval of drawn frames for the title.
 /// While it is hidden: stepScene alone, then a sleep of HIDDEN_IDLE_SLEEP_MS, so the simulation
 /// keeps real time without drawing and the process stays nearly idle.
 void update();

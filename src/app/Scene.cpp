@@ -7,13 +7,23 @@
 
 // Every construction value below is a literal: these objects are built before main, in another
 // translation unit than the settings, so they must not read them here.
-const Vector3d BALLOON_START(250.0, -1750.0, 500.0);
-
 World world(Rect3d(Vector3d(-10000.0, -10000.0, -10000.0), Vector3d(10000.0, 10000.0, 10000.0)),
             Rect3d(Vector3d(-2500.0, -2500.0, -200.0), Vector3d(2500.0, 2500.0, 0.0)), 10, 10);
 Balloon balloon(50.0, BALLOON_START);
 ObjectSet objects;
 Camera camera;
+
+StepScene sceneGlobals() {
+    StepScene scene;
+    scene.world = &world;
+    scene.balloon = &balloon;
+    scene.objects = &objects;
+    scene.camera = &camera;
+    scene.speedupFactor = &speedupFactor;
+    scene.isPaused = &isPaused;
+    scene.overlayShown = &overlayShown;
+    return scene;
+}
 
 Camera startCamera() {
     // The view starts four times farther out than its base distance; from version 2 the
@@ -24,6 +34,21 @@ Camera startCamera() {
     return start;
 }
 
+void initScene() {
+    // The obstacles are read in every version, so a missing file stops every version alike.
+    objects.readObjects(objectsFilePath());
+    camera = startCamera();
+}
+
+void setViewSize(int width, int height) {
+    winWidth = width;
+    winHeight = height;
+    // A window of no height (minimised on some systems) has no aspect ratio: keep the last one.
+    if (height > 0) {
+        camera.aspect = static_cast<float>(width) / static_cast<float>(height);
+    }
+}
+
 void init() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glEnable(GL_NORMALIZE);
@@ -32,11 +57,8 @@ void init() {
     glShadeModel(GL_SMOOTH);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 
-    // The obstacles are read in every version, so a missing file stops every version alike.
-    objects.readObjects(objectsFilePath());
+    initScene();
     world.initializeLighting();
-
-    camera = startCamera();
 
     if (doSkyBox) {
         world.skyBoxEnableSingle();
@@ -49,18 +71,8 @@ std::string objectsFilePath() { return obstFileFromOption ? obstFileName : findD
 // The sky box loads its one image as this BMP (SkyBox::loadTextures with a single image).
 std::string skyImagePath() { return findDataFile(textureSkyBoxName + ".bmp"); }
 
-bool insideSky(const Vector3d& point) {
-    const Rect3d& sky = world.box.bounds;
-    // Written so that a coordinate that is not a number fails every test.
-    return point.x >= sky.lo.x && point.x <= sky.hi.x && point.y >= sky.lo.y && point.y <= sky.hi.y &&
-           point.z >= sky.lo.z && point.z <= sky.hi.z;
-}
+bool insideSky(const Vector3d& point) { return insideSky(world, point); }
 
-bool insideSolidBoard(const Vector3d& point) {
-    const Rect3d& board = world.ground;
-    // Only a board without gaps is solid; which boards have them, the board's grid knows.
-    return !world.grid().checkerboard && point.x > board.lo.x && point.x < board.hi.x &&
-           point.y > board.lo.y && point.y < board.hi.y && point.z > board.lo.z && point.z < board.hi.z;
-}
+bool insideSolidBoard(const Vector3d& point) { return insideSolidBoard(world, point); }
 
-void respawnBalloon() { balloon = Balloon(balloon.radius, BALLOON_START); }
+void respawnBalloon() { respawnBalloon(balloon); }

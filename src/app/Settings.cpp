@@ -27,6 +27,7 @@ std::string recordFileName;
 std::string replayFileName;
 std::string framesDirName;
 bool exitAtEnd = false;
+bool checkReplay = false;
 bool guiErrors = false;
 
 namespace {
@@ -86,6 +87,9 @@ void outputMoreHelp() {
               << "           With --replay: save every replayed frame into DIR\n"
               << "    --exit-at-end\n"
               << "           With --replay: end the program when the replay is over\n"
+              << "    --check\n"
+              << "           With --replay: step every frame and compare every checksum, with no\n"
+              << "           window and no display, then end\n"
               << "    --gui-errors\n"
               << "           Show a fatal start-up error in the window too\n"
               << "More inputs:\n"
@@ -102,6 +106,17 @@ void outputMoreHelp() {
     std::cout.flush();
 }
 } // namespace
+
+bool checkOptionGiven(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (takesValue(argv[i])) {
+            ++i;
+        } else if (std::strcmp(argv[i], "--check") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
 
 bool answerInfoOption(int argc, char** argv) {
     int version = getVersion();
@@ -154,6 +169,8 @@ void getArgs(int argc, char** argv) {
             setVersion(3);
         } else if (std::strcmp(arg, "--exit-at-end") == 0) {
             exitAtEnd = true;
+        } else if (std::strcmp(arg, "--check") == 0) {
+            checkReplay = true;
         } else if (std::strcmp(arg, "--gui-errors") == 0) {
             guiErrors = true;
         } else if (readNamedOption(argc, argv, i)) {

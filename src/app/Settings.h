@@ -40,6 +40,9 @@ extern std::string replayFileName;
 extern std::string framesDirName;
 /// "--exit-at-end" (with --replay): the program ends as soon as the replay is over.
 extern bool exitAtEnd;
+/// "--check" (with --replay): the recording is stepped and checked with no window, then the
+/// program ends.
+extern bool checkReplay;
 /// "--gui-errors": a fatal start-up error is shown in the window too, as a menu start needs.
 extern bool guiErrors;
 
@@ -54,8 +57,11 @@ constexpr const char* PROGRAM_VERSION = "1.0.0";
 /// "-display" or "-geometry" is that option's value, never one of these. Returns whether one was
 /// answered; the program then ends with status 0.
 bool answerInfoOption(int argc, char** argv);
+/// Whether "--check" is on the command line (the word after an option that takes a value is that
+/// value, never the option): looked for before GLUT, which a check never starts.
+bool checkOptionGiven(int argc, char** argv);
 /// Reads "-o <file>", "-v1", "-v2", "-v3", "--record <file>", "--replay <file>", "--frames <dir>",
-/// "--exit-at-end" and "--gui-errors"; anything else is reported and ignored. One of the three
+/// "--exit-at-end", "--check" and "--gui-errors"; anything else is reported and ignored. One of the three
 /// that need a name, given last without one, stops the program.
 void getArgs(int argc, char** argv);
 /// Prints the usage banner (with the current version and the program's name) to standard output.

@@ -1,15 +1,18 @@
 // Nimbrel: set up the window, read the options, initialise the scene and run the main loop.
 
-#include "app/Display.h"
-#include "app/ErrorScreen.h"
-#include "app/FrameLoop.h"
-#include "app/Input.h"
-#include "app/ProgramWindow.h"
-#include "app/Scene.h"
-#include "app/Session.h"
-#include "app/Settings.h"
+#include "app/ui/Display.h"
 #include "app/window/Console.h"
+#include "app/window/ErrorScreen.h"
+#include "app/FrameLoop.h"
+#include "app/input/Input.h"
+#include "app/window/ProgramWindow.h"
+#include "app/Scene.h"
+#include "app/session/Replayer.h"
+#include "app/session/Session.h"
+#include "app/Settings.h"
+#include "app/window/WindowRequests.h"
 #include "base/Utilities.h"
+#include "draw/DisplayLists.h"
 
 #include <GL/freeglut.h>
 
@@ -43,16 +46,39 @@ void registerCallbacks() {
     input.mouse = sessionMouseFn;
     input.motion = sessionMotionFn;
     registerWindowCallbacks(reshapeWindow, sessionReshapeFn, displayFn, input);
+    // The close button takes the drawn window, current then, with its display lists and texture.
+    glutCloseFunc(DrawingObjects::releaseAll);
     glutIdleFunc(sessionIdleFn);
+}
+// --replay FILE --check: the recording read and refused as a replay refuses it, the scene set
+// up without GL, every frame stepped and compared.
+[[noreturn]] void checkRecording(int argc, char** argv) {
+    getArgs(argc, argv);
+    if (replayFileName.empty()) {
+        error("--check works only with --replay", true);
+    }
+    if (!framesDirName.empty()) {
+        error("--frames does not work with --check: no frame is drawn; ignored", false);
+        framesDirName.clear();
+    }
+    prepareSession();
+    initScene();
+    replayer::check();
 }
 } // namespace
 
 int main(int argc, char** argv) {
     attachStartingConsole();
     setVersion(3);
+    // The frame step works on the program's scene: the four globals, bound here once.
+    bindStepScene(sceneGlobals());
     // Help and the version line need no window, nor a display to put one on.
     if (answerInfoOption(argc, argv)) {
         return 0;
+    }
+    // A check of a recording steps it with no window and no display: GLUT is never started.
+    if (checkOptionGiven(argc, argv)) {
+        checkRecording(argc, argv);
     }
     // The start window is asked for before GLUT reads the command line, so that its -geometry
     // option can replace it; the window's size is then whatever GLUT settled on.

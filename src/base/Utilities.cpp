@@ -1,7 +1,5 @@
 #include "base/Utilities.h"
 
-#include <GL/gl.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -13,17 +11,6 @@ int version = 0;
 // gives the true (positive) difference.
 int wrapCorrected(int span) { return span < 0 ? span + MILLI_CLOCK_PERIOD : span; }
 
-const char* glErrorMessage(GLenum code) {
-    switch (code) {
-    case GL_INVALID_ENUM: return "Invalid enumerated type as argument.";
-    case GL_INVALID_VALUE: return "Argument out of range.";
-    case GL_INVALID_OPERATION: return "Invalid operation for current state.";
-    case GL_STACK_OVERFLOW: return "Stack overflow.";
-    case GL_STACK_UNDERFLOW: return "Stack underflow.";
-    case GL_OUT_OF_MEMORY: return "Out of memory.";
-    default: return nullptr;
-    }
-}
 } // namespace
 
 int getVersion() { return version; }
@@ -92,30 +79,6 @@ void exitAfterFatalError() {
         hook();
     }
     std::exit(1);
-}
-
-void checkGLerror(const std::string& checkpoint) {
-    reportGLerrors(checkpoint, [] { return static_cast<unsigned>(glGetError()); });
-}
-
-void reportGLerrors(const std::string& checkpoint, unsigned (*nextError)()) {
-    GLenum code = nextError();
-    if (code == GL_NO_ERROR) {
-        return;
-    }
-    std::cerr << "OpenGL error detected: At checkpoint " << checkpoint << std::endl;
-    // OpenGL keeps one flag per kind of error, so a handful of rounds drains them all; the bound
-    // only guards against a broken driver that never stops reporting.
-    for (int round = 0; code != GL_NO_ERROR && round < 64; ++round) {
-        const char* message = glErrorMessage(code);
-        if (message != nullptr) {
-            std::cerr << "    " << message << std::endl;
-        } else {
-            std::cerr << "    Unknown error code: " << static_cast<unsigned>(code) << std::endl;
-        }
-        code = nextError();
-    }
-    std::cerr.flush();
 }
 
 double clamp(double value, double low, double high) {

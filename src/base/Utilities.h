@@ -46,11 +46,5 @@ void setFatalErrorHook(void (*hook)());
 /// calling the fatal error hook first when one is set.
 [[noreturn]] void exitAfterFatalError();
 
-/// Lists every pending OpenGL error under the checkpoint's name on standard error.
-void checkGLerror(const std::string& checkpoint);
-/// The body of checkGLerror with the error source passed in (glGetError in the program), so the
-/// listing of several pending errors can be checked on drivers that keep only one.
-void reportGLerrors(const std::string& checkpoint, unsigned (*nextError)());
-
 /// value limited to [low, high]; high >= 1e30 means no upper bound, and high wins over low.
 double clamp(double value, double low, double high);

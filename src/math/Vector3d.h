@@ -11,9 +11,9 @@ public:
     double z;
 
     /// The zero vector.
-    Vector3d() : x(0.0), y(0.0), z(0.0) {}
+    constexpr Vector3d() : x(0.0), y(0.0), z(0.0) {}
     /// The vector (x, y, z).
-    Vector3d(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
+    constexpr Vector3d(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
     Vector3d(const Vector3d&) = default;
     Vector3d& operator=(const Vector3d&) = default;
 

@@ -4,9 +4,6 @@
 #include "math/Angles.h"
 #include "math/RoundedMath.h"
 
-#include <GL/gl.h>
-#include <GL/glu.h>
-
 #include <cmath>
 
 namespace {
@@ -100,13 +97,4 @@ void Camera::updateEye(double /*dt*/) {
         return;
     }
     zoomInCount = 0;
-}
-
-void Camera::glSetup() const {
-    glLoadIdentity();
-    gluLookAt(eye.x, eye.y, eye.z, center.x, center.y, center.z, 0.0, 0.0, 1.0);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(fovy, aspect, zNear, zFar);
-    glMatrixMode(GL_MODELVIEW);
 }

@@ -11,6 +11,8 @@
 
 #include <string>
 
+class ViewVolume;
+
 class World {
 public:
     SkyBox box;
@@ -41,11 +43,15 @@ public:
     /// The same picture as render for a view from eye: when the eye and the board lie inside the
     /// sky, the board comes first and the sky fills only the pixels it leaves; leaves culling on.
     void render(const Vector3d& eye) const;
+    /// The same against the frame's view volume, already taken from the current matrices.
+    void render(const Vector3d& eye, const ViewVolume& view) const;
     /// True when eye and the board lie strictly inside the sky box and its mirror image.
     bool holdsBoardAndEye(const Vector3d& eye) const;
     /// The present squares as lit solid boxes, culling off: one cube built once, placed and sized
     /// for each square; boxes wholly outside the view are not sent.
     void renderGround() const;
+    /// The same against a view volume already taken from the current matrices.
+    void renderGround(const ViewVolume& view) const;
     /// The top faces of the present squares as flat quads at z = 0, no colour or material.
     void drawSquares() const;
     void skyBoxEnableSingle();

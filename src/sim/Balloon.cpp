@@ -1,25 +1,15 @@
 #include "sim/Balloon.h"
 
 #include "base/Utilities.h"
-#include "math/RGBAcolor.h"
 #include "math/Sphere.h"
 #include "scene/World.h"
 #include "sim/Objects.h"
-#include "sim/Shapes.h"
-
-#include <GL/freeglut.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace {
-const RGBAcolor BALLOON_COLOR(1.0f, 0.0f, 1.0f, 0.4f);
-const RGBAcolor SHADOW_COLOR(0.12f, 0.12f, 0.12f, 1.0f);
-
-/// Height of the version-1 shadow disc above the board, world units.
-constexpr float SHADOW_HEIGHT = 2.0f;
-
 // Folds x onto its distance from zero and records the side it came from.
 void scalePositive(double& x, double& sign) {
     if (x < 0) {
@@ -128,42 +118,6 @@ void Balloon::updateState(double dt) {
     if (spin > SPIN_LIMIT) {
         angularVelocity *= SPIN_LIMIT / spin;
     }
-}
-
-void Balloon::draw() const {
-    glPushMatrix();
-    glTranslatef(static_cast<float>(position.x), static_cast<float>(position.y),
-                 static_cast<float>(position.z));
-    if (getVersion() > 2) {
-        // Renormalising can leave the scalar part an ulp beyond 1, where the arc cosine of the
-        // angle is undefined; the rotation it stands for is then the identity.
-        Quaternion turn = orientation;
-        turn.s = std::clamp(turn.s, -1.0, 1.0);
-        const Vector3d axis = turn.getAxis();
-        glRotatef(static_cast<float>(turn.getAngle()), static_cast<float>(axis.x), static_cast<float>(axis.y),
-                  static_cast<float>(axis.z));
-    }
-    // From version 3 the faceted shell turns with the body and makes the spin visible.
-    drawShelledSphere(radius);
-    glPopMatrix();
-
-    if (getVersion() <= 1) {
-        // Without the stencil shadows the balloon casts a flat disc of its own straight below,
-        // just above the board whatever its height.
-        glPushMatrix();
-        glDisable(GL_LIGHTING);
-        glColor4fv(SHADOW_COLOR);
-        glTranslatef(static_cast<float>(position.x), static_cast<float>(position.y), SHADOW_HEIGHT);
-        glScalef(1.0f, 1.0f, 0.0f);
-        drawSphere(radius);
-        glEnable(GL_LIGHTING);
-        glPopMatrix();
-    }
-}
-
-void Balloon::render() const {
-    setSurfaceMaterial(BALLOON_COLOR);
-    draw();
 }
 
 void Balloon::processCollision(const World& world, ObjectSet& objects) {

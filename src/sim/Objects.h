@@ -4,8 +4,9 @@
 #include "math/RGBAcolor.h"
 #include "math/Sphere.h"
 #include "math/Vector3d.h"
-#include "sim/ShadowOutline.h"
-#include "sim/Shapes.h"
+#include "draw/ShadowOutline.h"
+#include "draw/Shapes.h"
+#include "sim/ObjectsFile.h"
 
 #include <array>
 #include <chrono>
@@ -15,16 +16,8 @@
 
 class ViewVolume;
 
-/// Most records an objects file may hold: about as many obstacles as this program still draws at
-/// an interactive rate on a software renderer.
-constexpr int MAX_OBJECTS = 10000;
-
 /// Milliseconds a frame may spend making shadow outlines.
 constexpr double OUTLINE_BUDGET_MS = 4.0;
-
-/// The kinds of obstacle. Scoped (ObjectShape::POINT), so that the names do not meet those of the
-/// Windows headers, which declare a POINT type of their own.
-enum class ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
 
 class Object {
 public:
@@ -96,6 +89,8 @@ public:
     /// with skipHidden, one wholly behind those drawn before it (OcclusionGrid) is not sent.
     /// stop (if given) is asked every few obstacles.
     void render(StopCheck stop = nullptr) const;
+    /// The same against the frame's view volume, already taken from the current matrices.
+    void render(const ViewVolume& view, StopCheck stop) const;
 
     /// Whether render leaves out the obstacles that nearer ones hide (true unless a test compares).
     bool skipHidden = true;

@@ -2,12 +2,12 @@
 // moving, "," puts back the state before the newest frame, and the ring of kept states is bounded.
 // The checksum that recordings keep covers every field of the state but the help overlay.
 
-#include "app/FrameHistory.h"
+#include "sim/step/FrameHistory.h"
 #include "app/FrameLoop.h"
-#include "app/Input.h"
+#include "app/input/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "base/Utilities.h"
 #include "SceneSetup.h"
 

@@ -2,7 +2,7 @@
 // Test helpers for the shell: the scene initialised once per process from a small temporary
 // Resources folder, and put back to its start before each test.
 
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "math/Vector3d.h"
 #include "support/GlContext.h"
 #include "support/SceneContext.h"

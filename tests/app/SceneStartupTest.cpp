@@ -1,5 +1,5 @@
 #include "app/FrameLoop.h"
-#include "app/Input.h"
+#include "app/input/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"

@@ -4,7 +4,7 @@
 #include "app/FrameLoop.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "base/Utilities.h"
 #include "SceneSetup.h"
 

@@ -1,7 +1,8 @@
-// Steps the balloon among the obstacles, with the camera following it, for a number of frames from
-// inputs fixed in advance, and prints every frame's state by the bits of its fields: one line per
-// frame. The same program built for Linux and for Windows must print the same lines; the first
-// line that differs names the frame, and its columns the fields, where the two parted.
+// Steps the balloon among the obstacles with the program's own frame step, the camera following
+// it, for a number of frames from inputs fixed in advance, and prints every frame's checksum (the
+// one a recording keeps) and its state by the bits of its fields: one line per frame. The same
+// program built for Linux and for Windows must print the same lines; the first line that differs
+// names the frame, and its columns the fields, where the two parted.
 //
 // It then prints, in the same way, the mathematical functions that the step calls over a spread of
 // arguments, so that a difference can be traced to the function that makes it.
@@ -14,6 +15,8 @@
 #include "scene/World.h"
 #include "sim/Balloon.h"
 #include "sim/Objects.h"
+#include "sim/step/Rules.h"
+#include "sim/step/Step.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -59,7 +62,9 @@ private:
 
 void printState(long long frame, const Balloon& b, const Camera& c) {
     Line line;
-    line.text = "frame " + std::to_string(frame);
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "%08" PRIx32, frameStateChecksum(captureFrameState()));
+    line.text = "frame " + std::to_string(frame) + " checksum=" + checksum;
     line.add("position", b.position);
     line.add("velocity", b.velocity);
     line.add("orientation.s", b.orientation.s);
@@ -120,30 +125,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     const long long frames = std::atoll(argv[2]);
-    const Vector3d start(250.0, -1750.0, 500.0);
+    setVersion(3);
     World world(Rect3d(Vector3d(-10000.0, -10000.0, -10000.0), Vector3d(10000.0, 10000.0, 10000.0)),
                 Rect3d(Vector3d(-2500.0, -2500.0, -200.0), Vector3d(2500.0, 2500.0, 0.0)), 10, 10);
-    Balloon balloon(50.0, start);
+    Balloon balloon(50.0, BALLOON_START);
     ObjectSet objects;
     objects.readObjects(argv[1]);
     Camera camera(balloon.position, 315.0, 35.0, 2000.0, 30.0f, 800.0f / 600.0f, 50.0f, 100000.0f);
     camera.setTrueDistance(4.0 * camera.baseDistance);
+    double speedupFactor = 1.0;
+    bool isPaused = false;
+    bool overlayShown = false;
+    bindStepScene(StepScene{&world, &balloon, &objects, &camera, &speedupFactor, &isPaused, &overlayShown});
 
-    const double dt = 1.0 / 60.0;
     for (long long n = 0; n < frames; ++n) {
         applyInputs(n, balloon, camera);
-        balloon.processCollision(world, objects);
-        balloon.updateState(dt);
-        const Rect3d& sky = world.box.bounds;
-        const Vector3d& p = balloon.position;
-        if (!(p.x >= sky.lo.x && p.x <= sky.hi.x && p.y >= sky.lo.y && p.y <= sky.hi.y && p.z >= sky.lo.z &&
-              p.z <= sky.hi.z)) {
-            balloon = Balloon(balloon.radius, start);
-        }
-        Vector3d orbitCenter = balloon.position;
-        orbitCenter.z = balloon.radius;
-        camera.setTarget(balloon.position, orbitCenter);
-        camera.updateEye(dt);
+        // A faster animation now and then, which cuts the step into sub-steps.
+        speedupFactor = n % 1000 < 200 ? 2.5 : 1.0;
+        stepScene(1.0 / 60.0);
         printState(n, balloon, camera);
     }
     printFunctions();

@@ -46,6 +46,9 @@ More options:
            With --replay: save every replayed frame into DIR
     --exit-at-end
            With --replay: end the program when the replay is over
+    --check
+           With --replay: step every frame and compare every checksum, with no
+           window and no display, then end
     --gui-errors
            Show a fatal start-up error in the window too
 More inputs:

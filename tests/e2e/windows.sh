@@ -125,6 +125,17 @@ done
 [ "$differing_frames" -eq 0 ] || fail "$differing_frames of $recorded frames under wine differ from Linux's"
 echo "ok   replayed under wine: $recorded frames, no divergence, each equal to the Linux replay's ($last the last)"
 
+# --- the recording checked under wine with no display: every frame stepped, every checksum held --
+check_dir=$(bare_workdir windows-check)
+cp "$rec/run.nrec" "$check_dir/run.nrec"
+check_status=0
+(cd "$check_dir" && env -u DISPLAY timeout 120 "$windows_program" --replay run.nrec --check >stdout.txt 2>stderr.txt) ||
+    check_status=$?
+[ "$check_status" -eq 0 ] || fail "--check under wine ended with status $check_status: $(unix_lines "$check_dir/stdout.txt")"
+unix_lines "$check_dir/stdout.txt" | grep -qx "Replayed $recorded frames" ||
+    fail "--check under wine did not replay $recorded frames: $(unix_lines "$check_dir/stdout.txt")"
+echo "ok   --check under wine, with no display, steps all $recorded frames and every checksum holds"
+
 # --- the replay held at its end: its window, its title, and q ------------------------------------
 use_windows
 held=$(bare_workdir held)

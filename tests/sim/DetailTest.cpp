@@ -5,7 +5,7 @@
 
 #include "base/Utilities.h"
 #include "scene/World.h"
-#include "sim/Shapes.h"
+#include "draw/Shapes.h"
 #include "support/GlContext.h"
 
 #include <GL/glu.h>

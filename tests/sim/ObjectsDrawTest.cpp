@@ -4,7 +4,7 @@
 
 #include "base/Utilities.h"
 #include "sim/DrawProbe.h"
-#include "sim/Shapes.h"
+#include "draw/Shapes.h"
 #include "support/GlContext.h"
 
 #include <GL/freeglut.h>

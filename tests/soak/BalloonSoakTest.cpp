@@ -2,9 +2,9 @@
 // input, over the standard world and obstacles for many steps, and checks after every step that
 // the state stays finite and within the motion limits.
 
-#include "app/Input.h"
+#include "app/input/Input.h"
 #include "app/Scene.h"
-#include "app/Step.h"
+#include "sim/step/Step.h"
 #include "base/Utilities.h"
 #include "SoakChecks.h"
 #include "math/Vector3d.h"

@@ -2,11 +2,12 @@
 // input for many frames, drawing now and then, and checks that the balloon's and the camera's
 // state stays finite and that the drawing raises no OpenGL error.
 
-#include "app/Display.h"
+#include "app/ui/Display.h"
 #include "app/FrameLoop.h"
-#include "app/Input.h"
+#include "app/input/Input.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
+#include "app/window/WindowRequests.h"
 #include "base/Utilities.h"
 #include "SoakChecks.h"
 #include "support/GlContext.h"

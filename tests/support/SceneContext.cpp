@@ -1,8 +1,10 @@
 #include "support/SceneContext.h"
 
 #include "app/FrameLoop.h"
-#include "app/Input.h"
-#include "app/Step.h"
+#include "app/input/Input.h"
+#include "app/window/ProgramWindow.h"
+#include "app/window/WindowRequests.h"
+#include "sim/step/Step.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
@@ -38,6 +40,7 @@ void resetSettings() {
 
 void resetGlobals() {
     resetSettings();
+    bindStepScene(sceneGlobals());
     setVersion(3);
     balloon = Balloon(50.0, BALLOON_START);
     // After the balloon and the window size: the start camera is built around them.
@@ -46,10 +49,9 @@ void resetGlobals() {
     Camera::zoomOutCount = 0;
     postRedisplay = glutPostRedisplay;
     frameStepSource = getTimeStep;
-    clearFrameHistory();
-    FrameState counted = captureFrameState();
-    counted.frameNumber = 0;
-    restoreFrameState(counted);
+    resetStepState();
+    resetWindowRequests();
+    resetWindowVisibility();
 }
 
 } // namespace testsupport

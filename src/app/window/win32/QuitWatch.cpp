@@ -1,6 +1,6 @@
-#include "app/QuitWatch.h"
+#include "app/window/QuitWatch.h"
 
-#include "app/Input.h"
+#include "app/input/Keys.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "app/WindowIdentity.h"
+#include "app/window/WindowIdentity.h"
 
-#include "app/WindowIcon.h"
+#include "app/window/WindowIcon.h"
 #include "app/window/win32/WideText.h"
 
 #include <windows.h>

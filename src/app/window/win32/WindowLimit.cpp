@@ -1,4 +1,4 @@
-#include "app/WindowLimit.h"
+#include "app/window/WindowLimit.h"
 
 #include <windows.h>
 

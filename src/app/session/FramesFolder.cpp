@@ -1,0 +1,62 @@
+#include "app/session/FramesFolder.h"
+
+#include "base/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+bool isSavedFrameName(const std::string& name) {
+    const std::string prefix = "frame-";
+    const std::string suffix = ".png";
+    return name.size() >= prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The first saved frame found in folder, or an empty string; false if it cannot be listed.
+bool findSavedFrame(const std::string& folder, std::string& found, std::string& message) {
+    std::vector<std::string> names;
+    if (!listFolder(folder, names)) {
+        message = "cannot be read: " + std::string(std::strerror(errno));
+        return false;
+    }
+    for (const std::string& name : names) {
+        if (isSavedFrameName(name)) {
+            found = name;
+            break;
+        }
+    }
+    return true;
+}
+} // namespace
+
+std::string frameFileName(const std::string& folder, long long n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06lld.png", n);
+    return folder + "/" + name;
+}
+
+bool prepareFramesFolder(const std::string& folder, std::string& message) {
+    const FileKind kind = fileKindOf(folder);
+    if (kind == FileKind::Missing) {
+        if (!makeFolder(folder)) {
+            message = "cannot be made: " + std::string(std::strerror(errno));
+            return false;
+        }
+        return true;
+    }
+    if (kind != FileKind::Directory) {
+        message = "is not a folder";
+        return false;
+    }
+    std::string found;
+    if (!findSavedFrame(folder, found, message)) {
+        return false;
+    }
+    if (!found.empty()) {
+        message = "holds saved frames already (" + found + "); empty it or name another folder";
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,80 @@
+#include "app/session/Recorder.h"
+
+#include "app/Scene.h"
+#include "app/Settings.h"
+#include "app/window/Console.h"
+#include "sim/step/Step.h"
+#include "base/SessionWriter.h"
+#include "base/Utilities.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+
+namespace recorder {
+
+namespace {
+SessionWriter writer;
+std::string recordName;
+// The signal that asked the program to end, taken at the next frame's end; 0 while none came.
+volatile std::sig_atomic_t endSignal = 0;
+
+void noteEndSignal(int signal) { endSignal = signal; }
+
+// Stamps a data file for the header; a file that cannot be read could not be replayed either.
+FileStamp stampOrStop(const std::string& path, const char* what) {
+    FileStamp stamp;
+    std::string why;
+    if (!stampFile(path, stamp, why)) {
+        error(std::string("Cannot record: the ") + what + " " + path + " cannot be read (" + why + ")", true);
+    }
+    return stamp;
+}
+
+// At the program's end, by "q", by closing the window or by a fatal error alike.
+void finish() {
+    if (!writer.isOpen()) {
+        return;
+    }
+    const std::uint64_t frames = writer.frames();
+    if (writer.close()) {
+        std::cout << "Recorded " << frames << " frames to " << recordName << std::endl;
+    }
+}
+} // namespace
+
+void start(const std::string& fileName) {
+    SessionHeader header;
+    header.programVersion = PROGRAM_VERSION;
+    header.versionMode = getVersion();
+    header.windowWidth = winWidth;
+    header.windowHeight = winHeight;
+    header.objects = stampOrStop(objectsFilePath(), "objects file");
+    if (doSkyBox) {
+        header.sky = stampOrStop(skyImagePath(), "sky image");
+    }
+    std::string why;
+    if (!writer.open(fileName, header, getMilliCount(), why)) {
+        error("Cannot record to " + fileName + ": " + why, true);
+    }
+    recordName = fileName;
+    std::atexit(finish);
+    // Ended from the terminal or by kill, the recording still gets its closing record.
+    onEndRequest(noteEndSignal);
+}
+
+bool active() { return writer.isOpen(); }
+
+void event(const SessionEvent& e) { writer.event(e); }
+
+void endFrame(double step) {
+    if (writer.isOpen()) {
+        writer.endFrame(step, true, frameStateChecksum(captureFrameState()), getMilliCount());
+    }
+    // The signal ends the program also once a failed write has stopped the recording.
+    if (endSignal != 0) {
+        std::exit(128 + endSignal);
+    }
+}
+
+} // namespace recorder

@@ -1,0 +1,142 @@
+#include "app/ui/Screenshot.h"
+
+#include "app/ui/Display.h"
+#include "app/ui/Notices.h"
+#include "app/window/WindowRequests.h"
+#include "base/DataFiles.h"
+#include "base/Files.h"
+#include "base/Utilities.h"
+#include "image/PngWriter.h"
+
+#include <GL/freeglut.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <iostream>
+#include <vector>
+
+namespace {
+// Saved frames are numbered from 1 up to this in the working folder.
+constexpr long LAST_SCREENSHOT_NUMBER = INT_MAX;
+
+// The window's back buffer as read back: width * height pixels of 3 bytes, bottom row first.
+struct Frame {
+    std::vector<unsigned char> pixels;
+    int width = 0;
+    int height = 0;
+};
+
+// Says why on standard error, and in the window when the press came from the user.
+void report(const std::string& message, bool inWindow) {
+    error(message, false);
+    if (inWindow) {
+        postNotice("Warning: " + message);
+    }
+}
+
+// Reads the back buffer into frame, once; false, with a message naming fileName, when there is
+// nothing to save.
+bool readFrame(const std::string& fileName, Frame& frame, bool inWindow) {
+    const WindowSize size = currentWindowSize();
+    frame.width = size.width;
+    frame.height = size.height;
+    if (frame.width <= 0 || frame.height <= 0) {
+        report("Cannot save a frame of an empty window to " + fileName, inWindow);
+        return false;
+    }
+    // Tight rows (alignment 1) of 3 bytes a pixel, as the PNG writer takes them.
+    frame.pixels.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 3);
+    GLint oldAlignment = 4;
+    glGetIntegerv(GL_PACK_ALIGNMENT, &oldAlignment);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, frame.width, frame.height, GL_RGB, GL_UNSIGNED_BYTE, frame.pixels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, oldAlignment);
+    return true;
+}
+
+// Encodes the frame into the newly opened fileName and closes it; a file that could not be
+// written whole is removed, so no truncated picture is ever left behind. Reports a failure once.
+bool fillFile(int fd, const std::string& fileName, const Frame& frame, bool inWindow) {
+    std::string why = writePng(fd, frame.pixels.data(), frame.height, frame.width);
+    // A full disk may show only when the file is closed.
+    if (close(fd) != 0 && why.empty()) {
+        why = std::strerror(errno);
+    }
+    if (!why.empty()) {
+        removeFile(fileName);
+        report("Could not save the frame to " + fileName + ": " + why, inWindow);
+        return false;
+    }
+    return true;
+}
+
+// Creates the first nimbrel-NNNN.png that does not exist yet, atomically: a name taken meanwhile
+// by another program fails the exclusive create and the next number is tried. Returns the
+// descriptor, or -1 after reporting why.
+int createNumberedFile(std::string& fileName) {
+    char name[32];
+    for (long number = 1; number <= LAST_SCREENSHOT_NUMBER; ++number) {
+        std::snprintf(name, sizeof name, "nimbrel-%04ld.png", number);
+        const int fd = openFile(name, O_WRONLY | O_CREAT | O_EXCL);
+        if (fd >= 0) {
+            fileName = name;
+            return fd;
+        }
+        if (errno != EEXIST) {
+            report(std::string("Could not save the frame to ") + name + ": " + std::strerror(errno), true);
+            return -1;
+        }
+    }
+    report("Cannot save the frame: every name from nimbrel-0001.png to nimbrel-" +
+               std::to_string(LAST_SCREENSHOT_NUMBER) + ".png exists",
+           true);
+    return -1;
+}
+
+// The file's full path in the working folder, or its name alone if the folder has none to give.
+std::string fullPath(const std::string& name) {
+    const std::string folder = workingFolder();
+    if (folder.empty()) {
+        return name;
+    }
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+} // namespace
+
+bool writeFrameBuffer(const std::string& fileName) {
+    Frame frame;
+    if (!readFrame(fileName, frame, false)) {
+        return false;
+    }
+    const int fd = openFile(fileName, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) {
+        error("Could not save the frame to " + fileName + ": " + std::strerror(errno), false);
+        return false;
+    }
+    return fillFile(fd, fileName, frame, false);
+}
+
+std::string saveScreenshot() {
+    // The frame is drawn and read back before a name is taken, so a file exists only for as long
+    // as its bytes are being written.
+    if (!drawScene()) {
+        report("Cannot save the frame while the window is larger than the renderer can draw", true);
+        return std::string();
+    }
+    Frame frame;
+    if (!readFrame("nimbrel-NNNN.png", frame, true)) {
+        return std::string();
+    }
+    std::string name;
+    const int fd = createNumberedFile(name);
+    if (fd < 0 || !fillFile(fd, name, frame, true)) {
+        return std::string();
+    }
+    std::cout << "Saved " << name << std::endl;
+    postNotice("Saved " + fullPath(name));
+    return name;
+}

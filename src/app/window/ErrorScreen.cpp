@@ -1,0 +1,134 @@
+#include "app/window/ErrorScreen.h"
+
+#include "app/input/Input.h"
+#include "app/ui/Overlay.h"
+#include "app/window/ProgramWindow.h"
+#include "app/window/WindowLimit.h"
+#include "app/window/WindowRequests.h"
+#include "base/Utilities.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <streambuf>
+#include <thread>
+
+namespace {
+// The heading above the error's lines.
+constexpr const char* ERROR_HEADING = "Nimbrel could not start:";
+// The room that the overlay's panel and the window's edges take from a line, in pixels.
+constexpr int LINE_ROOM = 40;
+// How long the wait for a key sleeps between looks at the window's events, in milliseconds.
+constexpr int EVENT_WAIT_MS = 20;
+
+// A standard error that also keeps what passes through it.
+class KeptStream : public std::streambuf {
+public:
+    explicit KeptStream(std::streambuf* out) : target(out) {}
+    const std::string& text() const { return kept; }
+
+protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) {
+            return traits_type::not_eof(c);
+        }
+        kept.push_back(static_cast<char>(c));
+        return target->sputc(static_cast<char>(c));
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        kept.append(s, static_cast<size_t>(n));
+        return target->sputn(s, n);
+    }
+    int sync() override { return target->pubsync(); }
+
+private:
+    std::streambuf* target;
+    std::string kept;
+};
+
+KeptStream* keptErrors = nullptr;
+bool dismissed = false;
+
+void dismiss() { dismissed = true; }
+void dismissOnKey(unsigned char, int, int) { dismiss(); }
+void dismissOnSpecial(int, int, int) { dismiss(); }
+void noMouse(int, int, int, int) {}
+void noMotion(int, int) {}
+
+void drawErrorScreen() {
+    if (!clearWithinDrawableWindow(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) {
+        return;
+    }
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const int columns = (viewport[2] - LINE_ROOM) / TEXT_CHARACTER_WIDTH;
+    TextBlock block;
+    block.lines = errorScreenLines(keptErrors != nullptr ? keptErrors->text() : std::string(), columns);
+    block.left = TEXT_MARGIN;
+    block.top = TEXT_MARGIN;
+    drawTextBlocks({block});
+    glutSwapBuffers();
+}
+
+// Shows the kept lines until a key is pressed or the window is closed. Closing the window then
+// returns here, where the caller ends the process with status 1, instead of ending it with 0.
+void showUntilDismissed() {
+    glutSetOption(GLUT_ACTION_ON_WINDOW_CLOSE, GLUT_ACTION_CONTINUE_EXECUTION);
+    InputHandlers input;
+    input.keyboard = dismissOnKey;
+    input.special = dismissOnSpecial;
+    input.mouse = noMouse;
+    input.motion = noMotion;
+    registerWindowCallbacks(reshapeWindow, reshapeDrawnWindow, drawErrorScreen, input);
+    // Closing the frame destroys both windows; whichever says so first ends the wait.
+    glutCloseFunc(dismiss);
+    onFrameWindow([] { glutCloseFunc(dismiss); });
+    glutSetWindow(drawnWindow());
+    glutIdleFunc(nullptr);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glutPostWindowRedisplay(drawnWindow());
+    while (!dismissed) {
+        glutMainLoopEvent();
+        std::this_thread::sleep_for(std::chrono::milliseconds(EVENT_WAIT_MS));
+    }
+}
+} // namespace
+
+void showFatalErrorsInWindow() {
+    static std::streambuf* const original = std::cerr.rdbuf();
+    static KeptStream kept(original);
+    keptErrors = &kept;
+    std::cerr.rdbuf(&kept);
+    // Standard error is flushed once more as the process ends, after the statics made here are
+    // gone: it is given its own buffer back first (the handler runs before their destructors).
+    std::atexit([] { std::cerr.rdbuf(original); });
+    setFatalErrorHook(showUntilDismissed);
+}
+
+std::vector<std::string> errorScreenLines(const std::string& written, int columns) {
+    const size_t width = static_cast<size_t>(std::max(columns, 1));
+    std::vector<std::string> lines = {ERROR_HEADING};
+    size_t start = 0;
+    while (start < written.size()) {
+        size_t end = written.find('\n', start);
+        if (end == std::string::npos) {
+            end = written.size();
+        }
+        const std::string line = written.substr(start, end - start);
+        for (size_t piece = 0; piece < line.size(); piece += width) {
+            lines.push_back(line.substr(piece, width));
+        }
+        if (line.empty()) {
+            lines.emplace_back();
+        }
+        start = end + 1;
+    }
+    lines.emplace_back();
+    lines.emplace_back(ERROR_HINT);
+    lines.emplace_back();
+    lines.emplace_back(ERROR_CLOSE_LINE);
+    return lines;
+}

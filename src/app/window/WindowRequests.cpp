@@ -1,0 +1,85 @@
+#include "app/window/WindowRequests.h"
+
+#include "app/Scene.h"
+#include "app/Settings.h"
+#include "app/window/ProgramWindow.h"
+#include "app/window/WindowLimit.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+
+namespace {
+
+// Start placement of the window, to which leaving full screen returns (pixels).
+constexpr int START_WINDOW_X = 100;
+constexpr int START_WINDOW_Y = 100;
+constexpr int START_WINDOW_WIDTH = 800;
+constexpr int START_WINDOW_HEIGHT = 600;
+
+// What the window requests keep between calls.
+struct WindowRequestState {
+    // Set when leaving full screen: the start size is asked for again at the reshape that follows.
+    bool restoreStartWindow = false;
+};
+WindowRequestState requests;
+
+// On the top-level window, which the window manager places and sizes.
+void requestStartWindow() {
+    glutPositionWindow(START_WINDOW_X, START_WINDOW_Y);
+    glutReshapeWindow(START_WINDOW_WIDTH, START_WINDOW_HEIGHT);
+}
+} // namespace
+
+void reshapeWindow(int width, int height) {
+    // A reshape still reported in full screen belongs to entering it, not to leaving.
+    if (requests.restoreStartWindow && glutGet(GLUT_FULL_SCREEN) == 0) {
+        requests.restoreStartWindow = false;
+        requestStartWindow();
+    }
+    // A report of a size too large that the window has left behind since (another client resizing
+    // it fast, or the user while a long frame was drawn) is passed over: the report of the size it
+    // has now follows, and asking for the largest size would undo that one.
+    if (tooLargeToDraw(width, height) && currentWindowFitsNow()) {
+        return;
+    }
+    // The renderer cannot draw a window larger than its largest viewport (a software renderer
+    // even crashes on one): ask for a size within it. Nothing is drawn or saved until it comes.
+    if (holdDrawingIfTooLarge(width, height)) {
+        const WindowSize largest = largestDrawableWindow();
+        glutReshapeWindow(std::min(width, largest.width), std::min(height, largest.height));
+        return;
+    }
+    if (!fitDrawnWindow(width, height)) {
+        reshapeDrawnWindow(width, height);
+    }
+}
+
+void reshapeDrawnWindow(int width, int height) {
+    setViewSize(width, height);
+    glViewport(0, 0, width, height);
+}
+
+void toggleFullScreen() {
+    if (doFullScreen) {
+        // Leaving full screen, GLUT gives the window back the size it had before and drops a
+        // size asked for in the same breath; so the start size is asked for once more at the
+        // reshape that the leaving causes.
+        onFrameWindow(requestStartWindow);
+        requests.restoreStartWindow = true;
+    } else {
+        requests.restoreStartWindow = false;
+        onFrameWindow(glutFullScreen);
+    }
+    doFullScreen = !doFullScreen;
+}
+
+void requestStartSize(int width, int height) { glutInitWindowSize(width, height); }
+
+WindowSize currentWindowSize() { return WindowSize{glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)}; }
+
+void postDrawnRedisplay() { glutPostWindowRedisplay(drawnWindow()); }
+
+void swapDrawnWindow() { glutSwapBuffers(); }
+
+void resetWindowRequests() { requests = WindowRequestState(); }

@@ -1,0 +1,25 @@
+#pragma once
+// What the shell asks of the window system about the window: the reshapes of the top-level and
+// the drawn window, full screen, the start size, the current window's size, a redisplay and the
+// buffer swap. Plain functions, the same on every platform.
+
+#include "app/window/WindowLimit.h"
+
+/// The top-level window's reshape: a size too large to draw is asked back within the renderer's
+/// largest viewport and holds the drawing until then; a size that fits goes to the drawn window
+/// (fitDrawnWindow), or to reshapeDrawnWindow where the top-level window is the drawn one.
+void reshapeWindow(int width, int height);
+/// The drawn window's reshape: keeps the viewport and the camera's aspect ratio in step with it.
+void reshapeDrawnWindow(int width, int height);
+/// Switches between full screen and the start window (800 by 600 at 100, 100).
+void toggleFullScreen();
+/// Forgets what the requests keep (a start size to ask for again), as at start-up.
+void resetWindowRequests();
+/// The size the window is to be made at (before it is made).
+void requestStartSize(int width, int height);
+/// The current window's size as the window system has it.
+WindowSize currentWindowSize();
+/// Asks for a display call of the drawn window, whichever window is current.
+void postDrawnRedisplay();
+/// Shows the frame drawn into the current window's back buffer.
+void swapDrawnWindow();

@@ -1,0 +1,80 @@
+// The drawing half of Texture: the upload of its pixels to OpenGL. Kept apart from the loading so
+// that what only reads pictures links no GL.
+#include "image/Texture.h"
+
+#include "draw/GlErrors.h"
+#include "image/PixelArray.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <iostream>
+#include <vector>
+
+namespace {
+/// A scaled texture is made and uploaded in bands of rows of about this many bytes.
+constexpr std::size_t UPLOAD_BAND_BYTES = 4 * 1024 * 1024;
+} // namespace
+
+void Texture::setupTexture() {
+    glGenTextures(1, &texId);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texId);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLfloat>(GL_REPEAT));
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLfloat>(GL_REPEAT));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    uploadPixels();
+    glDisable(GL_TEXTURE_2D);
+    checkGLerror("Set up texture");
+}
+
+void Texture::fitToDriver() {
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    if (data == nullptr || maxSide <= 0) {
+        return;
+    }
+    int width = fitSide(size.width, maxSide);
+    int height = fitSide(size.height, maxSide);
+    // The largest side is no promise for every size and format: the proxy asks the driver
+    // itself, and each refusal halves the longer side.
+    for (;;) {
+        glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        GLint taken = 0;
+        glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &taken);
+        if (taken != 0 || (width == 1 && height == 1)) {
+            break;
+        }
+        int& longer = width >= height ? width : height;
+        longer = std::max(1, longer / 2);
+    }
+    if (width != size.width || height != size.height) {
+        std::cerr << "  Scaling down to " << height << " x " << width
+                  << ", the largest texture the driver takes" << std::endl;
+        size = Size3d(width, height, size.depth);
+    }
+}
+
+void Texture::uploadPixels() {
+    fitToDriver();
+    const bool whole = pictureSize.width == size.width && pictureSize.height == size.height;
+    if (whole || data == nullptr || pictureSize.width <= 0 || pictureSize.height <= 0) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size.width, size.height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+        return;
+    }
+    // The sky box maps the whole texture, so the picture is stretched over all of it. The texture
+    // is filled a band of rows at a time, so that beside the picture only the driver's copy of the
+    // texture and one band are ever held.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size.width, size.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(size.width);
+    const int bandRows = static_cast<int>(std::max<std::size_t>(1, UPLOAD_BAND_BYTES / rowBytes));
+    std::vector<unsigned char> band(rowBytes * static_cast<std::size_t>(std::min(bandRows, size.height)));
+    for (int first = 0; first < size.height; first += bandRows) {
+        const int count = std::min(bandRows, size.height - first);
+        scalePictureRows(data, pictureSize.width, pictureSize.width, pictureSize.height, size.width,
+                         size.height, first, count, band.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, size.width, count, GL_RGB, GL_UNSIGNED_BYTE, band.data());
+    }
+}

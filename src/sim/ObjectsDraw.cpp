@@ -1,0 +1,146 @@
+// The drawing half of Object and ObjectSet: the lit spheres with their shells, nearest first and
+// hidden ones left out, and their shadows with the outlines kept from frame to frame.
+#include "sim/Objects.h"
+
+#include "base/Utilities.h"
+#include "draw/OcclusionGrid.h"
+#include "draw/Shapes.h"
+#include "draw/ViewVolume.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+void Object::draw() const { draw(ViewVolume::current()); }
+
+void Object::draw(const ViewVolume& view) const {
+    if (shape != ObjectShape::SPHERE) {
+        error("Internal error -- Can only draw spheres", true);
+    }
+    // An obstacle wholly outside the view, shell included, would be clipped away whole.
+    if (view.excludesSphere(position, SHELL_SCALE * radius)) {
+        return;
+    }
+    glPushMatrix();
+    glTranslated(position.x, position.y, position.z);
+    glRotatef(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
+    drawShelledSphere(radius, detailLevel(view.projectedRadius(position, radius)));
+    glPopMatrix();
+}
+
+bool Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines,
+                        bool mayMake) const {
+    if (shape != ObjectShape::SPHERE) {
+        error("Internal error -- Can only draw spheres", true);
+    }
+    if (view.excludesSphere(position, SHELL_SCALE * radius)) {
+        return false;
+    }
+    const int level = detailLevel(view.projectedRadius(position, radius));
+    ShadowOutline& outline = outlines[level];
+    const bool make = mayMake && !outline.madeFor(position, heading, radius, level);
+    if (make) {
+        outline = ShadowOutline::of(position, heading, radius, level, shadowMat);
+    }
+    glPushMatrix();
+    glTranslated(position.x, position.y, position.z);
+    glRotatef(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
+    if (outline.drawable() && outline.madeFor(position, heading, radius, level)) {
+        outline.draw();
+    } else {
+        drawSphere(radius, level);
+    }
+    drawShellOf(radius);
+    glPopMatrix();
+    return make;
+}
+
+void Object::render() const { render(ViewVolume::current()); }
+
+void Object::render(const ViewVolume& view) const {
+    setSurfaceMaterial(color);
+    draw(view);
+}
+
+namespace {
+/// Most milliseconds a frame gives to shadow outlines beyond its budget, however slow it is.
+constexpr double MAX_OUTLINE_SHARE_MS = 250.0;
+/// Obstacles drawn between two questions whether to stop.
+constexpr int STOP_CHECK_EVERY = 16;
+
+bool stopAt(ObjectSet::StopCheck stop, std::size_t drawn) {
+    return stop != nullptr && drawn % STOP_CHECK_EVERY == 0 && stop();
+}
+} // namespace
+
+// The matrices do not change from one obstacle to the next: one view volume serves them all.
+void ObjectSet::draw() const {
+    const ViewVolume view = ViewVolume::current();
+    for (const Object& object : objects) {
+        object.draw(view);
+    }
+}
+
+void ObjectSet::drawShadows(const float* shadowMat, StopCheck stop, double budgetMs) const {
+    const ViewVolume view = ViewVolume::current();
+    if (outlines.size() != objects.size() ||
+        !std::equal(outlineMatrix.begin(), outlineMatrix.end(), shadowMat)) {
+        outlines.assign(objects.size(), std::array<ShadowOutline, DETAIL_LEVELS>());
+        outlineMatrix.assign(shadowMat, shadowMat + 16);
+    }
+    // While outlines are missing, up to half the time since the last call goes into them as well:
+    // a frame then takes at most about twice as long, and a large scene gets all of them in a few
+    // seconds.
+    using Clock = std::chrono::steady_clock;
+    using Milliseconds = std::chrono::duration<double, std::milli>;
+    const Clock::time_point start = Clock::now();
+    if (lastShadows != Clock::time_point()) {
+        budgetMs = std::max(budgetMs,
+                            std::min(MAX_OUTLINE_SHARE_MS, 0.5 * Milliseconds(start - lastShadows).count()));
+    }
+    lastShadows = start;
+    const Clock::time_point deadline =
+        start + std::chrono::duration_cast<Clock::duration>(Milliseconds(budgetMs));
+    bool mayMake = true;
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        if (stopAt(stop, k)) {
+            return;
+        }
+        if (objects[k].drawShadow(view, shadowMat, outlines[k].data(), mayMake)) {
+            mayMake = Clock::now() < deadline;
+        }
+    }
+}
+
+void ObjectSet::render(StopCheck stop) const { render(ViewVolume::current(), stop); }
+
+void ObjectSet::render(const ViewVolume& view, StopCheck stop) const {
+    // Nearest first: the depth test then turns away most of what lies behind before it is shaded.
+    // Ties keep the order of the file.
+    std::vector<std::pair<double, std::size_t>> order;
+    order.reserve(objects.size());
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+        order.emplace_back(view.depth(objects[k].position), k);
+    }
+    std::sort(order.begin(), order.end());
+    OcclusionGrid covered(view);
+    lastHidden = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (stopAt(stop, i)) {
+            return;
+        }
+        const Object& object = objects[order[i].second];
+        const double reach = SHELL_SCALE * object.radius;
+        if (view.excludesSphere(object.position, reach)) {
+            continue;
+        }
+        if (skipHidden && covered.hides(object.position, reach)) {
+            ++lastHidden;
+            continue;
+        }
+        object.render(view);
+        covered.add(object.position, object.radius);
+    }
+}
