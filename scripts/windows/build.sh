@@ -10,7 +10,7 @@ jobs=${1:-$(nproc)}
 build=${BUILD_WINDOWS:-build-windows}
 
 started=$(date +%s)
-deps=$(bash scripts/windows/build-deps.sh "$jobs" | tail -n 1)
+deps=$(bash scripts/windows/build-deps.sh "$jobs" | tee /dev/stderr | tail -n 1)
 deps_done=$(date +%s)
 echo "Windows libraries ready in $((deps_done - started)) s: $deps"
 

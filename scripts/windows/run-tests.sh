@@ -34,7 +34,7 @@ if ! bash scripts/windows/build.sh "$jobs" >"$log/build.txt" 2>&1; then
     summary
     exit 1
 fi
-grep -E '^(Built|Windows libraries|Cross-built)' "$log/build.txt"
+grep -E "^(Built|Windows libraries|Cross-built)" "$log/build.txt"
 zip=$(tail -n 1 "$log/build.txt")
 echo "Wrote $zip ($(stat -c %s "$zip") bytes) in $(($(date +%s) - started)) s"
 echo "The program imports: $(x86_64-w64-mingw32-objdump -p "$windows_build/nimbrel.exe" |
