@@ -43,7 +43,7 @@ echo "The program imports: $(x86_64-w64-mingw32-objdump -p "$windows_build/nimbr
 # The Linux side of the comparisons, configured as the Makefile configures it.
 [ -f "$linux_build/CMakeCache.txt" ] ||
     cmake -S . -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNIMBREL_WERROR=ON >/dev/null
-cmake --build "$linux_build" -j "$jobs" --target nimbrel nimbrel_resources step_trace e2e_probe >"$log/linux.txt" 2>&1 ||
+cmake --build "$linux_build" -j "$jobs" --target nimbrel nimbrel_resources step_trace e2e_probe send_wm_delete >"$log/linux.txt" 2>&1 ||
     { tail -n 20 "$log/linux.txt"; echo "the Linux build for the comparisons failed"; }
 
 echo "== unit and GL tests under wine ($windows_build)"
@@ -103,6 +103,7 @@ fi
 echo "== the program under wine"
 NIMBREL_LINUX="$root/$linux_build/nimbrel" NIMBREL_ZIP="$zip" WINE="$wine_runner" \
     NIMBREL_RESOURCES="$root/$linux_build/Resources" E2E_PROBE="$root/$linux_build/tests/e2e/e2e_probe" \
+    E2E_WM_DELETE="$root/$linux_build/tests/e2e/send_wm_delete" \
     E2E_ARTIFACTS="$root/$windows_build/e2e-artifacts" bash tests/e2e/windows.sh 2>&1 |
     grep -vE '^ok   .*share|^[0-9]+ passed, [0-9]+ failed'
 count "${PIPESTATUS[0]}"

@@ -8,10 +8,12 @@
 #
 # Screen captures of a wine GL window come out blank, so every picture is one the program saved.
 # Environment: NIMBREL_LINUX (the Linux program), NIMBREL_ZIP (the Windows zip), WINE (the wine
-# runner: scripts/windows/wine.sh and a prefix), NIMBREL_RESOURCES (the Linux build's data).
+# runner: scripts/windows/wine.sh and a prefix), NIMBREL_RESOURCES (the Linux build's data),
+# E2E_WM_DELETE (closes a window as a window manager does, which wine turns into WM_CLOSE).
 : "${NIMBREL_LINUX:?NIMBREL_LINUX must name the Linux program}"
 : "${NIMBREL_ZIP:?NIMBREL_ZIP must name the Windows zip}"
 : "${WINE:?WINE must name the wine runner and its prefix}"
+: "${E2E_WM_DELETE:?E2E_WM_DELETE must name the window-close helper}"
 export NIMBREL=$NIMBREL_LINUX
 source "$(dirname "$0")/lib.sh"
 
@@ -185,4 +187,60 @@ fps=$(window_title)
 echo "ok   under wine the title shows \"$fps\""
 quit_with_q "a live run"
 echo "ok   q ends the live run with status 0"
+# --- the close button ends a run with status 0 --------------------------------------------------
+use_windows
+start_program "$(bare_workdir close)"
+find_window
+"$E2E_WM_DELETE" "$WID"
+wait_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "closing the window ended the program with status $EXIT_STATUS"
+echo "ok   closing the window ends the program with status 0"
+
+# --- q during long frames: the quit watch finds it waiting among the window's messages ----------
+# Ten thousand obstacles, the most a file may hold, make each frame long; the drawing asks the quit
+# watch and leaves the rest of the frame undrawn, so q ends the program well within the frame.
+awk 'BEGIN { state = 4711; n = 10000; print n
+    for (i = 0; i < n; i++) {
+        for (k = 0; k < 5; k++) { state = (state * 16807) % 2147483647; v[k] = state / 2147483647 }
+        printf "SPHERE %d %.1f %.1f %.1f %.1f 0 %.2f %.2f 0.5\n", 360 * v[0], -2400 + 4800 * v[1],
+               -2400 + 4800 * v[2], 1500 * v[3], 40 + 120 * v[4], v[1], v[2] } }' >"$E2E_TMP/many.txt"
+use_windows
+start_program "$(bare_workdir many)" -o "$E2E_TMP/many.txt"
+find_window
+wait_title 'FPS: [1-9]|FPS: 0\.[0-9]*[1-9]'
+many_title=$(window_title)
+send_keys q
+sent=${EPOCHREALTIME/./}
+wait_exit 50
+ended=${EPOCHREALTIME/./}
+[ "$EXIT_STATUS" -eq 0 ] || fail "q with 10000 obstacles: exit status $EXIT_STATUS"
+# A frame takes most of a second here: without the watch q would wait for its end. Wine ends a
+# process in about a tenth of a second.
+quit_ms=$(((ended - sent) / 1000))
+[ "$quit_ms" -lt 600 ] || fail "q with 10000 obstacles took $quit_ms ms to end the program"
+echo "ok   q with 10000 obstacles (\"$many_title\") ends the program with status 0 in $quit_ms ms"
+
+# --- --gui-errors: a start-up that fails keeps its window until a key or the close button --------
+# (What the window shows cannot be read back under wine; the Linux tests check the picture.)
+use_linux
+plain=$(make_workdir plain-error)
+run_program "$plain" -o missing-objects.txt
+[ "$EXIT_STATUS" -eq 1 ] || fail "the Linux build's failed start-up ended with status $EXIT_STATUS"
+use_windows
+for how in key close; do
+    dir=$(bare_workdir "gui-errors-$how")
+    start_program "$dir" --gui-errors -o missing-objects.txt
+    find_window_made
+    sleep 1
+    program_running || fail "--gui-errors ($how): the program ended without waiting: $(unix_lines "$dir/stderr.txt")"
+    # Standard error as on Linux, less wine's own warning.
+    diff <(unix_lines "$dir/stderr.txt" | grep -v -e 'CreateDC failed' -e "bad '-display' parameter") \
+        "$plain/stderr.txt" >"$E2E_TMP/gui-errors.diff" ||
+        fail "--gui-errors ($how): standard error differs from Linux's: $(cat "$E2E_TMP/gui-errors.diff")"
+    if [ "$how" = key ]; then send_keys space; else "$E2E_WM_DELETE" "$WID"; fi
+    wait_exit 100
+    [ "$EXIT_STATUS" -eq 1 ] || fail "--gui-errors: the $how ended the program with status $EXIT_STATUS, not 1"
+    echo "ok   --gui-errors: the window waits, standard error says what Linux's does, the $how ends it with status 1"
+done
+
 [ "$E2E_FAILED" -eq 0 ] || fail "a picture did not show what it should"
