@@ -59,7 +59,11 @@ int statFile(const std::string& path, FileInfo& info) {
            wide[wide.size() - 2] != L':') {
         wide.pop_back();
     }
-    return wide.empty() ? -1 : _wstat64(wide.c_str(), &info);
+    if (wide.empty()) {
+        errno = path.empty() ? ENOENT : EINVAL;
+        return -1;
+    }
+    return _wstat64(wide.c_str(), &info);
 }
 
 int statOpenFile(int fd, FileInfo& info) { return _fstat64(fd, &info); }

@@ -127,6 +127,21 @@ done
 [ "$differing_frames" -eq 0 ] || fail "$differing_frames of $recorded frames under wine differ from Linux's"
 echo "ok   replayed under wine: $recorded frames, no divergence, each equal to the Linux replay's ($last the last)"
 
+# --- without its data beside it, the program says each place it looked in, and stops -------------
+alone="$E2E_TMP/allein ö"
+mkdir -p "$alone"
+cp "$unpacked/nimbrel/nimbrel.exe" "$alone/"
+printf '#!/usr/bin/env bash\nexec %s "%s" "$@"\n' "$WINE" "$alone/nimbrel.exe" >"$E2E_TMP/nimbrel-alone"
+chmod +x "$E2E_TMP/nimbrel-alone"
+NIMBREL=$E2E_TMP/nimbrel-alone
+run_program "$(bare_workdir no-data)"
+[ "$EXIT_STATUS" -eq 1 ] || fail "without its data the program ended with status $EXIT_STATUS, not 1"
+unix_lines "$RUN_DIR/stderr.txt" | grep -qx 'Data file Resources/objects.txt not found; tried:' ||
+    fail "without its data the program did not list the places: $(unix_lines "$RUN_DIR/stderr.txt")"
+unix_lines "$RUN_DIR/stderr.txt" | grep -qF 'allein ö\Resources\objects.txt' ||
+    fail "the places tried do not name the program's own folder: $(unix_lines "$RUN_DIR/stderr.txt")"
+echo "ok   without its data the program names the places it tried, its own folder among them, and stops with status 1"
+
 # --- the recording checked under wine with no display: every frame stepped, every checksum held --
 check_dir=$(bare_workdir windows-check)
 cp "$rec/run.nrec" "$check_dir/run.nrec"
