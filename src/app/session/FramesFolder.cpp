@@ -38,9 +38,13 @@ std::string frameFileName(const std::string& folder, long long n) {
 }
 
 bool prepareFramesFolder(const std::string& folder, std::string& message) {
+    // A name that cannot even be looked at (a folder on its way that may not be searched, a name
+    // too long) says why, as a failure to make it.
+    errno = 0;
     const FileKind kind = fileKindOf(folder);
-    if (kind == FileKind::Missing) {
-        if (!makeFolder(folder)) {
+    const bool unreadable = kind == FileKind::Other && errno != 0;
+    if (kind == FileKind::Missing || unreadable) {
+        if (unreadable || !makeFolder(folder)) {
             message = "cannot be made: " + std::string(std::strerror(errno));
             return false;
         }

@@ -7,8 +7,8 @@
 #include <chrono>
 
 namespace {
-// Which of the thread's queued messages to look at: posted and input messages only, so that the
-// look calls no window procedure in the middle of a frame.
+// Which of the thread's queued messages to look at: posted and input messages only, not sent ones
+// (no PM_QS_SENDMESSAGE), so that the look hands no message to a window procedure mid-frame.
 constexpr UINT LOOK_ONLY = PM_NOREMOVE | PM_NOYIELD | PM_QS_INPUT | PM_QS_POSTMESSAGE;
 
 // The first queued message between first and last, into message; false when there is none.
