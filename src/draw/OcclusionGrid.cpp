@@ -5,97 +5,391 @@
 #include <limits>
 
 namespace {
-/// A point counts as hidden only this far behind a cover: a fraction of the depth and a unit,
-/// far more than the depth buffer can tell apart anywhere in view.
-constexpr double RELATIVE_DEPTH_MARGIN = 0.01;
-constexpr double ABSOLUTE_DEPTH_MARGIN = 1.0;
-/// The core's disc in the window is taken this much smaller, in pixels, for the rounding.
-constexpr double PIXEL_MARGIN = 1.0;
+/// The window image of a cover is taken this much smaller, in pixels, for the rounding of its
+/// vertices' window positions (the rasteriser snaps them to a sixteenth of a pixel or finer).
+constexpr double PIXEL_SLACK = 1.0 / 16.0;
+/// A candidate sphere is taken this much larger, as a fraction of its reach, for the rounding of
+/// its vertices.
+constexpr double REACH_SLACK = 1e-5;
+/// Pixels added on each side of a candidate's window rectangle, for the same rounding.
+constexpr int PIXEL_MARGIN = 1;
+/// Blocks across the window image of the smallest cover that is recorded by whole blocks, and
+/// leaves out the quarters of blocks along its rim.
+constexpr int BLOCKS_ACROSS = 8;
+/// Quarters of blocks across the window image of the smallest cover that is recorded by whole
+/// quarters where they are covered whole.
+constexpr int QUARTERS_ACROSS = 8;
+
+// The determinant of the 3 by 3 matrix of rows a, b, c.
+double determinant(const double* a, const double* b, const double* c) {
+    return a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
+           a[2] * (b[0] * c[1] - b[1] * c[0]);
+}
 } // namespace
 
-OcclusionGrid::OcclusionGrid(const ViewVolume& view_)
-    : view(view_), active(false), columns(0), rows(0), nearPlane(0.0), farPlane(0.0) {
+OcclusionGrid::OcclusionGrid(const ViewVolume& view_, int depthBits) { reset(view_, depthBits); }
+
+void OcclusionGrid::reset(const ViewVolume& view_, int depthBits) {
+    view = view_;
+    isActive = false;
+    clearTouched();
     const double* p = view.projection;
-    // gluPerspective's form: no skew, w = -z of the eye, and a model-view that neither scales nor
-    // flattens.
-    const bool perspective = p[8] == 0.0 && p[9] == 0.0 && p[11] == -1.0 && p[15] == 0.0 && p[3] == 0.0 &&
-                             p[7] == 0.0 && p[0] > 0.0 && p[5] > 0.0;
-    if (!perspective || std::fabs(view.unit - 1.0) > 1e-6 || view.viewport[2] <= 0 || view.viewport[3] <= 0) {
+    // gluPerspective's form: x and y scaled alone, w = -z of the eye, and a model-view that
+    // neither scales nor flattens.
+    const bool perspective = p[1] == 0.0 && p[3] == 0.0 && p[4] == 0.0 && p[7] == 0.0 && p[8] == 0.0 &&
+                             p[9] == 0.0 && p[11] == -1.0 && p[12] == 0.0 && p[13] == 0.0 && p[15] == 0.0 &&
+                             p[0] > 0.0 && p[5] > 0.0;
+    if (!perspective || std::fabs(view.unit - 1.0) > 1e-6 || view.viewport[2] <= 0 || view.viewport[3] <= 0 ||
+        depthBits <= 0) {
         return;
     }
     nearPlane = p[14] / (p[10] - 1.0);
     farPlane = p[14] / (p[10] + 1.0);
-    columns = (view.viewport[2] + CELL - 1) / CELL;
-    rows = (view.viewport[3] + CELL - 1) / CELL;
-    hiddenBeyond.assign(static_cast<std::size_t>(columns) * rows, std::numeric_limits<double>::infinity());
-    active = nearPlane > 0.0 && farPlane > nearPlane;
+    if (!(nearPlane > 0.0) || !(farPlane > nearPlane)) {
+        return;
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        const int pixels = view.viewport[2 + axis];
+        focal[axis] = 0.5 * pixels * p[5 * axis];
+        tangents[axis].resize(static_cast<std::size_t>(pixels));
+        for (int k = 0; k < pixels; ++k) {
+            tangents[axis][static_cast<std::size_t>(k)] = ((k + 0.5) / (0.5 * pixels) - 1.0) / p[5 * axis];
+        }
+    }
+    // The window depth of a point at view depth w is f (w - n) / ((f - n) w): two points on one
+    // ray at distances t1 < t2, at view depths k t1 and k t2 (k at most 1), differ in depth by
+    // f n / (f - n) (1 / t1 - 1 / t2) / k, at least f n / (f - n) (1 / t1 - 1 / t2).
+    const double step = std::ldexp(1.0, -std::min(depthBits, 52));
+    inverseMargin = DEPTH_STEPS * step * (farPlane - nearPlane) / (farPlane * nearPlane);
+    // The eye in model coordinates: the point whose eye coordinates are all 0.
+    double m[3][3];
+    double b[3];
+    const int clipRow[3] = {0, 1, 3};
+    for (int r = 0; r < 3; ++r) {
+        const double scale = r < 2 ? 1.0 / p[5 * r] : 1.0;
+        for (int c = 0; c < 3; ++c) {
+            m[r][c] = scale * view.rows[clipRow[r]][c];
+        }
+        b[r] = -scale * view.rows[clipRow[r]][3];
+    }
+    const double det = determinant(m[0], m[1], m[2]);
+    // A rigid model-view under the projection's x and y scales taken out: a determinant of 1.
+    if (!(std::fabs(det) > 0.5)) {
+        return;
+    }
+    double solved[3];
+    for (int c = 0; c < 3; ++c) {
+        double a[3][3];
+        for (int r = 0; r < 3; ++r) {
+            for (int k = 0; k < 3; ++k) {
+                a[r][k] = k == c ? b[r] : m[r][k];
+            }
+        }
+        solved[c] = determinant(a[0], a[1], a[2]) / det;
+    }
+    eye = Vector3d(solved[0], solved[1], solved[2]);
+    isActive = true;
 }
 
+void OcclusionGrid::clearTouched() {
+    const int newColumns = std::max(0, (view.viewport[2] + CELL - 1) / CELL);
+    const int newRows = std::max(0, (view.viewport[3] + CELL - 1) / CELL);
+    constexpr float UNCOVERED = std::numeric_limits<float>::infinity();
+    if (newColumns != columns || newRows != rows) {
+        columns = newColumns;
+        rows = newRows;
+        blockColumns = (columns + BLOCK - 1) / BLOCK;
+        blockRows = (rows + BLOCK - 1) / BLOCK;
+        hiddenBeyond.assign(static_cast<std::size_t>(columns) * rows, UNCOVERED);
+        blockHiddenBeyond.assign(static_cast<std::size_t>(blockColumns) * blockRows, UNCOVERED);
+    } else {
+        // Only the blocks that covers have reached need clearing.
+        for (int by = touched[1]; by <= touched[3]; ++by) {
+            float* blocks = &blockHiddenBeyond[static_cast<std::size_t>(by) * blockColumns];
+            std::fill(blocks + touched[0], blocks + touched[2] + 1, UNCOVERED);
+            for (int y = BLOCK * by; y < std::min(rows, BLOCK * by + BLOCK); ++y) {
+                float* cells = &hiddenBeyond[static_cast<std::size_t>(y) * columns];
+                std::fill(cells + BLOCK * touched[0], cells + std::min(columns, BLOCK * touched[2] + BLOCK),
+                          UNCOVERED);
+            }
+        }
+    }
+    touched[0] = blockColumns;
+    touched[1] = blockRows;
+    touched[2] = -1;
+    touched[3] = -1;
+}
+
+Vector3d OcclusionGrid::eyeCoordinates(const Vector3d& point) const {
+    return Vector3d(view.clip(0, point) / view.projection[0], view.clip(1, point) / view.projection[5],
+                    view.depth(point));
+}
+
+double OcclusionGrid::pixelTangent(int axis, int k) const {
+    return tangents[axis][static_cast<std::size_t>(k)];
+}
+
+namespace {
+/// The pixel columns (or rows) whose centres may see a sphere of radius r about the eye point
+/// e = (a along the axis, w ahead): between the tangents of the two planes through the eye that
+/// touch it, turned into the viewport's pixels by focal (pixels per unit of tangent) about its
+/// middle, half. False when the sphere reaches the plane of the eye.
+bool pixelSpan(double a, double w, double r, double focal, double half, int& first, int& last) {
+    const double denominator = w * w - r * r;
+    if (!(w > r) || !(denominator > 0.0)) {
+        return false;
+    }
+    const double spread = r * std::sqrt(a * a + denominator);
+    const double lo = (a * w - spread) / denominator;
+    const double hi = (a * w + spread) / denominator;
+    // Pixel k's centre lies at half + focal * tangent = k + 0.5.
+    first = static_cast<int>(std::ceil(half + focal * lo - 0.5));
+    last = static_cast<int>(std::floor(half + focal * hi - 0.5));
+    return true;
+}
+} // namespace
+
 bool OcclusionGrid::hides(const Vector3d& centre, double reach) const {
-    if (!active) {
+    if (!isActive) {
         return false;
     }
-    const double nearest = view.depth(centre) - reach;
+    const Vector3d e = eyeCoordinates(centre);
+    const double r = reach * (1.0 + REACH_SLACK);
+    int x0 = 0;
+    int x1 = 0;
+    int y0 = 0;
+    int y1 = 0;
+    if (!pixelSpan(e.x, e.z, r, focal[0], 0.5 * view.viewport[2], x0, x1) ||
+        !pixelSpan(e.y, e.z, r, focal[1], 0.5 * view.viewport[3], y0, y1)) {
+        return false;
+    }
+    return hidesPixels(x0 - PIXEL_MARGIN, y0 - PIXEL_MARGIN, x1 + PIXEL_MARGIN, y1 + PIXEL_MARGIN,
+                       e.length() - r);
+}
+
+bool OcclusionGrid::hidesBox(const Vector3d& lo, const Vector3d& hi) const {
     int rect[4];
-    const Vector3d corner(reach, reach, reach);
-    if (!(nearest > 0.0) || !view.windowRect(centre - corner, centre + corner, rect) || rect[2] <= 0 ||
-        rect[3] <= 0) {
+    if (!isActive || !view.windowRect(lo, hi, rect)) {
         return false;
     }
-    const int x0 = (rect[0] - view.viewport[0]) / CELL;
-    const int y0 = (rect[1] - view.viewport[1]) / CELL;
-    const int x1 = std::min(columns - 1, (rect[0] + rect[2] - 1 - view.viewport[0]) / CELL);
-    const int y1 = std::min(rows - 1, (rect[1] + rect[3] - 1 - view.viewport[1]) / CELL);
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            const double beyond = hiddenBeyond[static_cast<std::size_t>(y) * columns + x];
-            if (!(beyond * (1.0 + RELATIVE_DEPTH_MARGIN) + ABSOLUTE_DEPTH_MARGIN < nearest)) {
-                return false;
+    // The nearest point of the box to the eye.
+    const Vector3d nearest(std::clamp(eye.x, lo.x, hi.x), std::clamp(eye.y, lo.y, hi.y),
+                           std::clamp(eye.z, lo.z, hi.z));
+    const int x0 = rect[0] - view.viewport[0];
+    const int y0 = rect[1] - view.viewport[1];
+    return hidesPixels(x0, y0, x0 + rect[2] - 1, y0 + rect[3] - 1, Vector3d::dist(nearest, eye));
+}
+
+bool OcclusionGrid::hidesPixels(int x0, int y0, int x1, int y1, double nearest) const {
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, view.viewport[2] - 1);
+    y1 = std::min(y1, view.viewport[3] - 1);
+    if (x0 > x1 || y0 > y1 || !(nearest > 0.0)) {
+        return false;
+    }
+    // Hidden where the cover lies nearer than this, by the depth buffer's margin.
+    const double within = 1.0 / (1.0 / nearest + inverseMargin);
+    const int cx0 = x0 / CELL;
+    const int cy0 = y0 / CELL;
+    const int cx1 = x1 / CELL;
+    const int cy1 = y1 / CELL;
+    // Block by block: a block that hides it hides each of its cells; else each cell must.
+    for (int by = cy0 / BLOCK; by <= cy1 / BLOCK; ++by) {
+        for (int bx = cx0 / BLOCK; bx <= cx1 / BLOCK; ++bx) {
+            if (blockHiddenBeyond[static_cast<std::size_t>(by) * blockColumns + bx] < within) {
+                continue;
+            }
+            const int yEnd = std::min(cy1, BLOCK * by + BLOCK - 1);
+            const int xEnd = std::min(cx1, BLOCK * bx + BLOCK - 1);
+            for (int y = std::max(cy0, BLOCK * by); y <= yEnd; ++y) {
+                const float* cell = &hiddenBeyond[static_cast<std::size_t>(y) * columns];
+                for (int x = std::max(cx0, BLOCK * bx); x <= xEnd; ++x) {
+                    if (!(cell[x] < within)) {
+                        return false;
+                    }
+                }
             }
         }
     }
     return true;
 }
 
-void OcclusionGrid::add(const Vector3d& centre, double radius) {
-    const double core = CORE * radius;
+namespace {
+// The bound on a cover's distance (positive), rounded up to a float so that it never claims more.
+float roundedUp(double distance) {
+    // A float holds a distance within a part in 2^24 of it: a part in a million more is above it.
+    constexpr double UP = 1.0 + 1e-6;
+    return static_cast<float>(distance * UP);
+}
+} // namespace
+
+void OcclusionGrid::add(const Vector3d& centre, double radius, int level) {
     const double w = view.depth(centre);
-    if (!active || !(w - radius > nearPlane) || !(w + radius < farPlane)) {
+    if (!isActive || level < 0 || level >= DETAIL_LEVELS || !(w - radius > nearPlane) ||
+        !(w + radius < farPlane)) {
         return;
     }
-    // The eye coordinates of the centre, and its window position.
-    const double clipX = view.clip(0, centre);
-    const double clipY = view.clip(1, centre);
-    const double eyeX = clipX / view.projection[0];
-    const double eyeY = clipY / view.projection[5];
-    const double distance = std::sqrt(eyeX * eyeX + eyeY * eyeY + w * w);
-    const double cx = view.toWindow(0, clipX / w);
-    const double cy = view.toWindow(1, clipY / w);
-    // Every ray within the core's angular radius (at least core / distance) of the ray to the
-    // centre meets the core, and a ray that far off it lands at least the projection's pixels per
-    // unit times that angle away from the centre's pixel.
-    const double pixelsX = 0.5 * view.viewport[2] * view.projection[0];
-    const double pixelsY = 0.5 * view.viewport[3] * view.projection[5];
-    const double disc = std::min(pixelsX, pixelsY) * core / distance - PIXEL_MARGIN;
-    if (!(disc > CELL)) {
+    const Vector3d e = eyeCoordinates(centre);
+    const double distance = e.length();
+    const double core = CORE[level] * radius;
+    // A shift of the image by PIXEL_SLACK turns a ray by at most that over the focal length, which
+    // moves it at most this far from the centre at the centre's distance.
+    const double slack = distance * PIXEL_SLACK / std::min(focal[0], focal[1]);
+    const double hit = core - slack;
+    int x0 = 0;
+    int x1 = 0;
+    int y0 = 0;
+    int y1 = 0;
+    if (!(hit > 0.0) || !pixelSpan(e.x, e.z, hit, focal[0], 0.5 * view.viewport[2], x0, x1) ||
+        !pixelSpan(e.y, e.z, hit, focal[1], 0.5 * view.viewport[3], y0, y1)) {
         return;
     }
-    const double behind = w + core;
-    const int x0 = std::max(0, static_cast<int>(std::floor((cx - disc - view.viewport[0]) / CELL)));
-    const int x1 = std::min(columns - 1, static_cast<int>(std::floor((cx + disc - view.viewport[0]) / CELL)));
-    const int y0 = std::max(0, static_cast<int>(std::floor((cy - disc - view.viewport[1]) / CELL)));
-    const int y1 = std::min(rows - 1, static_cast<int>(std::floor((cy + disc - view.viewport[1]) / CELL)));
-    for (int y = y0; y <= y1; ++y) {
-        for (int x = x0; x <= x1; ++x) {
-            // The cell is covered when its farthest corner lies within the disc.
-            const double left = view.viewport[0] + x * CELL;
-            const double bottom = view.viewport[1] + y * CELL;
-            const double dx = std::max(std::fabs(left - cx), std::fabs(left + CELL - cx));
-            const double dy = std::max(std::fabs(bottom - cy), std::fabs(bottom + CELL - cy));
-            if (dx * dx + dy * dy <= disc * disc) {
-                double& beyond = hiddenBeyond[static_cast<std::size_t>(y) * columns + x];
-                beyond = std::min(beyond, behind);
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, view.viewport[2] - 1);
+    y1 = std::min(y1, view.viewport[3] - 1);
+    if (x0 > x1 || y0 > y1) {
+        return;
+    }
+    // The ray u = (tan x, tan y, 1) of a pixel centre passes |u x e| / |u| from the centre.
+    const auto offCentre2 = [&](int px, int py) {
+        const double tx = pixelTangent(0, px);
+        const double ty = pixelTangent(1, py);
+        const double a = ty * e.z - e.y;
+        const double b = e.x - tx * e.z;
+        const double c = tx * e.y - ty * e.x;
+        return (a * a + b * b + c * c) / (tx * tx + ty * ty + 1.0);
+    };
+    // The pixel centres whose rays pass within a given distance of the centre, short of the
+    // plane of the eye, fill an ellipse, which is convex: the rays of a rectangle of pixels all
+    // pass within the distance of its farthest corner.
+    // The farthest of the four, or the first found beyond hit.
+    const double hit2 = hit * hit;
+    const auto farthestCorner2 = [&](int left, int bottom, int right, int top) {
+        const int xs[4] = {left, right, left, right};
+        const int ys[4] = {bottom, bottom, top, top};
+        double farthest = 0.0;
+        for (int k = 0; k < 4 && farthest <= hit2; ++k) {
+            farthest = std::max(farthest, offCentre2(xs[k], ys[k]));
+        }
+        return farthest;
+    };
+    const double core2 = core * core;
+    // Every ray of a rectangle, turned by the slack, passes within h of the centre, where h^2 <=
+    // farthest + 2 core slack + slack^2 (at most the core), and meets the core first at
+    // sqrt(d^2 - h^2) - sqrt(core^2 - h^2), at most d - h^2 / (2 d) - (core^2 - h^2) / core (by
+    // sqrt(1 - x) <= 1 - x / 2 and sqrt(x) >= x / core for x up to core^2), which grows with h.
+    const auto frontWithin = [&](double farthest2) {
+        const double h2 = std::min(core2, farthest2 + 2.0 * core * slack + slack * slack);
+        return roundedUp(distance - h2 / (2.0 * distance) - (core2 - h2) / core);
+    };
+    // Cell by cell, from the parts of |u x e|^2 and |u|^2 that depend on the pixel's column or on
+    // its row alone: the farthest is at most the largest |u x e|^2 over the least |u|^2 of the cell.
+    const int cx0 = x0 / CELL;
+    const int cy0 = y0 / CELL;
+    const int cx1 = x1 / CELL;
+    const int cy1 = y1 / CELL;
+    const auto spanParts = [&](int axis, int firstCell, int lastCell, std::vector<PixelPart>& parts) {
+        parts.clear();
+        const int end = std::min(CELL * (lastCell + 1), view.viewport[2 + axis]);
+        for (int k = CELL * firstCell; k < end; ++k) {
+            const double t = pixelTangent(axis, k);
+            // Along x: (e.x - t e.z)^2 and t e.y; along y: (t e.z - e.y)^2 and t e.x.
+            const double along = axis == 0 ? e.x - t * e.z : t * e.z - e.y;
+            parts.push_back({along * along, t * (axis == 0 ? e.y : e.x), t * t});
+        }
+    };
+    spanParts(0, cx0, cx1, columnParts);
+    spanParts(1, cy0, cy1, rowParts);
+    const auto cellFarthest2 = [&](int cx, int cy) {
+        const std::size_t i0 = static_cast<std::size_t>(CELL * (cx - cx0));
+        const std::size_t j0 = static_cast<std::size_t>(CELL * (cy - cy0));
+        const std::size_t i1 = std::min(i0 + CELL, columnParts.size());
+        const std::size_t j1 = std::min(j0 + CELL, rowParts.size());
+        double largest = 0.0;
+        double least = std::numeric_limits<double>::infinity();
+        for (std::size_t j = j0; j < j1; ++j) {
+            const PixelPart& row = rowParts[j];
+            for (std::size_t i = i0; i < i1; ++i) {
+                const PixelPart& column = columnParts[i];
+                const double c = column.cross - row.cross;
+                largest = std::max(largest, row.square + column.square + c * c);
+                least = std::min(least, column.tangent2 + row.tangent2);
+            }
+        }
+        return largest / (least + 1.0);
+    };
+    // A cell or block already hidden nearer than the core's nearest point gains nothing.
+    const double nearestFront = distance - core;
+    // Whole blocks are recorded only for a cover many blocks wide: a block's distance is that of
+    // its farthest ray, which for a smaller cover lies far behind the front of most of its cells.
+    const bool byBlocks = std::min(x1 - x0, y1 - y0) >= BLOCKS_ACROSS * BLOCK * CELL;
+    const bool byQuarters = std::min(x1 - x0, y1 - y0) >= QUARTERS_ACROSS * (BLOCK / 2) * CELL;
+    for (int by = cy0 / BLOCK; by <= cy1 / BLOCK; ++by) {
+        for (int bx = cx0 / BLOCK; bx <= cx1 / BLOCK; ++bx) {
+            float& block = blockHiddenBeyond[static_cast<std::size_t>(by) * blockColumns + bx];
+            if (block <= nearestFront) {
+                continue;
+            }
+            // A block whose every pixel sees the core is covered whole.
+            const int left = BLOCK * CELL * bx;
+            const int bottom = BLOCK * CELL * by;
+            const int right = std::min(left + BLOCK * CELL, view.viewport[2]) - 1;
+            const int top = std::min(bottom + BLOCK * CELL, view.viewport[3]) - 1;
+            const double whole = byBlocks ? farthestCorner2(left, bottom, right, top) : hit2 + 1.0;
+            if (whole <= hit2) {
+                block = std::min(block, frontWithin(whole));
+                touch(bx, by);
+                continue;
+            }
+            // Else by quarters of the block (a cover a few quarters wide), or cell by cell.
+            const int quarter = byQuarters ? BLOCK / 2 : BLOCK;
+            for (int qy = BLOCK * by; qy < BLOCK * by + BLOCK; qy += quarter) {
+                for (int qx = BLOCK * bx; qx < BLOCK * bx + BLOCK; qx += quarter) {
+                    const int xa = std::max(cx0, qx);
+                    const int ya = std::max(cy0, qy);
+                    const int xb = std::min(cx1, qx + quarter - 1);
+                    const int yb = std::min(cy1, qy + quarter - 1);
+                    if (xa > xb || ya > yb) {
+                        continue;
+                    }
+                    const double part =
+                        byQuarters ? farthestCorner2(CELL * qx, CELL * qy,
+                                                     std::min(CELL * (qx + quarter), view.viewport[2]) - 1,
+                                                     std::min(CELL * (qy + quarter), view.viewport[3]) - 1)
+                                   : hit2 + 1.0;
+                    // A cover that large loses little by leaving the quarters along its rim out.
+                    if (byBlocks && part > hit2) {
+                        continue;
+                    }
+                    const float partFront = part <= hit2 ? frontWithin(part) : 0.0f;
+                    for (int cy = ya; cy <= yb; ++cy) {
+                        float* cells = &hiddenBeyond[static_cast<std::size_t>(cy) * columns];
+                        for (int cx = xa; cx <= xb; ++cx) {
+                            if (cells[cx] <= nearestFront) {
+                                continue;
+                            }
+                            if (part <= hit2) {
+                                cells[cx] = std::min(cells[cx], partFront);
+                                continue;
+                            }
+                            const double farthest = cellFarthest2(cx, cy);
+                            if (farthest <= hit2) {
+                                cells[cx] = std::min(cells[cx], frontWithin(farthest));
+                            }
+                        }
+                    }
+                    touch(bx, by);
+                }
             }
         }
     }
+}
+
+void OcclusionGrid::touch(int bx, int by) {
+    touched[0] = std::min(touched[0], bx);
+    touched[1] = std::min(touched[1], by);
+    touched[2] = std::max(touched[2], bx);
+    touched[3] = std::max(touched[3], by);
 }

@@ -87,7 +87,7 @@ ShadowOutline ShadowOutline::of(const Vector3d& centre, double heading, double r
     return outline;
 }
 
-void ShadowOutline::draw() const {
+void ShadowOutline::draw(bool frontOnly) const {
     const float scale = static_cast<float>(sphereListScale(radius, level));
     const std::size_t corners = vertices.size() / 3;
     glPushMatrix();
@@ -100,10 +100,12 @@ void ShadowOutline::draw() const {
         glVertex3fv(&vertices[3 * k]);
     }
     glEnd();
-    glBegin(GL_TRIANGLE_FAN);
-    for (std::size_t k = corners; k-- > 0;) {
-        glVertex3fv(&vertices[3 * k]);
+    if (!frontOnly) {
+        glBegin(GL_TRIANGLE_FAN);
+        for (std::size_t k = corners; k-- > 0;) {
+            glVertex3fv(&vertices[3 * k]);
+        }
+        glEnd();
     }
-    glEnd();
     glPopMatrix();
 }

@@ -28,7 +28,9 @@ public:
     /// The polygon in both windings, in the sphere's own coordinates (the caller has placed and
     /// turned it as for drawSphere), under the scale drawSphere gives its level. The winding
     /// that faces away from the eye is culled as the far half of the flattened sphere would be.
-    void draw() const;
+    /// With frontOnly only the counter-clockwise winding (seen from above the shadow's plane) is
+    /// sent: the one that faces an eye above that plane, the other being culled whole.
+    void draw(bool frontOnly = false) const;
 
     /// What it was made for: the level of detail, the radius, the centre and the heading.
     int level = -1;

@@ -35,6 +35,11 @@ void World::makeShadowMatrix(float* m) const {
     }
 }
 
+bool World::seesShadowsFromAbove(const Vector3d& eye) const {
+    const float* p = SHADOW_PLANE;
+    return p[0] * eye.x + p[1] * eye.y + p[2] * eye.z + p[3] > 0.0;
+}
+
 Vector3d World::getBoxScale() const { return grid().scale; }
 
 BoardGrid World::grid() const { return BoardGrid(ground, nSquaresX, nSquaresY); }

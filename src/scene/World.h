@@ -33,6 +33,9 @@ public:
     void setLightPositions(const Vector3d& balloonCenter) const;
     /// The 16 floats (column-major) projecting from light 1 onto the plane z = 1.
     void makeShadowMatrix(float* m) const;
+    /// Whether eye lies strictly above the shadows' plane (z = 1), where a shadow drawn
+    /// counter-clockwise seen from above faces it.
+    bool seesShadowsFromAbove(const Vector3d& eye) const;
     /// (BOX_SCALE, BOX_SCALE, 1) from version 3, (1, 1, 1) before.
     Vector3d getBoxScale() const;
     Vector3d getGroundCenter() const;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class OcclusionGrid;
 class ViewVolume;
 
 /// Milliseconds a frame may spend making shadow outlines.
@@ -54,8 +55,8 @@ public:
     /// outlines[level], made on first use when mayMake) or else the flattened sphere itself, which
     /// covers the same pixels, and from version 3 the flattened shell. Geometry only; nothing is
     /// sent when the shadow lies wholly outside the view. True when it made an outline.
-    bool drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines,
-                    bool mayMake) const;
+    bool drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines, bool mayMake,
+                    bool frontOnly = false) const;
     /// Sets the obstacle's material, then draws.
     void render() const;
     /// The same, against a view volume already taken from the current matrices.
@@ -83,14 +84,21 @@ public:
     /// last call if that is longer (up to a quarter of a second), so that a first view of many
     /// obstacles does not stall; the others come in later frames, drawn meanwhile as flattened
     /// spheres, which cover the same pixels.
-    void drawShadows(const float* shadowMat, StopCheck stop = nullptr,
-                     double budgetMs = OUTLINE_BUDGET_MS) const;
+    /// With covers (the obstacles' bodies already drawn, as render recorded them), a shadow whose
+    /// flattened bounding box lies wholly behind them is not sent: it must then be drawn with
+    /// GL_LESS, so that it loses every tie with a body as it would have drawn before the body.
+    /// With frontOnly (the eye above the shadows' plane) each outline is sent in the one
+    /// winding that faces the eye.
+    void drawShadows(const float* shadowMat, StopCheck stop = nullptr, double budgetMs = OUTLINE_BUDGET_MS,
+                     const OcclusionGrid* covers = nullptr, bool frontOnly = false) const;
     /// Every obstacle with its material, nearest first, each tested against one view volume;
     /// with skipHidden, one wholly behind those drawn before it (OcclusionGrid) is not sent.
     /// stop (if given) is asked every few obstacles.
     void render(StopCheck stop = nullptr) const;
-    /// The same against the frame's view volume, already taken from the current matrices.
-    void render(const ViewVolume& view, StopCheck stop) const;
+    /// The same against the frame's view volume, already taken from the current matrices; those
+    /// drawn are recorded in covers when it is given (made for that view), in a grid of the
+    /// call's own otherwise.
+    void render(const ViewVolume& view, StopCheck stop, OcclusionGrid* covers = nullptr) const;
 
     /// Whether render leaves out the obstacles that nearer ones hide (true unless a test compares).
     bool skipHidden = true;
@@ -114,10 +122,15 @@ public:
 
     int size() const { return static_cast<int>(objects.size()); }
 
+    /// The bits of the current depth buffer, for an OcclusionGrid (needs a GL context).
+    static int depthBufferBits();
+
 private:
     /// The shadow outline of each obstacle, and the flattening they were made for.
     mutable std::vector<std::array<ShadowOutline, DETAIL_LEVELS>> outlines;
     mutable std::vector<float> outlineMatrix;
+    /// The bounding box of each obstacle's flattened shadow (low and high corners) under outlineMatrix.
+    mutable std::vector<std::array<Vector3d, 2>> shadowBoxes;
     mutable int lastHidden = 0;
     mutable std::chrono::steady_clock::time_point lastShadows;
 

@@ -3,6 +3,7 @@
 #include "sim/Objects.h"
 
 #include "base/Utilities.h"
+#include "math/Matrix4.h"
 #include "draw/OcclusionGrid.h"
 #include "draw/Shapes.h"
 #include "draw/ViewVolume.h"
@@ -11,6 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 void Object::draw() const { draw(ViewVolume::current()); }
@@ -30,8 +34,8 @@ void Object::draw(const ViewVolume& view) const {
     glPopMatrix();
 }
 
-bool Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines,
-                        bool mayMake) const {
+bool Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines, bool mayMake,
+                        bool frontOnly) const {
     if (shape != ObjectShape::SPHERE) {
         error("Internal error -- Can only draw spheres", true);
     }
@@ -48,7 +52,7 @@ bool Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOu
     glTranslated(position.x, position.y, position.z);
     glRotatef(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
     if (outline.drawable() && outline.madeFor(position, heading, radius, level)) {
-        outline.draw();
+        outline.draw(frontOnly);
     } else {
         drawSphere(radius, level);
     }
@@ -83,13 +87,51 @@ void ObjectSet::draw() const {
     }
 }
 
-void ObjectSet::drawShadows(const float* shadowMat, StopCheck stop, double budgetMs) const {
+namespace {
+/// The bounding box of what the column-major matrix m makes of the sphere of radius reach about
+/// centre: the bounds of the images of the corners of the cube around it (the flattening is affine,
+/// so the sphere's image lies within their hull), a unit wider on each side for the rounding of
+/// the flattened vertices. Empty (low above high) when a corner has no finite image.
+std::array<Vector3d, 2> flattenedBox(const float* m, const Vector3d& centre, double reach) {
+    constexpr double BIG = std::numeric_limits<double>::max();
+    constexpr double ROUNDING = 1.0;
+    Vector3d lo(BIG, BIG, BIG);
+    Vector3d hi(-BIG, -BIG, -BIG);
+    for (int corner = 0; corner < 8; ++corner) {
+        double image[4];
+        transformPoint(m, centre.x + ((corner & 1) ? reach : -reach),
+                       centre.y + ((corner & 2) ? reach : -reach), centre.z + ((corner & 4) ? reach : -reach),
+                       image);
+        if (!(image[3] > 0.0) || !std::isfinite(image[0] / image[3]) || !std::isfinite(image[1] / image[3]) ||
+            !std::isfinite(image[2] / image[3])) {
+            return {Vector3d(BIG, BIG, BIG), Vector3d(-BIG, -BIG, -BIG)};
+        }
+        const Vector3d p(image[0] / image[3], image[1] / image[3], image[2] / image[3]);
+        lo = Vector3d(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
+        hi = Vector3d(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    }
+    const Vector3d margin(ROUNDING, ROUNDING, ROUNDING);
+    return {lo - margin, hi + margin};
+}
+} // namespace
+
+void ObjectSet::drawShadows(const float* shadowMat, StopCheck stop, double budgetMs,
+                            const OcclusionGrid* covers, bool frontOnly) const {
     const ViewVolume view = ViewVolume::current();
     if (outlines.size() != objects.size() ||
         !std::equal(outlineMatrix.begin(), outlineMatrix.end(), shadowMat)) {
         outlines.assign(objects.size(), std::array<ShadowOutline, DETAIL_LEVELS>());
         outlineMatrix.assign(shadowMat, shadowMat + 16);
+        shadowBoxes.clear();
     }
+    if (covers != nullptr && covers->active() && shadowBoxes.size() != objects.size()) {
+        shadowBoxes.clear();
+        shadowBoxes.reserve(objects.size());
+        for (const Object& object : objects) {
+            shadowBoxes.push_back(flattenedBox(shadowMat, object.position, SHELL_SCALE * object.radius));
+        }
+    }
+    const bool cull = covers != nullptr && covers->active() && shadowBoxes.size() == objects.size();
     // While outlines are missing, up to half the time since the last call goes into them as well:
     // a frame then takes at most about twice as long, and a large scene gets all of them in a few
     // seconds.
@@ -108,15 +150,26 @@ void ObjectSet::drawShadows(const float* shadowMat, StopCheck stop, double budge
         if (stopAt(stop, k)) {
             return;
         }
-        if (objects[k].drawShadow(view, shadowMat, outlines[k].data(), mayMake)) {
+        // A shadow behind the bodies fails the depth test at every pixel it would reach.
+        const std::array<Vector3d, 2>* box = cull ? &shadowBoxes[k] : nullptr;
+        if (box != nullptr && (*box)[0].x <= (*box)[1].x && covers->hidesBox((*box)[0], (*box)[1])) {
+            continue;
+        }
+        if (objects[k].drawShadow(view, shadowMat, outlines[k].data(), mayMake, frontOnly)) {
             mayMake = Clock::now() < deadline;
         }
     }
 }
 
+int ObjectSet::depthBufferBits() {
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    return bits;
+}
+
 void ObjectSet::render(StopCheck stop) const { render(ViewVolume::current(), stop); }
 
-void ObjectSet::render(const ViewVolume& view, StopCheck stop) const {
+void ObjectSet::render(const ViewVolume& view, StopCheck stop, OcclusionGrid* covers) const {
     // Nearest first: the depth test then turns away most of what lies behind before it is shaded.
     // Ties keep the order of the file.
     std::vector<std::pair<double, std::size_t>> order;
@@ -125,7 +178,11 @@ void ObjectSet::render(const ViewVolume& view, StopCheck stop) const {
         order.emplace_back(view.depth(objects[k].position), k);
     }
     std::sort(order.begin(), order.end());
-    OcclusionGrid covered(view);
+    std::optional<OcclusionGrid> own;
+    if (covers == nullptr) {
+        own.emplace(view, depthBufferBits());
+    }
+    OcclusionGrid& covered = covers == nullptr ? *own : *covers;
     lastHidden = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (stopAt(stop, i)) {
@@ -141,6 +198,7 @@ void ObjectSet::render(const ViewVolume& view, StopCheck stop) const {
             continue;
         }
         object.render(view);
-        covered.add(object.position, object.radius);
+        covered.add(object.position, object.radius,
+                    detailLevel(view.projectedRadius(object.position, object.radius)));
     }
 }

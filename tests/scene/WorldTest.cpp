@@ -136,6 +136,22 @@ TEST_F(WorldTest, ShadowMatrixProjectsAlongLightOneOntoZOne) {
     }
 }
 
+// Only an eye strictly above the shadows' plane sees their upper side.
+TEST_F(WorldTest, SeesShadowsFromAboveOnlyAboveTheirPlane) {
+    const World world = makeRunningWorld();
+    const struct {
+        Vector3d eye;
+        bool above;
+    } cases[] = {{{0, 0, 1.001}, true},
+                 {{-6000, 4000, 5300}, true},
+                 {{0, 0, 1}, false},
+                 {{0, 0, 0.5}, false},
+                 {{100, 100, -400}, false}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(world.seesShadowsFromAbove(c.eye), c.above) << c.eye;
+    }
+}
+
 TEST_F(WorldTest, InitializeLightingSetsTheThreeLights) {
     // Values the set-up has to overwrite.
     const float junk[4] = {0.5f, 0.25f, 0.125f, 0.5f};

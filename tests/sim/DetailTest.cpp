@@ -5,15 +5,19 @@
 
 #include "base/Utilities.h"
 #include "scene/World.h"
+#include "draw/OcclusionGrid.h"
 #include "draw/Shapes.h"
+#include "draw/ViewVolume.h"
 #include "support/GlContext.h"
 
 #include <GL/glu.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -95,9 +99,8 @@ protected:
         glDisable(GL_CULL_FACE);
     }
 
-    void drawFrame(bool bodies = true, bool outlines = true) const {
-        glClearColor(0.3f, 0.5f, 0.8f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    /// Loads the camera of eye and the lights, and leaves the world's shadow matrix in shadow.
+    void loadView(float* shadow) const {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         gluPerspective(30.0, static_cast<double>(WIDTH) / HEIGHT, 50.0, 100000.0);
@@ -105,8 +108,34 @@ protected:
         glLoadIdentity();
         gluLookAt(eye.x, eye.y, eye.z, 0.0, 0.0, 300.0, 0.0, 0.0, 1.0);
         world.setLightPositions(Vector3d(0.0, 0.0, 500.0));
-        float shadow[16];
         world.makeShadowMatrix(shadow);
+    }
+
+    /// The frame as the program draws it: the bodies first, recorded in a grid, then the shadows
+    /// that the bodies do not hide, with GL_LESS, each outline in one winding when frontOnly.
+    void drawBodiesFirst(bool frontOnly) const {
+        glClearColor(0.3f, 0.5f, 0.8f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        float shadow[16];
+        loadView(shadow);
+        OcclusionGrid covers(ViewVolume::current(), ObjectSet::depthBufferBits());
+        objects.render(ViewVolume::current(), nullptr, &covers);
+        glDisable(GL_LIGHTING);
+        glColor3f(0.12f, 0.12f, 0.12f);
+        glDepthFunc(GL_LESS);
+        glPushMatrix();
+        glMultMatrixf(shadow);
+        objects.drawShadows(shadow, nullptr, 1e9, &covers, frontOnly);
+        glPopMatrix();
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_LIGHTING);
+    }
+
+    void drawFrame(bool bodies = true, bool outlines = true) const {
+        glClearColor(0.3f, 0.5f, 0.8f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        float shadow[16];
+        loadView(shadow);
         glDisable(GL_LIGHTING);
         glColor3f(0.12f, 0.12f, 0.12f);
         glPushMatrix();
@@ -215,6 +244,85 @@ TEST_F(DetailPictureTest, OutlinesCoverThePixelsOfTheFlattenedSpheres) {
         }
         EXPECT_EQ(differing, 0) << "coarsest level " << coarsest;
         EXPECT_GT(shadow, WIDTH * HEIGHT / 10) << "coarsest level " << coarsest;
+    }
+}
+
+// Views of the crowd: far above it (the spheres small in the window), from the outer zoom
+// distance, low beside it and from within it.
+const Vector3d CROWD_VIEWS[] = {{-12000.0, -12000.0, 9000.0},
+                                {-6500.0, -6500.0, 5300.0},
+                                {-3400.0, -2600.0, 500.0},
+                                {0.0, -2300.0, 900.0}};
+
+// Every sphere that the grid calls hidden, drawn when the grid is asked (after the nearer ones
+// and before the farther ones, as the frame would draw it), passes no fragment of the depth test:
+// each is drawn into the stencil buffer alone, which counts the fragments that pass.
+TEST_F(DetailPictureTest, SpheresTheGridHidesPassNoFragment) {
+    for (const Vector3d& from : CROWD_VIEWS) {
+        eye = from;
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        float shadow[16];
+        loadView(shadow);
+        const ViewVolume view = ViewVolume::current();
+        std::vector<std::pair<double, const Object*>> order;
+        for (const Object& object : objects.objects) {
+            order.emplace_back(view.depth(object.position), &object);
+        }
+        std::sort(order.begin(), order.end());
+        OcclusionGrid grid(view, ObjectSet::depthBufferBits());
+        glStencilFunc(GL_ALWAYS, 0, 0xff);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
+        int hidden = 0;
+        for (const auto& entry : order) {
+            const Object& object = *entry.second;
+            if (view.excludesSphere(object.position, SHELL_SCALE * object.radius)) {
+                continue;
+            }
+            if (grid.hides(object.position, SHELL_SCALE * object.radius)) {
+                ++hidden;
+                glEnable(GL_STENCIL_TEST);
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                glDepthMask(GL_FALSE);
+                object.draw(view);
+                glDepthMask(GL_TRUE);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                glDisable(GL_STENCIL_TEST);
+                continue;
+            }
+            object.render(view);
+            grid.add(object.position, object.radius,
+                     detailLevel(view.projectedRadius(object.position, object.radius)));
+        }
+        std::vector<unsigned char> stencil(static_cast<std::size_t>(WIDTH) * HEIGHT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, WIDTH, HEIGHT, GL_STENCIL_INDEX, GL_UNSIGNED_BYTE, stencil.data());
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        const long passing =
+            std::count_if(stencil.begin(), stencil.end(), [](unsigned char v) { return v != 0; });
+        EXPECT_EQ(passing, 0) << "from " << from << ", " << hidden << " hidden";
+        EXPECT_GE(hidden, 20) << "from " << from;
+    }
+}
+
+// Drawing the bodies first and then only the shadows they do not hide, with GL_LESS and (the eye
+// being above the shadows' plane) one winding per outline, gives the picture of the shadows
+// drawn first and every body after them.
+TEST_F(DetailPictureTest, BodiesFirstThenUnhiddenShadowsGiveTheSamePicture) {
+    for (const Vector3d& from : CROWD_VIEWS) {
+        eye = from;
+        // The outlines made once, at no time limit, so that both frames draw the same ones.
+        drawFrame();
+        drawFrame();
+        const std::vector<unsigned char> before = testsupport::readRgb(WIDTH, HEIGHT);
+        for (const bool frontOnly : {false, true}) {
+            drawBodiesFirst(frontOnly);
+            const std::vector<unsigned char> after = testsupport::readRgb(WIDTH, HEIGHT);
+            int differing = 0;
+            for (std::size_t p = 0; p < before.size(); ++p) {
+                differing += before[p] != after[p] ? 1 : 0;
+            }
+            EXPECT_EQ(differing, 0) << "from " << from << (frontOnly ? ", one winding" : "");
+        }
     }
 }
 

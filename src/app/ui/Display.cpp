@@ -12,8 +12,9 @@
 #include "base/Utilities.h"
 #include "draw/GlErrors.h"
 #include "math/Matrix4.h"
-#include "draw/ViewVolume.h"
+#include "draw/OcclusionGrid.h"
 #include "draw/Shapes.h"
+#include "draw/ViewVolume.h"
 
 #include <GL/freeglut.h>
 
@@ -76,8 +77,11 @@ void scissorToShadows(const ViewVolume& view, const float* shadowMat, bool ballo
 
 // Flattens the obstacles and the balloon onto the board's present squares in the shadow colour.
 // The squares are first written into the stencil buffer alone, so that no shadow spills onto the
-// sky box, past the board's edge or into the gaps of the version-3 board.
-void drawShadows(const ViewVolume& view, const float* shadowMat) {
+// sky box, past the board's edge or into the gaps of the version-3 board. The obstacles' bodies
+// are drawn already and recorded in covers: a shadow behind them is not sent, and the shadows
+// are drawn with GL_LESS, so that a body wins every tie of depth as it did when drawn after the
+// shadows. Against the board no tie arises: the shadows' plane lies a unit above its top.
+void drawShadows(const ViewVolume& view, const float* shadowMat, const OcclusionGrid& covers) {
     // A balloon whose centre is at or below the board's top casts no shadow.
     const bool balloonCasts = balloon.position.z > 0.0;
     scissorToShadows(view, shadowMat, balloonCasts);
@@ -94,13 +98,17 @@ void drawShadows(const ViewVolume& view, const float* shadowMat) {
     glStencilFunc(GL_EQUAL, 1, 1);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glColor4fv(SHADOW_COLOR);
+    glDepthFunc(GL_LESS);
     glPushMatrix();
     glMultMatrixf(shadowMat);
-    objects.drawShadows(shadowMat, quitPending);
+    // Seen from above, each outline's other winding would be culled whole: it is not sent.
+    objects.drawShadows(shadowMat, quitPending, OUTLINE_BUDGET_MS, &covers,
+                        world.seesShadowsFromAbove(camera.eye));
     if (balloonCasts) {
         balloon.draw();
     }
     glPopMatrix();
+    glDepthFunc(GL_LEQUAL);
     glEnable(GL_LIGHTING);
     glDisable(GL_STENCIL_TEST);
     glDisable(GL_SCISSOR_TEST);
@@ -138,9 +146,13 @@ bool drawScene() {
     world.render(camera.eye, view);
 
     if (getVersion() > 1) {
-        drawShadows(view, shadowMat);
-        // A quit that waits leaves the rest of a long frame undrawn, so that it ends at once.
-        objects.render(view, quitPending);
+        // The bodies before the shadows, so that the shadows they hide need not be sent. A quit
+        // that waits leaves the rest of a long frame undrawn, so that it ends at once. One grid
+        // serves every frame, so that its cells are not allocated anew each time.
+        static OcclusionGrid covers;
+        covers.reset(view, ObjectSet::depthBufferBits());
+        objects.render(view, quitPending, &covers);
+        drawShadows(view, shadowMat, covers);
     }
     if (getVersion() >= 2) {
         glEnable(GL_BLEND);
