@@ -162,7 +162,9 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(winWidth, winHeight);
-    // The program's own window: the scene drawn in the child window inside the top-level one.
+    // The program's own window: the scene drawn in the child window inside the top-level one,
+    // its swaps waiting for no screen refresh: the probe measures what the machine draws.
+    frameRateCap = 0;
     createProgramWindow("Nimbrel overdraw probe");
     genQueries = lookUp<GenQueries>("glGenQueries");
     beginQuery = lookUp<BeginQuery>("glBeginQuery");

@@ -79,9 +79,10 @@ done
 # The probe runs right after each reading while the program is stopped (SIGSTOP), so that the two
 # are measured seconds apart on a machine whose load drifts; the stop is long gone from the
 # title's average by the next reading, which waits 100 frames again.
+# The program draws unpaced (--fps 0): the figures are what the machine can draw, not the cap.
 for threads in 2 all; do
     # shellcheck disable=SC2046
-    (cd "$build" && exec env $(env_for "$threads") "$program" >/dev/null 2>>"$out/nimbrel-stderr.log") &
+    (cd "$build" && exec env $(env_for "$threads") "$program" --fps 0 >/dev/null 2>>"$out/nimbrel-stderr.log") &
     pid=$!
     wid=$(timeout 30 xdotool search --sync --name 'FPS' | head -1 || true)
     if [ -n "$wid" ]; then

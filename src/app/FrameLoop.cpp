@@ -1,10 +1,12 @@
 #include "app/FrameLoop.h"
 
-#include "app/window/ProgramWindow.h"
 #include "app/Settings.h"
-#include "sim/step/Step.h"
+#include "app/ui/Notices.h"
+#include "app/window/ProgramWindow.h"
 #include "app/window/WindowIdentity.h"
+#include "app/window/WindowLimit.h"
 #include "app/window/WindowRequests.h"
+#include "sim/step/Step.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -13,9 +15,17 @@
 #include <cstdio>
 #include <thread>
 
+namespace {
+// Live frames rest while the balloon is paused; a replay's frames are each drawn (and may be
+// saved), whatever they show.
+bool pausedBalloon() { return isPaused && frameStepSource == getTimeStep; }
+} // namespace
+
 // Whichever window a callback came from, the scene is drawn in the drawn window.
 void (*postRedisplay)() = postDrawnRedisplay;
 double (*frameStepSource)() = getTimeStep;
+bool (*framesMayRest)() = pausedBalloon;
+bool wakeOnInput = false;
 
 namespace {
 // The part of the title after the version: what changes from frame to frame.
@@ -30,6 +40,37 @@ double lastShownRate = 0.0;
 // Averages the intervals between the idle calls that draw, for the title; the simulation's own
 // step also counts the idle calls made while the window is hidden.
 FrameTimer drawnFrames;
+
+// The frame state that the last frame drawn showed, and whether input came since.
+FrameState drawnState;
+bool drawnStateKnown = false;
+bool inputSinceDrawn = true;
+// Whether a timed line showed then: the frame after it goes is drawn too, without it.
+bool drawnWithTimedLines = true;
+
+// When the next frame is due, at the cap.
+using Clock = std::chrono::steady_clock;
+Clock::time_point nextFrameDue;
+
+// Whether the frame about to be drawn would show exactly what the last one did.
+bool sameAsLastDrawn(const FrameState& state) {
+    return drawnStateKnown && !inputSinceDrawn && !drawnWithTimedLines && sameFrameState(state, drawnState) &&
+           !timedLinesShow(getMilliCount());
+}
+
+void noteDrawn(const FrameState& state) {
+    drawnState = state;
+    drawnStateKnown = true;
+    inputSinceDrawn = false;
+    drawnWithTimedLines = timedLinesShow(getMilliCount());
+}
+
+// A call that draws nothing gives the rest of its time back, unless the cap already paces it.
+void restWithoutCap() {
+    if (frameRateCap <= 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(HIDDEN_IDLE_SLEEP_MS));
+    }
+}
 
 void noteTitleSent() {
     sentTitle = windowTitle;
@@ -93,10 +134,17 @@ bool titleNeedsSending(const std::string& sent, const std::string& title, int ms
     return msSinceSent >= TITLE_SEND_INTERVAL_MS;
 }
 
-void advanceFrame(double measuredStep, double drawnInterval) {
+namespace {
+// The title for the averaged interval of drawn frames, sent when it changed.
+void showDrawnRate(double drawnInterval) {
     buildWindowTitle(windowTitle, getVersion(), drawnInterval);
     lastShownRate = frameRate(drawnInterval);
     sendWindowTitle();
+}
+} // namespace
+
+void advanceFrame(double measuredStep, double drawnInterval) {
+    showDrawnRate(drawnInterval);
     stepScene(measuredStep);
     postRedisplay();
 }
@@ -104,6 +152,41 @@ void advanceFrame(double measuredStep, double drawnInterval) {
 void advanceFrame(double measuredStep) { advanceFrame(measuredStep, measuredStep); }
 
 double shownFrameRate() { return lastShownRate; }
+
+void noteInput() { inputSinceDrawn = true; }
+
+bool waitForNextFrame() {
+    if (frameRateCap <= 0) {
+        return true;
+    }
+    const auto period =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / frameRateCap));
+    const Clock::time_point now = Clock::now();
+    if (now < nextFrameDue) {
+        if (wakeOnInput) {
+            if (waitForInputUntil(nextFrameDue)) {
+                return false;
+            }
+        } else {
+            std::this_thread::sleep_until(nextFrameDue);
+        }
+        nextFrameDue += period;
+    } else if (now - nextFrameDue < period) {
+        // Due a moment ago: the next one keeps the beat.
+        nextFrameDue += period;
+    } else {
+        // Late by a frame or more (the first frame, a long frame, a stall): counted from now,
+        // with no burst of frames to catch up.
+        nextFrameDue = now + period;
+    }
+    return true;
+}
+
+bool frameDue() {
+    // Frames timed by the clock are paced here; frames whose steps come from elsewhere (a replay)
+    // are paced by whatever hands them out.
+    return frameStepSource != getTimeStep || waitForNextFrame();
+}
 
 void update() {
     const double step = frameStepSource();
@@ -114,5 +197,20 @@ void update() {
         std::this_thread::sleep_for(std::chrono::milliseconds(HIDDEN_IDLE_SLEEP_MS));
         return;
     }
+    if (framesMayRest()) {
+        // Paused, the scene still steps (the camera may zoom by itself); a frame that would show
+        // what the last one showed is not drawn.
+        stepScene(step);
+        const FrameState state = captureFrameState();
+        if (sameAsLastDrawn(state)) {
+            restWithoutCap();
+            return;
+        }
+        showDrawnRate(drawnFrames.step(getMilliCount()));
+        noteDrawn(state);
+        postRedisplay();
+        return;
+    }
     advanceFrame(step, drawnFrames.step(getMilliCount()));
+    noteDrawn(captureFrameState());
 }

@@ -46,8 +46,38 @@ void advanceFrame(double measuredStep);
 /// The frame rate that the title showed last, in frames per second.
 double shownFrameRate();
 
-/// The idle callback. While the window is shown (windowShown, app/window/ProgramWindow.h): advanceFrame with
-/// the step from frameStepSource for the simulation and the averaged interval of drawn frames for the title.
-/// While it is hidden: stepScene alone, then a sleep of HIDDEN_IDLE_SLEEP_MS, so the simulation
-/// keeps real time without drawing and the process stays nearly idle.
+/// Counts an input event (a key, a mouse event, a reshape): the next idle call draws a frame,
+/// even where nothing else changed.
+void noteInput();
+
+/// Whether frames may stop being drawn while nothing in the picture changes: normally while the
+/// balloon is paused and the frames are timed by the clock (a replay's frames are all drawn). A
+/// replay may point it at a rule of its own (an ended replay that waits).
+extern bool (*framesMayRest)();
+
+/// Waits until the next frame is due at frameRateCap frames a second (app/Settings.h), from the
+/// time the last one was due, and returns true; at once with no cap (0), and after a frame that
+/// came late, which starts the count again from now. With wakeOnInput set, it returns false as
+/// soon as the X connection has events for the program, before the frame is due, so that GLUT
+/// handles them at once (a key, a resize) and the next idle call waits on.
+bool waitForNextFrame();
+
+/// Whether the frame loop's wait ends early for input; the program sets it before its main loop.
+extern bool wakeOnInput;
+
+/// Whether the idle call should run a frame now: for frames timed by the clock (frameStepSource
+/// is getTimeStep) after waitForNextFrame, false when that wait ended for input (GLUT then handles
+/// it, and the next idle call waits on); true at once for frames with steps from elsewhere (a
+/// replay), which whatever hands them out paces. The program's idle callback asks it before each
+/// frame, so that every frame run (and recorded) is a whole one.
+bool frameDue();
+
+/// The idle callback's frame, once frameDue. While the window is shown (windowShown,
+/// app/window/ProgramWindow.h):
+/// advanceFrame with the step from frameStepSource for the simulation and the averaged interval of drawn
+/// frames for the title; but while framesMayRest and, since the last frame drawn, no input came,
+/// the frame state (sim/step) is unchanged and no timed line of the overlay shows or goes, the
+/// scene is stepped and nothing is drawn (the title keeps its rate). While the window is hidden:
+/// stepScene alone. Without a cap, an idle call that draws nothing sleeps HIDDEN_IDLE_SLEEP_MS, so
+/// the simulation keeps real time without drawing and the process stays nearly idle.
 void update();

@@ -1,5 +1,6 @@
 #include "app/Scene.h"
 
+#include "app/window/ErrorScreen.h"
 #include "app/Settings.h"
 #include "base/DataFiles.h"
 
@@ -36,7 +37,11 @@ Camera startCamera() {
 
 void initScene() {
     // The obstacles are read in every version, so a missing file stops every version alike.
-    objects.readObjects(objectsFilePath());
+    // A failure on the way says what to try about the file it was reading (app/window/ErrorScreen).
+    const std::string objectsPath = objectsFilePath();
+    setErrorAdvice(objectsFileAdvice(objectsPath));
+    objects.readObjects(objectsPath);
+    setErrorAdvice("");
     camera = startCamera();
 }
 
@@ -61,9 +66,12 @@ void init() {
     world.initializeLighting();
 
     if (doSkyBox) {
+        // Named as the program looks for it: the loader's own lines say where it was looked for.
+        setErrorAdvice(skyImageAdvice(textureSkyBoxName + ".bmp"));
         world.skyBoxEnableSingle();
         world.loadTextures(textureSkyBoxName, BMP);
     }
+    setErrorAdvice("");
 }
 
 std::string objectsFilePath() { return obstFileFromOption ? obstFileName : findDataFile(obstFileName); }

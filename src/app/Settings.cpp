@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "base/Escape.h"
 #include "base/Utilities.h"
 
 #include <cstring>
@@ -29,6 +30,7 @@ std::string framesDirName;
 bool exitAtEnd = false;
 bool checkReplay = false;
 bool guiErrors = false;
+int frameRateCap = DEFAULT_FRAME_RATE_CAP;
 
 namespace {
 // The program's options that name a file or a folder in the next word, besides "-o".
@@ -50,7 +52,24 @@ bool takesValue(const char* arg) {
         }
     }
     return std::strcmp(arg, "-o") == 0 || std::strcmp(arg, "-display") == 0 ||
-           std::strcmp(arg, "-geometry") == 0;
+           std::strcmp(arg, "-geometry") == 0 || std::strcmp(arg, "--fps") == 0;
+}
+
+// The value of "--fps": a whole number from 0 to MAX_FRAME_RATE_CAP, in plain digits; anything
+// else stops the program, since running at another rate than asked would hide the mistake.
+int frameRateCapOption(const char* text) {
+    long value = 0;
+    bool digits = *text != '\0';
+    for (const char* c = text; digits && *c != '\0'; ++c) {
+        digits = *c >= '0' && *c <= '9' && value <= MAX_FRAME_RATE_CAP;
+        value = value * 10 + (*c - '0');
+    }
+    if (!digits || value > MAX_FRAME_RATE_CAP) {
+        error("Option --fps needs a whole number of frames a second from 0 to " +
+                  std::to_string(MAX_FRAME_RATE_CAP) + ", not \"" + escapeBytes(text) + "\"",
+              true);
+    }
+    return static_cast<int>(value);
 }
 
 // Takes the value of a named option at argv[i], stepping i over it; false if arg is none of them.
@@ -92,6 +111,8 @@ void outputMoreHelp() {
               << "           window and no display, then end\n"
               << "    --gui-errors\n"
               << "           Show a fatal start-up error in the window too\n"
+              << "    --fps N\n"
+              << "           Draw at most N frames a second, 0 as fast as it can (Default: 60)\n"
               << "More inputs:\n"
               << "    space: pause/go on\n"
               << "    '.': one frame forward while paused\n"
@@ -173,11 +194,20 @@ void getArgs(int argc, char** argv) {
             checkReplay = true;
         } else if (std::strcmp(arg, "--gui-errors") == 0) {
             guiErrors = true;
+        } else if (std::strcmp(arg, "--fps") == 0) {
+            if (i + 1 >= argc) {
+                error("Option --fps needs a number of frames a second after it", true);
+            }
+            ++i;
+            frameRateCap = frameRateCapOption(argv[i]);
         } else if (readNamedOption(argc, argv, i)) {
             continue;
         } else {
             std::cerr << "Option: " << arg << "\n";
             error("Illegal input option ignored", false);
+            // The line above stays as it always was; this one says which word it was, with any
+            // byte that is no text escaped, and where the options are listed.
+            std::cerr << "Option not understood: \"" << escapeBytes(arg) << "\" (--help lists the options)\n";
         }
     }
 }

@@ -45,6 +45,12 @@ extern bool exitAtEnd;
 extern bool checkReplay;
 /// "--gui-errors": a fatal start-up error is shown in the window too, as a menu start needs.
 extern bool guiErrors;
+/// Frames a second that the frame loop draws at most when nothing else paces it.
+constexpr int DEFAULT_FRAME_RATE_CAP = 60;
+/// Highest cap that "--fps" takes.
+constexpr int MAX_FRAME_RATE_CAP = 1000;
+/// "--fps N": the frame loop draws at most N frames a second; 0 draws as fast as it can.
+extern int frameRateCap;
 
 /// The program's release, which --version prints.
 constexpr const char* PROGRAM_VERSION = "1.0.0";
@@ -61,8 +67,9 @@ bool answerInfoOption(int argc, char** argv);
 /// value, never the option): looked for before GLUT, which a check never starts.
 bool checkOptionGiven(int argc, char** argv);
 /// Reads "-o <file>", "-v1", "-v2", "-v3", "--record <file>", "--replay <file>", "--frames <dir>",
-/// "--exit-at-end", "--check" and "--gui-errors"; anything else is reported and ignored. One of the three
-/// that need a name, given last without one, stops the program.
+/// "--exit-at-end", "--check", "--gui-errors" and "--fps <n>"; anything else is reported and
+/// ignored. One of the three that need a name, given last without one, and "--fps" without a whole
+/// number from 0 to MAX_FRAME_RATE_CAP after it, stop the program.
 void getArgs(int argc, char** argv);
 /// Prints the usage banner (with the current version and the program's name) to standard output.
 void outputOptions(char** argv);

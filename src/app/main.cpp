@@ -10,6 +10,8 @@
 #include "app/session/Replayer.h"
 #include "app/session/Session.h"
 #include "app/Settings.h"
+#include "app/window/WindowGeometry.h"
+#include "app/window/WindowIdentity.h"
 #include "app/window/WindowRequests.h"
 #include "base/Utilities.h"
 #include "draw/DisplayLists.h"
@@ -17,21 +19,34 @@
 #include <GL/freeglut.h>
 
 namespace {
-// Largest window side that the X protocol can carry, in pixels.
-constexpr int MAX_WINDOW_SIDE = 32767;
+// Start placement of the window, which -geometry may replace.
+constexpr int START_WINDOW_X = 100;
+constexpr int START_WINDOW_Y = 100;
 
-// Takes the window size that GLUT settled on. GLUT's -geometry without a usable size (only a
-// place such as +10+10, a size of 0, or nothing it can read) leaves a size of 0, on which the
-// window could not be made: the start size stays then.
-void useGeometrySize() {
-    const int width = glutGet(GLUT_INIT_WINDOW_WIDTH);
-    const int height = glutGet(GLUT_INIT_WINDOW_HEIGHT);
-    if (width < 1 || height < 1 || width > MAX_WINDOW_SIDE || height > MAX_WINDOW_SIDE) {
-        glutInitWindowSize(winWidth, winHeight);
-        return;
+// Settles the start window from -geometry (geometry, read before GLUT took it out of the command
+// line) and hands it to GLUT again. GLUT reads the option itself, but for one without a size (only
+// a place such as +10+20, or nothing it can read) it takes the size from memory it never set, and
+// the window came out at any size (6 by 16 was seen); so its reading is replaced whole. A size it
+// could not make the window at (0, beyond what X carries) keeps the start size.
+void settleStartWindow(const char* geometry) {
+    StartGeometry start;
+    start.x = START_WINDOW_X;
+    start.y = START_WINDOW_Y;
+    start.width = winWidth;
+    start.height = winHeight;
+    start = startGeometry(geometry, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT), start);
+    winWidth = start.width;
+    winHeight = start.height;
+    glutInitWindowPosition(start.x, start.y);
+    glutInitWindowSize(winWidth, winHeight);
+}
+
+// Each frame starts when it is due at the frame cap (or at once when input waits, which GLUT
+// handles first); the session then runs it whole.
+void idleFn() {
+    if (frameDue()) {
+        sessionIdleFn();
     }
-    winWidth = width;
-    winHeight = height;
 }
 
 // The callbacks of the running program. Closing the window from the window manager ends the
@@ -48,8 +63,9 @@ void registerCallbacks() {
     registerWindowCallbacks(reshapeWindow, sessionReshapeFn, displayFn, input);
     // The close button takes the drawn window, current then, with its display lists and texture.
     glutCloseFunc(DrawingObjects::releaseAll);
-    glutIdleFunc(sessionIdleFn);
+    glutIdleFunc(idleFn);
 }
+
 // --replay FILE --check: the recording read and refused as a replay refuses it, the scene set
 // up without GL, every frame stepped and compared.
 [[noreturn]] void checkRecording(int argc, char** argv) {
@@ -80,13 +96,13 @@ int main(int argc, char** argv) {
     if (checkOptionGiven(argc, argv)) {
         checkRecording(argc, argv);
     }
-    // The start window is asked for before GLUT reads the command line, so that its -geometry
-    // option can replace it; the window's size is then whatever GLUT settled on.
-    glutInitWindowPosition(100, 100);
-    glutInitWindowSize(winWidth, winHeight);
     // GLUT takes the options it knows out of argc and argv before getArgs reads the rest.
+    const char* geometry = glutOptionValue(argc, argv, "-geometry");
+    // A window manager killed without cleaning up leaves a stale mark on the root window that
+    // GLUT would stop on.
+    removeStaleWindowManagerCheck(glutOptionValue(argc, argv, "-display"));
     glutInit(&argc, argv);
-    useGeometrySize();
+    settleStartWindow(geometry);
     getArgs(argc, argv);
     // A replay opens the window at its recorded size and version; a recording writes its header.
     prepareSession();
@@ -102,6 +118,8 @@ int main(int argc, char** argv) {
     startSession();
 
     registerCallbacks();
+    // The frame loop's wait between frames gives way to input, which GLUT then handles at once.
+    wakeOnInput = true;
     glutMainLoop();
     return 0;
 }

@@ -1,6 +1,8 @@
 #include "app/FrameLoop.h"
 #include "app/window/ProgramWindow.h"
 #include "app/input/Input.h"
+#include "app/ui/Notices.h"
+#include "app/window/WindowRequests.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "sim/step/Step.h"
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace {
@@ -346,5 +349,102 @@ TEST_F(VisibilityTest, HiddenOrCoveredWindowSleepsAndDrawsNothingWhileTheSceneGo
     }
 }
 
+// Frames timed by the clock are paced by the cap: the intervals, and with them the step that "."
+// takes while paused, come out at 1/cap.
+class FramePacingTest : public VisibilityTest {};
+
+TEST_F(FramePacingTest, TheCapSetsTheIntervalsAndTheSingleStep) {
+    // The step averages the last 99 intervals: 100 calls at the cap fill it with them alone.
+    const struct {
+        int cap;
+        int calls;
+    } cases[] = {{30, 20}, {60, 100}};
+    for (const auto& c : cases) {
+        frameRateCap = c.cap;
+        ASSERT_TRUE(frameDue()); // starts the count
+        update();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < c.calls; ++i) {
+            ASSERT_TRUE(frameDue());
+            update();
+        }
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // Never faster than the cap; slower only by what a loaded machine adds.
+        EXPECT_GE(seconds, (c.calls - 0.5) / c.cap) << c.cap;
+        EXPECT_LT(seconds, 3.0 * c.calls / c.cap) << c.cap;
+    }
+    // What "." steps by while paused.
+    EXPECT_NEAR(singleStep(), 1.0 / 60.0, 0.004);
+}
+
+TEST_F(FramePacingTest, NoCapWaitsForNothingAndARecordedStepIsNotPaced) {
+    frameRateCap = 0;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(frameDue());
+        update();
+    }
+    // Twenty capped frames would take a third of a second.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.2);
+    frameRateCap = 60;
+    frameStepSource = [] { return 1.0 / 60.0; };
+    const auto replayed = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(frameDue());
+        update();
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - replayed).count(), 0.2);
+    frameStepSource = getTimeStep;
+}
+
+// Paused, with nothing that changes the picture, no frame is asked for; input, the camera's own
+// zoom, a timed line or the balloon going on draw again.
+TEST_F(FramePacingTest, APausedStillSceneDrawsNothingUntilSomethingChanges) {
+    frameRateCap = 0;
+    resetNotices();
+    noteKeyPressed(); // no start hint
+    setVersion(1);    // no automatic zoom
+    isPaused = true;
+    const auto redisplaysOver = [](int calls) {
+        ignoredRedisplays = 0;
+        for (int i = 0; i < calls; ++i) {
+            update();
+        }
+        return ignoredRedisplays;
+    };
+    redisplaysOver(2); // the frame after the pause is drawn once
+    EXPECT_EQ(redisplaysOver(5), 0);
+    const struct {
+        const char* what;
+        void (*change)();
+        int redisplays;
+    } wakes[] = {
+        {"input", [] { noteInput(); }, 1},
+        {"a reshape", [] { reshapeDrawnWindow(640, 480); }, 1},
+        {"the camera turned", [] { camera.rotate(5.0); }, 1},
+        {"a notice, until it goes", [] { postNotice("Saved x.png"); }, 5},
+        {"going on", [] { isPaused = false; }, 5},
+    };
+    for (const auto& w : wakes) {
+        isPaused = true;
+        redisplaysOver(2);
+        w.change();
+        EXPECT_EQ(redisplaysOver(5), w.redisplays) << w.what;
+    }
+    // A replay's frames, with their steps from elsewhere, are each drawn.
+    isPaused = true;
+    redisplaysOver(2);
+    frameStepSource = [] { return 1.0 / 60.0; };
+    EXPECT_EQ(redisplaysOver(5), 5);
+    frameStepSource = getTimeStep;
+    // A camera zooming by itself (version 2 on) keeps drawing while it moves.
+    isPaused = true;
+    setVersion(3);
+    camera.zoomOut(3.0);
+    EXPECT_GT(redisplaysOver(5), 0);
+    resetNotices();
+    reshapeDrawnWindow(800, 600);
+}
 
 } // namespace

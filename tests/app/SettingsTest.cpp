@@ -31,9 +31,11 @@ ArgsResult runArgs(std::vector<std::string> words) {
     return {getVersion(), obstFileName, testing::internal::GetCapturedStderr()};
 }
 
-std::string illegal(const std::string& arg) {
-    return "Option: " + arg + "\nWarning: Illegal input option ignored\n";
+std::string illegal(const std::string& arg, const std::string& escaped) {
+    return "Option: " + arg + "\nWarning: Illegal input option ignored\nOption not understood: \"" + escaped +
+           "\" (--help lists the options)\n";
 }
+std::string illegal(const std::string& arg) { return illegal(arg, arg); }
 
 struct ArgsCase {
     const char* name;
@@ -79,6 +81,15 @@ INSTANTIATE_TEST_SUITE_P(
                  DEFAULT_OBJECTS,
                  illegal("v1") + illegal("-v1 ")},
         ArgsCase{"EmptyArgument", {""}, 3, DEFAULT_OBJECTS, illegal("")},
+        // The line that names the option shows bytes that are no text escaped.
+        ArgsCase{"ControlBytesEscaped",
+                 {"--a\x1b[2J\x07"
+                  "b\xff"},
+                 3,
+                 DEFAULT_OBJECTS,
+                 illegal("--a\x1b[2J\x07"
+                         "b\xff",
+                         "--a\\x1B[2J\\x07b\\xFF")},
         // "-o" with nothing after it keeps the default and never reads past the list.
         ArgsCase{"OWithoutAName",
                  {"-v1", "-o"},
@@ -129,37 +140,40 @@ std::string banner(const std::string& versionLine, const std::string& program) {
 }
 
 // What -h and --help print after the banner: every option and input the banner leaves out.
-const std::string MORE_HELP = "More options:\n"
-                              "    -h, --help\n"
-                              "           Print this help and end\n"
-                              "    --version\n"
-                              "           Print the program's version and end\n"
-                              "    -geometry WxH+X+Y\n"
-                              "           The window's size and place (Default: 800x600+100+100)\n"
-                              "    --record FILE\n"
-                              "           Write the session to FILE as it runs\n"
-                              "    --replay FILE\n"
-                              "           Play a session back from FILE\n"
-                              "    --frames DIR\n"
-                              "           With --replay: save every replayed frame into DIR\n"
-                              "    --exit-at-end\n"
-                              "           With --replay: end the program when the replay is over\n"
-                              "    --check\n"
-                              "           With --replay: step every frame and compare every checksum, with no\n"
-                              "           window and no display, then end\n"
-                              "    --gui-errors\n"
-                              "           Show a fatal start-up error in the window too\n"
-                              "More inputs:\n"
-                              "    space: pause/go on\n"
-                              "    '.': one frame forward while paused\n"
-                              "    ',': one frame back while paused\n"
-                              "    'r': put the balloon back at its start\n"
-                              "    'h': show/hide the help panel\n"
-                              "    F12: save the frame as nimbrel-0001.png, ... in the working folder\n"
-                              "    mouse wheel: zoom camera in/out\n"
-                              "    right mouse button: boost the balloon upwards\n"
-                              "\n" +
-                              std::string(71, '-') + "\n";
+const std::string MORE_HELP =
+    "More options:\n"
+    "    -h, --help\n"
+    "           Print this help and end\n"
+    "    --version\n"
+    "           Print the program's version and end\n"
+    "    -geometry WxH+X+Y\n"
+    "           The window's size and place (Default: 800x600+100+100)\n"
+    "    --record FILE\n"
+    "           Write the session to FILE as it runs\n"
+    "    --replay FILE\n"
+    "           Play a session back from FILE\n"
+    "    --frames DIR\n"
+    "           With --replay: save every replayed frame into DIR\n"
+    "    --exit-at-end\n"
+    "           With --replay: end the program when the replay is over\n"
+    "    --check\n"
+    "           With --replay: step every frame and compare every checksum, with no\n"
+    "           window and no display, then end\n"
+    "    --gui-errors\n"
+    "           Show a fatal start-up error in the window too\n"
+    "    --fps N\n"
+    "           Draw at most N frames a second, 0 as fast as it can (Default: 60)\n"
+    "More inputs:\n"
+    "    space: pause/go on\n"
+    "    '.': one frame forward while paused\n"
+    "    ',': one frame back while paused\n"
+    "    'r': put the balloon back at its start\n"
+    "    'h': show/hide the help panel\n"
+    "    F12: save the frame as nimbrel-0001.png, ... in the working folder\n"
+    "    mouse wheel: zoom camera in/out\n"
+    "    right mouse button: boost the balloon upwards\n"
+    "\n" +
+    std::string(71, '-') + "\n";
 
 TEST(OutputOptionsTest, BannerByteForByteForEachVersionAndProgramName) {
     const struct {
@@ -257,6 +271,7 @@ void expectStartValues() {
     }
     EXPECT_TRUE(windowTitle.empty());
     EXPECT_FALSE(overlayShown);
+    EXPECT_EQ(frameRateCap, 60);
 }
 
 TEST(SettingsTest, StartValues) { expectStartValues(); }
@@ -282,6 +297,7 @@ TEST(SettingsTest, ResetGlobalsPutsBackTheStartValues) {
         {"mouse coordinates", [] { mouseOldX = mouseOldY = mouseNewX = mouseNewY = 9; }},
         {"windowTitle", [] { windowTitle = "a title"; }},
         {"version", [] { setVersion(1); }},
+        {"frameRateCap", [] { frameRateCap = 0; }},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.setting);
@@ -296,9 +312,9 @@ TEST(SettingsTest, ResetGlobalsPutsBackTheStartValues) {
 // none of them disturbs the classic options around it.
 TEST(SessionOptionsTest, AreReadWithTheirNames) {
     testsupport::resetGlobals();
-    std::vector<std::string> words = {"nimbrel",  "--record", "run.nim",  "-v2",         "--replay",
-                                      "old.nim",  "--frames", "out dir",  "--exit-at-end", "--gui-errors",
-                                      "-o",       "--frames"};
+    std::vector<std::string> words = {"nimbrel",       "--record",     "run.nim",  "-v2",
+                                      "--replay",      "old.nim",      "--frames", "out dir",
+                                      "--exit-at-end", "--gui-errors", "-o",       "--frames"};
     std::vector<char*> argv = testsupport::argvOf(words);
     testing::internal::CaptureStderr();
     getArgs(static_cast<int>(words.size()), argv.data());
@@ -312,6 +328,58 @@ TEST(SessionOptionsTest, AreReadWithTheirNames) {
     // The word after -o is the objects file, even when it looks like an option.
     EXPECT_EQ(obstFileName, "--frames");
     testsupport::resetGlobals();
+}
+
+// --fps takes a whole number of frames a second, 0 for no cap; the last one counts.
+TEST(FrameRateOptionTest, TakesAWholeNumberFromZeroToTheHighestCap) {
+    const struct {
+        std::vector<std::string> words;
+        int cap;
+    } cases[] = {
+        {{"--fps", "30"}, 30},
+        {{"--fps", "0"}, 0},
+        {{"--fps", "1000"}, 1000},
+        {{"--fps", "007"}, 7},
+        {{"--fps", "30", "-v1", "--fps", "144"}, 144},
+        {{"-o", "--fps"}, 60}, // the objects file's name
+    };
+    for (const auto& c : cases) {
+        testsupport::resetGlobals();
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "nimbrel");
+        std::vector<char*> argv = testsupport::argvOf(words);
+        testing::internal::CaptureStderr();
+        getArgs(static_cast<int>(words.size()), argv.data());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(frameRateCap, c.cap) << words[2];
+    }
+    testsupport::resetGlobals();
+}
+
+TEST(FrameRateOptionDeathTest, AnythingButSuchANumberStopsTheProgram) {
+    const struct {
+        std::vector<std::string> words;
+        const char* message;
+    } cases[] = {
+        {{"--fps"}, "^Error: Option --fps needs a number of frames a second after it\n$"},
+        {{"--fps", ""},
+         "^Error: Option --fps needs a whole number of frames a second from 0 to 1000, not \"\"\n$"},
+        {{"--fps", "-1"}, "not \"-1\"\n$"},
+        {{"--fps", "1001"}, "not \"1001\"\n$"},
+        {{"--fps", "99999999999999999999"}, "not \"99999999999999999999\"\n$"},
+        {{"--fps", "6O"}, "not \"6O\"\n$"},
+        {{"--fps", "60.5"}, "not \"60.5\"\n$"},
+        {{"--fps", " 60"}, "not \" 60\"\n$"},
+        {{"--fps", "\x1b]0;x\x07"}, "not \"\\\\x1B]0;x\\\\x07\"\n$"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "nimbrel");
+        std::vector<char*> argv = testsupport::argvOf(words);
+        EXPECT_EXIT(getArgs(static_cast<int>(words.size()), argv.data()), ::testing::ExitedWithCode(1),
+                    c.message)
+            << words.back();
+    }
 }
 
 // A session option without its name would quietly drop what the user asked for: it stops the program.

@@ -69,7 +69,13 @@ run_case() {
     expect_file "$name: standard error" "$dir/stderr.txt" "$warnings$(sky_report)"$'\n'
 }
 
-bad_option() { printf 'Option: %s\nWarning: Illegal input option ignored\n' "$@"; }
+bad_option() {
+    local option
+    for option in "$@"; do
+        printf 'Option: %s\nWarning: Illegal input option ignored\nOption not understood: "%s" (--help lists the options)\n' \
+            "$option" "$option"
+    done
+}
 
 start_display
 run_case default v3 ""

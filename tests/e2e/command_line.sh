@@ -51,6 +51,8 @@ More options:
            window and no display, then end
     --gui-errors
            Show a fatal start-up error in the window too
+    --fps N
+           Draw at most N frames a second, 0 as fast as it can (Default: 60)
 More inputs:
     space: pause/go on
     '.': one frame forward while paused
@@ -98,17 +100,7 @@ window_geometry() {
     echo "$(field Width)x$(field Height)+$(field 'Absolute upper-left X')+$(field 'Absolute upper-left Y')"
 }
 
-# -geometry without a usable size keeps the start size (and takes a place if it has one).
-for case in "+10+20 800x600+10+20" "0x0 800x600+100+100" "abc 800x600+100+100" "40000x300 800x600+100+100"; do
-    read -r option expected <<<"$case"
-    dir=$(make_workdir "geometry$option")
-    start_program "$dir" -geometry "$option"
-    find_window
-    geometry=$(window_geometry)
-    [ "$geometry" = "$expected" ] || fail "-geometry $option gave a window of $geometry, not $expected"
-    quit_with_q "-geometry $option"
-    echo "ok   -geometry $option gives a window of $geometry"
-done
+# -geometry without a usable size: start_geometry.sh.
 
 # -geometry: the window's place and size, and frames of that size.
 dir=$(make_workdir geometry)

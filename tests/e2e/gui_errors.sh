@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-ups that fail with --gui-errors, as the desktop entry starts the program: the window shows
-# a heading, every line the program wrote to standard error, what to try and how to quit, and
+# a heading, every line the program wrote to standard error, what to try about the file that
+# failed and how to quit, and
 # stays until a key is pressed or the window is closed; the program then ends with status 1.
 # Standard error holds exactly what it holds without the option, where the program ends at once.
 # On a bare X server, and under openbox with E2E_CASE=wm.
@@ -50,12 +51,13 @@ gui_case() {
     program_running || fail "$name: the program ended without waiting: $(cat "$dir/stderr.txt")"
     expect_file "$name: standard error as without the option" "$dir/stderr.txt" "$(cat "$dir/plain-stderr.txt")"$'\n'
     grab_window "$E2E_TMP/$name.bmp"
-    # One band of text for the heading, each line written, the hint and the closing line.
+    # One band of text for the heading, each line written, the advice (which names the file, so a
+    # long path takes a second line) and the closing line.
     expected_bands=$(($(grep -c . "$dir/plain-stderr.txt") + 3))
     bands=$(text_bands "$E2E_TMP/$name.bmp" | wc -l)
-    [ "$bands" -eq "$expected_bands" ] ||
+    [ "$bands" -eq "$expected_bands" ] || [ "$bands" -eq $((expected_bands + 1)) ] ||
         fail "$name: the window shows $bands lines of text, not $expected_bands: $(text_bands "$E2E_TMP/$name.bmp" | tr '\n' ' ')"
-    echo "ok   $name: the window shows $bands lines: the heading, the $((bands - 3)) written, the hint and how to quit"
+    echo "ok   $name: the window shows $bands lines: the heading, the $((expected_bands - 3)) written, the advice and how to quit"
 
     if [ "$quit" = key ]; then
         send_keys space

@@ -1,12 +1,14 @@
 // A hostile client: flips a window between 800 by 600 and 32767 by 32767 pixels, holding each
-// size for a random 0 to 3 ms, for the given number of seconds, then leaves it at 800 by 600.
-// Prints the number of flips made. Ends early, with status 1, once the window is gone.
+// size for a random 0 to 3 ms, for the given number of seconds, then leaves it at 800 by 600, or
+// at the last size given. Prints the number of flips made. Ends early, with status 1, once the
+// window is gone.
 //
-//   hostile_resize WINDOW_ID SECONDS      (the id decimal, or hexadecimal with 0x)
+//   hostile_resize WINDOW_ID SECONDS [WIDTHxHEIGHT]   (the id decimal, or hexadecimal with 0x)
 
 #include <X11/Xlib.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <random>
@@ -30,9 +32,17 @@ int noteMissingWindow(Display*, XErrorEvent* event) {
     return 0;
 }
 
-bool parseArgs(int argc, char** argv, Window& window, int& seconds) {
-    if (argc != 3) {
+bool parseArgs(int argc, char** argv, Window& window, int& seconds, unsigned int& lastWidth,
+               unsigned int& lastHeight) {
+    if (argc != 3 && argc != 4) {
         return false;
+    }
+    if (argc == 4) {
+        char rest = 0;
+        if (std::sscanf(argv[3], "%ux%u%c", &lastWidth, &lastHeight, &rest) != 2 || lastWidth == 0 ||
+            lastHeight == 0 || lastWidth > HUGE_SIDE || lastHeight > HUGE_SIDE) {
+            return false;
+        }
     }
     char* end = nullptr;
     window = static_cast<Window>(std::strtoul(argv[1], &end, 0));
@@ -47,8 +57,10 @@ bool parseArgs(int argc, char** argv, Window& window, int& seconds) {
 int main(int argc, char** argv) {
     Window window = 0;
     int seconds = 0;
-    if (!parseArgs(argc, argv, window, seconds)) {
-        std::cerr << "Usage: hostile_resize WINDOW_ID SECONDS" << std::endl;
+    unsigned int lastWidth = SMALL_WIDTH;
+    unsigned int lastHeight = SMALL_HEIGHT;
+    if (!parseArgs(argc, argv, window, seconds, lastWidth, lastHeight)) {
+        std::cerr << "Usage: hostile_resize WINDOW_ID SECONDS [WIDTHxHEIGHT]" << std::endl;
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -69,6 +81,10 @@ int main(int argc, char** argv) {
         XSync(display, False);
         std::this_thread::sleep_for(std::chrono::microseconds(hold(random)));
         ++flips;
+    }
+    if (!windowGone) {
+        XResizeWindow(display, window, lastWidth, lastHeight);
+        XSync(display, False);
     }
     std::cout << flips << std::endl;
     XCloseDisplay(display);

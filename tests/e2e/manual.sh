@@ -16,10 +16,18 @@ render() {
 
 render "$page" "$E2E_TMP/page.txt"
 echo "ok   man --warnings renders the page without a warning"
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'KEYS AND MOUSE' FILES 'EXIT STATUS'; do
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS 'KEYS AND MOUSE' FILES 'EXIT STATUS' 'SEE ALSO'; do
     grep -qx "$section" "$E2E_TMP/page.txt" || fail "the page has no $section section"
 done
-echo "ok   the page has its sections: options, keys, files and exit status among them"
+echo "ok   the page has its sections: options, keys, files, exit status and see also among them"
+
+# Every status the program ends with is listed under EXIT STATUS: the usual ones, and those of a
+# recording or replay ended by a signal.
+statuses=$(sed -n '/^EXIT STATUS$/,/^[A-Z]/p' "$E2E_TMP/page.txt" | grep -oE '^ {7}[0-9]+( |$)' | tr -d ' ' | tr '\n' ' ')
+for status in 0 1 130 143; do
+    [[ " $statuses" == *" $status "* ]] || fail "EXIT STATUS does not list $status (it lists $statuses)"
+done
+echo "ok   EXIT STATUS lists $statuses"
 
 # Every option that --help names, at the start of one of its lines, is described on the page.
 "$NIMBREL" --help >"$E2E_TMP/help.txt"

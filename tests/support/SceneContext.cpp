@@ -34,6 +34,7 @@ void resetSettings() {
     framesDirName.clear();
     exitAtEnd = false;
     guiErrors = false;
+    frameRateCap = DEFAULT_FRAME_RATE_CAP;
 }
 
 } // namespace

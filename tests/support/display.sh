@@ -6,7 +6,8 @@
 # its last client leaves, as programs and xdotool calls come and go.
 
 # Starts Xvfb with the given screen (WxHxD) and points DISPLAY at it once a client is
-# answered. The server's log goes to DIR/xvfb.log, its number to DIR/display-number, and it
+# answered; with XVFB_DPI set, the screen has that many dots per inch. The server's log goes to
+# DIR/xvfb.log, its number to DIR/display-number, and it
 # lives for at most LIFETIME seconds even if its starter is killed. Sets DISPLAY_PID; on
 # failure prints the log and returns 1.
 # start_private_display DIR SCREEN LIFETIME PATIENCE(tenths of a second)
@@ -14,7 +15,7 @@ start_private_display() {
     local dir=$1 screen=$2 lifetime=$3 patience=$4
     local fd_file="$dir/display-number" i
     : >"$fd_file"
-    timeout -k 5 "$lifetime" Xvfb -displayfd 3 -noreset -screen 0 "$screen" -nolisten tcp \
+    timeout -k 5 "$lifetime" Xvfb -displayfd 3 -noreset -screen 0 "$screen" ${XVFB_DPI:+-dpi "$XVFB_DPI"} -nolisten tcp \
         3>"$fd_file" 2>"$dir/xvfb.log" &
     DISPLAY_PID=$!
     for ((i = 0; i < patience; ++i)); do

@@ -6,6 +6,7 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "sim/step/Step.h"
+#include "app/window/ProgramWindow.h"
 #include "app/window/WindowRequests.h"
 #include "base/Utilities.h"
 #include "draw/DisplayLists.h"
@@ -27,6 +28,7 @@ void steer(double forward, double sideways) { balloon.addImpulse(forward, sidewa
 
 void keyboardFn(unsigned char key, int, int) {
     noteKeyPressed();
+    noteInput();
     switch (key) {
     case KEY_ESCAPE:
     case 'q':
@@ -34,6 +36,8 @@ void keyboardFn(unsigned char key, int, int) {
         DrawingObjects::releaseAll();
         std::exit(0);
     case ' ': isPaused = !isPaused; break;
+    // "=" is the key "+" is on, unshifted, on common layouts.
+    case '=':
     case '+': speedupFactor = std::min(speedupFactor * 1.1, MAX_SPEEDUP); break;
     case '-': speedupFactor = std::max(speedupFactor * 0.9, MIN_SPEEDUP); break;
     case '1': setVersion(1); break;
@@ -68,12 +72,18 @@ void keyboardFn(unsigned char key, int, int) {
 
 void keyboardSpecialFn(int key, int, int) {
     noteKeyPressed();
+    noteInput();
     switch (key) {
     case GLUT_KEY_UP: steer(STEER_IMPULSE, 0.0); break;
     case GLUT_KEY_DOWN: steer(-STEER_IMPULSE, 0.0); break;
     case GLUT_KEY_LEFT: steer(0.0, STEER_IMPULSE); break;
     case GLUT_KEY_RIGHT: steer(0.0, -STEER_IMPULSE); break;
-    case GLUT_KEY_F12: saveScreenshot(); break;
+    case GLUT_KEY_F12:
+        // A reshape handled just before the key is acted on first: the frame is saved at the
+        // size the window has.
+        applyWindowSizes();
+        saveScreenshot();
+        break;
     default: break;
     }
 }
@@ -92,6 +102,7 @@ void zoomCamera(double factor) {
 }
 
 void mouseFn(int button, int state, int x, int y) {
+    noteInput();
     if (button == GLUT_LEFT_BUTTON) {
         if (state == GLUT_DOWN) {
             mouseNewX = x;
@@ -109,6 +120,7 @@ void mouseFn(int button, int state, int x, int y) {
 }
 
 void mouseMotionFn(int x, int y) {
+    noteInput();
     if (!mouseCameraCtl) {
         return;
     }

@@ -32,6 +32,12 @@ void fillNoticeValues(OverlayValues& values, int now) {
     values.noticeAge = noticeLine.empty() ? 0.0 : secondsBetween(noticePostedAt, now);
 }
 
+bool timedLinesShow(int now) {
+    const bool hint = !keyPressed && (!shownYet || secondsBetween(firstShownAt, now) < HINT_SECONDS);
+    const bool notice = !noticeLine.empty() && secondsBetween(noticePostedAt, now) < NOTICE_SECONDS;
+    return hint || notice;
+}
+
 void resetNotices() {
     noticeLine.clear();
     noticePostedAt = 0;

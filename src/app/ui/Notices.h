@@ -22,5 +22,10 @@ void noteKeyPressed();
 /// call, which the display pass makes for the first frame it shows.
 void fillNoticeValues(OverlayValues& values, int now);
 
+/// Whether a line that shows for a while shows at the clock reading now, or may still come: the
+/// start hint before the first frame and while it shows, a notice while it shows. The picture
+/// changes when one of them goes.
+bool timedLinesShow(int now);
+
 /// Back to the start: no line posted, no key pressed, no frame shown yet.
 void resetNotices();

@@ -3,6 +3,8 @@
 #include <GL/freeglut.h>
 
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 namespace {
 // A bitmap font of GLUT's and the height of a line set in it, in pixels.
@@ -12,9 +14,40 @@ struct Font {
     // Baseline of a line above the bottom of its cell.
     int descent;
 };
-// The overlay's fixed-width 9 by 15 font, and the proportional Helvetica 10 of small blocks.
+// The overlay's fixed-width 9 by 15 font, the proportional Helvetica 10 of small blocks, and the
+// larger ones of the help panel.
 const Font NORMAL_FONT = {GLUT_BITMAP_9_BY_15, 17, 4};
 const Font SMALL_FONT = {GLUT_BITMAP_HELVETICA_10, 12, 3};
+const Font HELVETICA_12_FONT = {GLUT_BITMAP_HELVETICA_12, 15, 4};
+const Font HELVETICA_18_FONT = {GLUT_BITMAP_HELVETICA_18, 22, 5};
+const Font TIMES_24_FONT = {GLUT_BITMAP_TIMES_ROMAN_24, 28, 7};
+
+const Font& fontOf(TextFont font) {
+    switch (font) {
+    case TextFont::HELVETICA_10: return SMALL_FONT;
+    case TextFont::HELVETICA_12: return HELVETICA_12_FONT;
+    case TextFont::HELVETICA_18: return HELVETICA_18_FONT;
+    case TextFont::TIMES_24: return TIMES_24_FONT;
+    case TextFont::FIXED_9_BY_15: break;
+    }
+    return NORMAL_FONT;
+}
+
+// The help panel's fonts, smallest first, with the pixels a line of each stands for when the
+// screen's resolution picks it (12 at 96 dpi).
+const struct {
+    TextFont font;
+    double nominal;
+} PANEL_FONTS[] = {
+    {TextFont::HELVETICA_10, 10.0},
+    {TextFont::HELVETICA_12, 12.0},
+    {TextFont::HELVETICA_18, 18.0},
+    {TextFont::TIMES_24, 24.0},
+};
+constexpr double PIXELS_PER_LINE_AT_96_DPI = 12.0;
+constexpr double USUAL_DPI = 96.0;
+// The smallest share of the font size the resolution asks for that still reads well.
+constexpr double READABLE_SHARE = 0.8;
 // Space between the panel's edge and the window's, and between the text and the panel's edge.
 constexpr int MARGIN = TEXT_MARGIN;
 constexpr int PADDING = 6;
@@ -44,6 +77,14 @@ const char* const KEY_LINES[] = {
     "    F12: save the frame as a PNG file",
     "    'h': show/hide this help",
     "    'q' or 'ESC': quit",
+};
+
+// The same keys in short lines.
+const char* const COMPACT_KEY_LINES[] = {
+    "drag: turn camera",    "u/y: camera up/down",    "o/i, wheel: zoom",       "1/2/3: version",
+    "f: full screen",       "d/c/x/v, arrows: steer", "right button: boost",    "r: back to start",
+    "+/-: speed",           "space: pause",           "./,: step while paused", "F12: save frame",
+    "h: help, q/ESC: quit",
 };
 
 std::string formatted(const char* format, double value) {
@@ -89,16 +130,28 @@ int blockHeight(std::size_t lines, const Font& font) {
     return static_cast<int>(lines) * font.lineHeight + 2 * PADDING;
 }
 
-// A block of lines on a dark panel whose top-left corner is at (left, top), in window pixels.
-void drawTextBlock(const TextBlock& block) {
-    const Font& font = block.small ? SMALL_FONT : NORMAL_FONT;
+const Font& fontOf(const TextBlock& block) {
+    if (block.font != TextFont::FIXED_9_BY_15) {
+        return fontOf(block.font);
+    }
+    return block.small ? SMALL_FONT : NORMAL_FONT;
+}
+
+// Width of a panel of lines in window pixels.
+int blockWidth(const std::vector<std::string>& lines, const Font& font) {
     int longest = 0;
-    for (const std::string& line : block.lines) {
+    for (const std::string& line : lines) {
         const int length =
             glutBitmapLength(font.glutFont, reinterpret_cast<const unsigned char*>(line.c_str()));
         longest = length > longest ? length : longest;
     }
-    const int width = longest + 2 * PADDING;
+    return longest + 2 * PADDING;
+}
+
+// A block of lines on a dark panel whose top-left corner is at (left, top), in window pixels.
+void drawTextBlock(const TextBlock& block) {
+    const Font& font = fontOf(block);
+    const int width = blockWidth(block.lines, font);
     glColor4fv(PANEL_COLOR);
     glRecti(block.left, block.top, block.left + width, block.top + blockHeight(block.lines.size(), font));
 
@@ -138,6 +191,73 @@ std::vector<std::string> overlayLines(const OverlayValues& values) {
     return lines;
 }
 
+std::vector<std::string> compactOverlayLines(const OverlayValues& values) {
+    const int version = values.version;
+    std::vector<std::string> lines(std::begin(COMPACT_KEY_LINES), std::end(COMPACT_KEY_LINES));
+    lines.push_back("");
+    // The pause shows in its own line at the bottom.
+    lines.push_back("Version " + std::to_string(version == 1 || version == 2 ? version : 3) +
+                    formatted(", speed x%.3f", values.speedup));
+    lines.push_back("Frame " + std::to_string(values.frame) + formatted(", %.1f FPS", values.rate));
+    return lines;
+}
+
+double screenDotsPerInch() {
+    const int pixels = glutGet(GLUT_SCREEN_WIDTH);
+    const int millimetres = glutGet(GLUT_SCREEN_WIDTH_MM);
+    if (pixels <= 0 || millimetres <= 0) {
+        return USUAL_DPI;
+    }
+    return pixels * 25.4 / millimetres;
+}
+
+PanelRect middleOfWindow(int width, int height) {
+    return {width * 2 / 5, height * 2 / 5, width - width * 2 / 5, height - height * 2 / 5};
+}
+
+HelpPanel layoutHelpPanel(const OverlayValues& values, int width, int height, double dpi) {
+    const PanelRect middle = middleOfWindow(width, height);
+    // Room for the bottom lines (the pause line and a notice above it) stays free.
+    const int bottomRows = 2 * (blockHeight(1, NORMAL_FONT) + PADDING);
+    const auto fits = [&](const PanelRect& r) {
+        const bool clearOfMiddle = r.right <= middle.left || r.bottom <= middle.top;
+        return r.right <= width - MARGIN && r.bottom <= height - MARGIN - bottomRows && clearOfMiddle;
+    };
+    const double wanted = (dpi > 0.0 ? dpi : USUAL_DPI) / USUAL_DPI * PIXELS_PER_LINE_AT_96_DPI;
+    const std::vector<std::string> lineSets[] = {overlayLines(values), compactOverlayLines(values)};
+    HelpPanel panel;
+    // First every line in a font the screen's resolution reads well (the largest it asks for,
+    // down to a fifth smaller), then the short lines so; only then smaller fonts, which the
+    // resolution makes hard to read.
+    const bool readableFirst[] = {true, false};
+    for (const bool readable : readableFirst) {
+        for (const std::vector<std::string>& lines : lineSets) {
+            for (auto f = std::rbegin(PANEL_FONTS); f != std::rend(PANEL_FONTS); ++f) {
+                const bool tooLarge = f->nominal > wanted && f->font != TextFont::HELVETICA_10;
+                const bool readsWell = f->nominal >= READABLE_SHARE * wanted;
+                if (tooLarge || readsWell != readable) {
+                    continue;
+                }
+                const Font& font = fontOf(f->font);
+                const PanelRect r = {MARGIN, MARGIN, MARGIN + blockWidth(lines, font),
+                                     MARGIN + blockHeight(lines.size(), font)};
+                if (fits(r)) {
+                    panel.lines = lines;
+                    panel.font = f->font;
+                    panel.rect = r;
+                    return panel;
+                }
+            }
+        }
+    }
+    // Smaller than any layout fits (below 400 by 300): the shortest one, as far as it shows.
+    panel.lines = lineSets[1];
+    panel.font = TextFont::HELVETICA_10;
+    panel.rect = {MARGIN, MARGIN, MARGIN + blockWidth(panel.lines, SMALL_FONT),
+                  MARGIN + blockHeight(panel.lines.size(), SMALL_FONT)};
+    return panel;
+}
+
 std::string pauseLine(long long frame) { return withFrame(PAUSE_LINE, frame); }
 
 std::string replayPauseLine(long long frame) { return withFrame(REPLAY_PAUSE_LINE, frame); }
@@ -170,7 +290,11 @@ void drawOverlay(const OverlayValues& values) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     std::vector<TextBlock> blocks;
     if (values.helpShown) {
-        blocks.push_back({overlayLines(values), MARGIN, MARGIN, true});
+        const double dpi = values.screenDpi > 0.0 ? values.screenDpi : screenDotsPerInch();
+        HelpPanel panel = layoutHelpPanel(values, viewport[2], viewport[3], dpi);
+        TextBlock block{std::move(panel.lines), panel.rect.left, panel.rect.top, false};
+        block.font = panel.font;
+        blocks.push_back(std::move(block));
     } else if (hint) {
         blocks.push_back({{HINT_LINE}, MARGIN, MARGIN, true});
     }

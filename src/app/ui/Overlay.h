@@ -39,7 +39,13 @@ struct OverlayValues {
     std::string notice;
     /// Seconds since the notice was posted.
     double noticeAge = 0.0;
+    /// Dots per inch of the screen, which the help panel's font follows; 0 asks GLUT.
+    double screenDpi = 0.0;
 };
+
+/// The bitmap fonts a text panel is set in: GLUT's fixed-width 9 by 15, and the proportional
+/// ones the help panel chooses among.
+enum class TextFont { FIXED_9_BY_15, HELVETICA_10, HELVETICA_12, HELVETICA_18, TIMES_24 };
 
 /// The help overlay's lines, top to bottom: the keys and what they do, then the version mode,
 /// the animation speed factor, "paused" while paused, the frame number and the frame rate in
@@ -51,8 +57,41 @@ std::string pauseLine(long long frame);
 /// The line shown while a replay is held: REPLAY_PAUSE_LINE and the frame number.
 std::string replayPauseLine(long long frame);
 
+/// The same keys and state in short lines, for a window too small for overlayLines in any font.
+std::vector<std::string> compactOverlayLines(const OverlayValues& values);
+
 /// Whether the notice shows: there is one, posted less than NOTICE_SECONDS ago.
 bool noticeShows(const OverlayValues& values);
+
+/// The screen's dots per inch, from GLUT's screen size in pixels and millimetres; 96 where GLUT
+/// tells no size.
+double screenDotsPerInch();
+
+/// A window rectangle in pixels from the top left: [left, right) x [top, bottom).
+struct PanelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+/// The part of a window of width x height that the help panel keeps clear of: the middle fifth
+/// each way, where the balloon is.
+PanelRect middleOfWindow(int width, int height);
+
+/// The help panel for a window of width x height pixels on a screen of dpi dots per inch: its
+/// lines in the largest of GLUT's Helvetica 10, 12 and 18 and Times 24 that the screen's
+/// resolution asks for (about 12 pixels a line at 96 dpi) and in which the panel fits, at the
+/// window's top left, clear of the bottom lines (two rows) and of middleOfWindow; smaller fonts,
+/// then compactOverlayLines, where it does not; compact lines in Helvetica 10 in a window too
+/// small for any. Needs GLUT initialised (it measures the text).
+struct HelpPanel {
+    std::vector<std::string> lines;
+    TextFont font = TextFont::HELVETICA_10;
+    /// Where the panel is drawn.
+    PanelRect rect;
+};
+HelpPanel layoutHelpPanel(const OverlayValues& values, int width, int height, double dpi);
 
 /// Draws blocks of lines over the current frame, each on a dark panel whose top-left corner is
 /// at (left, top) in window pixels from the top left, in the overlay's font (GLUT's 9 by 15, or
@@ -61,14 +100,16 @@ struct TextBlock {
     std::vector<std::string> lines;
     int left = 0;
     int top = 0;
-    /// Set in the small font, for a panel that leaves more of the scene in view.
+    /// Set in the small font (Helvetica 10), for a panel that leaves more of the scene in view.
     bool small = false;
+    /// Any other font than the normal one (small decides while this is FIXED_9_BY_15).
+    TextFont font = TextFont::FIXED_9_BY_15;
 };
 void drawTextBlocks(const std::vector<TextBlock>& blocks);
 
 /// Draws, over the current frame and before the buffer swap, each part that shows, in GLUT's
-/// bitmap fonts on dark panels: in the top-left corner the help panel (small, so that the balloon
-/// stays in view) or else the start hint; in the bottom-left corner the pause line, and the
-/// notice there or just above the pause line. Every OpenGL state it touches is put back as it
-/// was; when no part shows it makes no OpenGL call at all.
+/// bitmap fonts on dark panels: in the top-left corner the help panel (layoutHelpPanel, so that
+/// it fits the window and the balloon stays in view) or else the start hint; in the bottom-left corner the
+/// pause line, and the notice there or just above the pause line. Every OpenGL state it touches is put back
+/// as it was; when no part shows it makes no OpenGL call at all.
 void drawOverlay(const OverlayValues& values);

@@ -5,6 +5,7 @@
 #include "app/window/ProgramWindow.h"
 #include "app/window/WindowLimit.h"
 #include "app/window/WindowRequests.h"
+#include "base/Escape.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -51,6 +52,17 @@ private:
 
 KeptStream* keptErrors = nullptr;
 bool dismissed = false;
+std::string errorAdvice;
+
+// Adds text to lines in pieces of at most width characters; an empty text is one empty line.
+void addBroken(std::vector<std::string>& lines, const std::string& text, size_t width) {
+    for (size_t piece = 0; piece < text.size(); piece += width) {
+        lines.push_back(text.substr(piece, width));
+    }
+    if (text.empty()) {
+        lines.emplace_back();
+    }
+}
 
 void dismiss() { dismissed = true; }
 void dismissOnKey(unsigned char, int, int) { dismiss(); }
@@ -66,7 +78,8 @@ void drawErrorScreen() {
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int columns = (viewport[2] - LINE_ROOM) / TEXT_CHARACTER_WIDTH;
     TextBlock block;
-    block.lines = errorScreenLines(keptErrors != nullptr ? keptErrors->text() : std::string(), columns);
+    block.lines =
+        errorScreenLines(keptErrors != nullptr ? keptErrors->text() : std::string(), columns, errorAdvice);
     block.left = TEXT_MARGIN;
     block.top = TEXT_MARGIN;
     drawTextBlocks({block});
@@ -108,7 +121,19 @@ void showFatalErrorsInWindow() {
     setFatalErrorHook(showUntilDismissed);
 }
 
-std::vector<std::string> errorScreenLines(const std::string& written, int columns) {
+void setErrorAdvice(const std::string& advice) { errorAdvice = advice; }
+
+std::string objectsFileAdvice(const std::string& path) {
+    return "What to try: mend or replace the objects file " + escapeBytes(path) +
+           ", or start it with -o FILE naming another";
+}
+
+std::string skyImageAdvice(const std::string& path) {
+    return "What to try: put a readable 24-bit BMP sky image at " + escapeBytes(path) + ", or reinstall";
+}
+
+std::vector<std::string> errorScreenLines(const std::string& written, int columns,
+                                          const std::string& advice) {
     const size_t width = static_cast<size_t>(std::max(columns, 1));
     std::vector<std::string> lines = {ERROR_HEADING};
     size_t start = 0;
@@ -117,17 +142,16 @@ std::vector<std::string> errorScreenLines(const std::string& written, int column
         if (end == std::string::npos) {
             end = written.size();
         }
-        const std::string line = written.substr(start, end - start);
-        for (size_t piece = 0; piece < line.size(); piece += width) {
-            lines.push_back(line.substr(piece, width));
-        }
-        if (line.empty()) {
-            lines.emplace_back();
-        }
+        addBroken(lines, written.substr(start, end - start), width);
         start = end + 1;
     }
     lines.emplace_back();
-    lines.emplace_back(ERROR_HINT);
+    // An advice names a file, whose name may be long; the two fixed lines are short.
+    if (advice.empty()) {
+        lines.emplace_back(ERROR_HINT);
+    } else {
+        addBroken(lines, advice, width);
+    }
     lines.emplace_back();
     lines.emplace_back(ERROR_CLOSE_LINE);
     return lines;

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-/// The line that says what to try, under the error's lines.
-constexpr const char* ERROR_HINT = "What to try: reinstall, or start it with -o FILE";
+/// The line that says what to try, under the error's lines, while start-up is at no step with
+/// advice of its own.
+constexpr const char* ERROR_HINT = "What to try: start it from a terminal with --help, or reinstall";
 /// The last line, saying how to go on.
 constexpr const char* ERROR_CLOSE_LINE = "Press a key or close the window to quit.";
 
@@ -15,7 +16,17 @@ constexpr const char* ERROR_CLOSE_LINE = "Press a key or close the window to qui
 /// closed; the process then ends with status 1, as without the window.
 void showFatalErrorsInWindow();
 
+/// What a failure from here on should advise, naming the file start-up reads now; empty goes
+/// back to ERROR_HINT.
+void setErrorAdvice(const std::string& advice);
+/// The advice for a failure while reading the objects file at path.
+std::string objectsFileAdvice(const std::string& path);
+/// The advice for a failure while loading the sky image at path.
+std::string skyImageAdvice(const std::string& path);
+
 /// The lines the window shows for the text written to standard error: a heading, each line of
-/// the text (broken into pieces of at most columns characters, at least 1), ERROR_HINT and
-/// ERROR_CLOSE_LINE, with an empty line before each of the last two.
-std::vector<std::string> errorScreenLines(const std::string& written, int columns);
+/// the text, the advice (ERROR_HINT when empty) and ERROR_CLOSE_LINE, with an empty line before
+/// each of the last two; the text's lines and the advice are broken into pieces of at most
+/// columns characters (at least 1).
+std::vector<std::string> errorScreenLines(const std::string& written, int columns,
+                                          const std::string& advice = "");

@@ -17,3 +17,15 @@ void identifyWindow(const std::string& title);
 /// Sets the window's title (WM_NAME, _NET_WM_NAME) and its icon name (WM_ICON_NAME,
 /// _NET_WM_ICON_NAME), all four to title, on the window identifyWindow marked; nothing before.
 void sendWindowNames(const std::string& title);
+
+/// Before GLUT opens the display (displayName, or $DISPLAY for nullptr): removes the root window's
+/// _NET_SUPPORTING_WM_CHECK when the window it names no longer exists, as a window manager that
+/// was killed leaves it; GLUT would stop on it with an X error. A living window manager's is never
+/// touched, nor anything else. Does nothing when the display cannot be opened (GLUT reports that).
+/// Returns whether it removed one.
+bool removeStaleWindowManagerCheck(const char* displayName);
+
+/// Whether a window manager runs that takes full-screen requests: the root window's
+/// _NET_SUPPORTING_WM_CHECK names a window that exists and _NET_SUPPORTED lists
+/// _NET_WM_STATE_FULLSCREEN. False without a current window.
+bool windowManagerDoesFullScreen();

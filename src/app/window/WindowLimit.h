@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <chrono>
+
 /// A window's width and height, in pixels.
 struct WindowSize {
     int width = 0;
@@ -34,7 +36,30 @@ bool clearWithinDrawableWindow(GLbitfield buffers);
 /// draw; false when it is larger, when its size cannot be read, and without a current window.
 bool currentWindowFitsNow();
 
-/// Gives the current window the size width x height at the X server at once, ahead of GLUT's own
-/// request, which it makes only once every pending event has been handled: a key among those
-/// events (F12) then already finds the new size. Without a current window it does nothing.
-void resizeCurrentWindowNow(int width, int height);
+/// Asks the driver to swap the current window's buffers at most once per interval screen
+/// refreshes (0: at once), through GLX_EXT_swap_control, GLX_MESA_swap_control or
+/// GLX_SGI_swap_control, whichever it offers first (SGI's takes no 0). Returns whether one took
+/// the request; without a current window, or with none of them, it does nothing.
+bool requestSwapInterval(int interval);
+
+/// The X id of the current window (0 without one); the X connection it is on is kept for the
+/// calls below.
+unsigned long currentWindowId();
+
+/// The size that the X server gives the window with X id window at this moment (one round trip);
+/// false when it cannot be read.
+bool windowSizeNow(unsigned long window, WindowSize& size);
+
+/// Gives the window with X id window the size width x height at the X server at once, in the
+/// order of the requests this program sends (GLUT's own requests wait until every pending event
+/// has been handled). Sides below 1 do nothing.
+void resizeWindowNow(unsigned long window, int width, int height);
+
+/// Places the window with X id window at (x, y) with the size width x height at the X server at
+/// once, as resizeWindowNow does. Sides below 1 do nothing.
+void placeWindowNow(unsigned long window, int x, int y, int width, int height);
+
+/// Waits until the steady-clock time due, or until the X connection of the current window has
+/// input for the program (events pending), whichever comes first; returns true when input came.
+/// Without a current window it just waits.
+bool waitForInputUntil(std::chrono::steady_clock::time_point due);

@@ -2,7 +2,9 @@
 
 #include "app/Scene.h"
 #include "app/Settings.h"
+#include "app/FrameLoop.h"
 #include "app/window/ProgramWindow.h"
+#include "app/window/WindowIdentity.h"
 #include "app/window/WindowLimit.h"
 
 #include <GL/freeglut.h>
@@ -21,6 +23,8 @@ constexpr int START_WINDOW_HEIGHT = 600;
 struct WindowRequestState {
     // Set when leaving full screen: the start size is asked for again at the reshape that follows.
     bool restoreStartWindow = false;
+    // Whether the program covered the screen itself, with no window manager to ask.
+    bool ownFullScreen = false;
 };
 WindowRequestState requests;
 
@@ -37,6 +41,11 @@ void reshapeWindow(int width, int height) {
         requests.restoreStartWindow = false;
         requestStartWindow();
     }
+    // With a drawn window of its own, the frame's size is acted on once the pending events are
+    // handled (applyWindowSizes).
+    if (noteFrameSize(width, height)) {
+        return;
+    }
     // A report of a size too large that the window has left behind since (another client resizing
     // it fast, or the user while a long frame was drawn) is passed over: the report of the size it
     // has now follows, and asking for the largest size would undo that one.
@@ -50,26 +59,36 @@ void reshapeWindow(int width, int height) {
         glutReshapeWindow(std::min(width, largest.width), std::min(height, largest.height));
         return;
     }
-    if (!fitDrawnWindow(width, height)) {
-        reshapeDrawnWindow(width, height);
-    }
+    reshapeDrawnWindow(width, height);
 }
 
 void reshapeDrawnWindow(int width, int height) {
+    noteInput();
     setViewSize(width, height);
     glViewport(0, 0, width, height);
 }
 
 void toggleFullScreen() {
     if (doFullScreen) {
-        // Leaving full screen, GLUT gives the window back the size it had before and drops a
-        // size asked for in the same breath; so the start size is asked for once more at the
-        // reshape that the leaving causes.
-        onFrameWindow(requestStartWindow);
-        requests.restoreStartWindow = true;
-    } else {
+        if (requests.ownFullScreen) {
+            // Nobody else placed it: the start place and size are given back at once.
+            requests.ownFullScreen = false;
+            placeFrameNow(START_WINDOW_X, START_WINDOW_Y, START_WINDOW_WIDTH, START_WINDOW_HEIGHT);
+        } else {
+            // Leaving full screen, GLUT gives the window back the size it had before and drops a
+            // size asked for in the same breath; so the start size is asked for once more at the
+            // reshape that the leaving causes.
+            onFrameWindow(requestStartWindow);
+            requests.restoreStartWindow = true;
+        }
+    } else if (windowManagerDoesFullScreen()) {
         requests.restoreStartWindow = false;
         onFrameWindow(glutFullScreen);
+    } else {
+        // With no window manager, GLUT's own full screen shifts the window by what it takes for
+        // decorations, which there are none of: the program covers the screen itself.
+        requests.ownFullScreen = true;
+        placeFrameNow(0, 0, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
     }
     doFullScreen = !doFullScreen;
 }

@@ -5,13 +5,16 @@
 
 #include "app/window/WindowLimit.h"
 
-/// The top-level window's reshape: a size too large to draw is asked back within the renderer's
-/// largest viewport and holds the drawing until then; a size that fits goes to the drawn window
-/// (fitDrawnWindow), or to reshapeDrawnWindow where the top-level window is the drawn one.
+/// The top-level window's reshape: with a drawn window of its own, the size goes to
+/// noteFrameSize (app/window/ProgramWindow.h), which acts on the newest; where the top-level
+/// window is the drawn one, a size too large to draw is asked back within the renderer's largest
+/// viewport and holds the drawing until then, and a size that fits goes to reshapeDrawnWindow.
 void reshapeWindow(int width, int height);
 /// The drawn window's reshape: keeps the viewport and the camera's aspect ratio in step with it.
 void reshapeDrawnWindow(int width, int height);
-/// Switches between full screen and the start window (800 by 600 at 100, 100).
+/// Switches between full screen and the start window (800 by 600 at 100, 100): through the
+/// window manager where one takes full-screen requests, or else by placing the frame over the
+/// screen itself.
 void toggleFullScreen();
 /// Forgets what the requests keep (a start size to ask for again), as at start-up.
 void resetWindowRequests();

@@ -68,6 +68,7 @@ class KeyTest : public InputTest, public ::testing::WithParamInterface<KeyCase> 
 const KeyCase keyCases[] = {
     {' ', Vector3d(), 35, 1, true, 1, 3},
     {'+', Vector3d(), 35, 1, false, 1.1, 3},
+    {'=', Vector3d(), 35, 1, false, 1.1, 3}, // the key "+" is on, unshifted
     {'-', Vector3d(), 35, 1, false, 0.9, 3},
     {'1', Vector3d(), 35, 1, false, 1, 1},
     {'2', Vector3d(), 35, 1, false, 1, 2},
@@ -118,6 +119,7 @@ std::string keyName(const ::testing::TestParamInfo<KeyCase>& info) {
     switch (k) {
     case ' ': return "Space";
     case '+': return "Plus";
+    case '=': return "Equals";
     case '-': return "Minus";
     case '\r': return "Return";
     case 27: return "Escape";
@@ -438,8 +440,12 @@ TEST_F(InputTest, FullScreenTwiceReturnsToTheStartWindow) {
 
     keyboardFn('f', 0, 0);
     EXPECT_TRUE(doFullScreen);
-    EXPECT_TRUE(
-        testsupport::eventually([] { return hasSize(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT)); }));
+    // The screen exactly, with no window manager to place it as well.
+    EXPECT_TRUE(testsupport::eventually([] {
+        return hasGeometry(0, 0, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
+    })) << glutGet(GLUT_WINDOW_WIDTH)
+        << " x " << glutGet(GLUT_WINDOW_HEIGHT) << " at " << glutGet(GLUT_WINDOW_X) << ", "
+        << glutGet(GLUT_WINDOW_Y);
 
     keyboardFn('f', 0, 0);
     EXPECT_FALSE(doFullScreen);

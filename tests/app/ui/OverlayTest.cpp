@@ -514,4 +514,87 @@ TEST_F(OverlayTest, HelpPanelLeavesTheBalloonInView) {
                        std::to_string(everywhere.top) + ".." + std::to_string(everywhere.bottom));
 }
 
+// The help panel fits every window from 400 by 300 up, at the top left clear of the bottom lines
+// and of the middle, in the largest font the screen's resolution asks for that fits.
+TEST_F(OverlayTest, HelpPanelFitsTheWindowAndTheScreen) {
+    const struct {
+        int width;
+        int height;
+        double dpi;
+        TextFont font;
+        bool compact;
+    } cases[] = {
+        {400, 300, 96, TextFont::HELVETICA_10, true},
+        {400, 300, 192, TextFont::HELVETICA_10, true},
+        {640, 480, 96, TextFont::HELVETICA_12, true},
+        {800, 600, 96, TextFont::HELVETICA_10, false}, // as it always was at the start size
+        {800, 600, 192, TextFont::TIMES_24, true},
+        {1920, 1080, 96, TextFont::HELVETICA_12, false},
+        {1920, 1080, 192, TextFont::TIMES_24, false},
+        {3840, 2160, 192, TextFont::TIMES_24, false},
+        {3840, 2160, 96, TextFont::HELVETICA_12, false},
+        {1000, 300, 96, TextFont::HELVETICA_10, true}, // wide but low
+        {400, 1200, 192, TextFont::TIMES_24, true},    // narrow but tall: above the middle
+    };
+    OverlayValues values = valuesOf(3, 1.0, true, 60.0, 123456);
+    values.helpShown = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " at " +
+                     std::to_string(c.dpi));
+        const HelpPanel panel = layoutHelpPanel(values, c.width, c.height, c.dpi);
+        EXPECT_EQ(panel.font, c.font);
+        EXPECT_EQ(panel.lines == compactOverlayLines(values), c.compact);
+        EXPECT_EQ(panel.rect.left, TEXT_MARGIN);
+        EXPECT_EQ(panel.rect.top, TEXT_MARGIN);
+        EXPECT_LE(panel.rect.right, c.width - TEXT_MARGIN);
+        // Two bottom lines (pause and notice, 29 pixels and a gap of 6 each) stay free.
+        EXPECT_LE(panel.rect.bottom, c.height - TEXT_MARGIN - 2 * 35);
+        const PanelRect middle = middleOfWindow(c.width, c.height);
+        EXPECT_TRUE(panel.rect.right <= middle.left || panel.rect.bottom <= middle.top);
+    }
+}
+
+// Drawn at 400 by 300 (the bottom-left part of the test window), the panel's pixels stay within
+// the window's margins, above the bottom lines and out of the middle, and it holds every key.
+TEST_F(OverlayTest, HelpPanelAt400By300StaysInTheWindowAndOutOfTheMiddle) {
+    constexpr int WIDTH = 400;
+    constexpr int HEIGHT = 300;
+    glViewport(0, 0, WIDTH, HEIGHT);
+    glClearColor(0.3f, 0.5f, 0.8f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const std::vector<unsigned char> plain = readBack();
+    OverlayValues values = valuesOf(3, 1.0, true, 60.0, 42);
+    values.helpShown = true;
+    values.screenDpi = 96.0;
+    drawOverlay(values);
+    const std::vector<unsigned char> shown = readBack();
+    glViewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    // Rows of the small window start WINDOW_HEIGHT - HEIGHT rows down the test window.
+    constexpr int TOP = WINDOW_HEIGHT - HEIGHT;
+    EXPECT_EQ(changedIn(plain, shown, 0, 0, WINDOW_WIDTH, TOP), 0) << "drawn outside the window";
+    EXPECT_EQ(changedIn(plain, shown, WIDTH, TOP, WINDOW_WIDTH, WINDOW_HEIGHT), 0)
+        << "drawn outside the window";
+    const PanelRect middle = middleOfWindow(WIDTH, HEIGHT);
+    EXPECT_EQ(changedIn(plain, shown, middle.left, TOP + middle.top, middle.right, TOP + middle.bottom), 0);
+    const HelpPanel panel = layoutHelpPanel(values, WIDTH, HEIGHT, 96.0);
+    // The panel: all of it dark where it is, nothing beside it but the pause line at the bottom.
+    const int panelPixels = (panel.rect.right - panel.rect.left) * (panel.rect.bottom - panel.rect.top);
+    EXPECT_EQ(changedIn(plain, shown, panel.rect.left, TOP + panel.rect.top, panel.rect.right,
+                        TOP + panel.rect.bottom),
+              panelPixels);
+    EXPECT_EQ(changedIn(plain, shown, 0, TOP, WIDTH, TOP + panel.rect.top), 0);
+    EXPECT_EQ(changedIn(plain, shown, panel.rect.right, TOP, WIDTH, TOP + HEIGHT - 45), 0);
+    EXPECT_GT(changedIn(plain, shown, 0, TOP + HEIGHT - 40, WIDTH, TOP + HEIGHT), 0) << "no pause line";
+    EXPECT_LE(panel.rect.bottom, HEIGHT - 45);
+    // Every key is still named.
+    for (const char* key : {"drag", "1/2/3", "o/i", "u/y", "f:", "d/c/x/v", "right button", "r:", "+/-",
+                            "space", "./,", "F12", "h:", "q/ESC"}) {
+        const bool named = std::any_of(panel.lines.begin(), panel.lines.end(), [&](const std::string& line) {
+            return line.find(key) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << key;
+    }
+}
+
 } // namespace

@@ -38,4 +38,44 @@ TEST(ErrorScreenTest, ShowsEveryLineWrittenThenTheHintAndHowToQuit) {
     }
 }
 
+// The advice fits the step that failed and names its file; a long one is broken like the rest.
+TEST(ErrorScreenTest, AdviceNamesTheFileOfTheStepThatFailed) {
+    const std::string written = "Error: cannot read it\n";
+    const struct {
+        const char* name;
+        std::string advice;
+        int columns;
+        Lines tail;
+    } cases[] = {
+        {"no step", "", 200, {ERROR_HINT}},
+        {"the objects file",
+         objectsFileAdvice("/data/my objects.txt"),
+         200,
+         {"What to try: mend or replace the objects file /data/my objects.txt, or start it with -o FILE "
+          "naming "
+          "another"}},
+        {"the sky image",
+         skyImageAdvice("Resources/skybox-clouds.bmp"),
+         200,
+         {"What to try: put a readable 24-bit BMP sky image at Resources/skybox-clouds.bmp, or reinstall"}},
+        {"a name with control bytes",
+         skyImageAdvice("a\x1b[2Jb.bmp"),
+         200,
+         {"What to try: put a readable 24-bit BMP sky image at a\\x1B[2Jb.bmp, or reinstall"}},
+        {"broken to the width",
+         skyImageAdvice("s.bmp"),
+         40,
+         {"What to try: put a readable 24-bit BMP s", "ky image at s.bmp, or reinstall"}},
+    };
+    for (const auto& c : cases) {
+        Lines expected = {"Nimbrel could not start:", "Error: cannot read it", ""};
+        expected.insert(expected.end(), c.tail.begin(), c.tail.end());
+        expected.emplace_back();
+        expected.emplace_back(ERROR_CLOSE_LINE);
+        EXPECT_EQ(errorScreenLines(written, c.columns, c.advice), expected) << c.name;
+    }
+    // Nothing about the sky image in the advice for the objects file, and no -o for the sky.
+    EXPECT_EQ(skyImageAdvice("x.bmp").find("-o"), std::string::npos);
+}
+
 } // namespace

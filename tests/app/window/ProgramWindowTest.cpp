@@ -202,10 +202,14 @@ TEST_F(ProgramWindowTest, SceneIsShownOnlyWhileBothWindowsCanBeSeen) {
         int state;
         bool shown;
     } steps[] = {
-        {frameStatusFn, GLUT_FULLY_RETAINED, true}, {drawnStatusFn, GLUT_PARTIALLY_RETAINED, true},
-        {frameStatusFn, GLUT_HIDDEN, false},        {drawnStatusFn, GLUT_FULLY_RETAINED, false},
-        {frameStatusFn, GLUT_FULLY_RETAINED, true}, {drawnStatusFn, GLUT_FULLY_COVERED, false},
-        {frameStatusFn, GLUT_PARTIALLY_RETAINED, false}, {drawnStatusFn, GLUT_FULLY_RETAINED, true},
+        {frameStatusFn, GLUT_FULLY_RETAINED, true},
+        {drawnStatusFn, GLUT_PARTIALLY_RETAINED, true},
+        {frameStatusFn, GLUT_HIDDEN, false},
+        {drawnStatusFn, GLUT_FULLY_RETAINED, false},
+        {frameStatusFn, GLUT_FULLY_RETAINED, true},
+        {drawnStatusFn, GLUT_FULLY_COVERED, false},
+        {frameStatusFn, GLUT_PARTIALLY_RETAINED, false},
+        {drawnStatusFn, GLUT_FULLY_RETAINED, true},
     };
     frameStatusFn(GLUT_FULLY_RETAINED);
     drawnStatusFn(GLUT_FULLY_RETAINED);

@@ -7,7 +7,6 @@
 #include <X11/Xlib.h>
 #include <gtest/gtest.h>
 
-
 namespace {
 
 using apptest::WINDOW_HEIGHT;

@@ -116,3 +116,14 @@ void sendWindowNames(const std::string& title) {
         SetWindowTextW(frame, wideText(title).c_str());
     }
 }
+
+bool removeStaleWindowManagerCheck(const char*) {
+    // Windows manages its windows itself: there is no window manager to have left anything behind.
+    return false;
+}
+
+bool windowManagerDoesFullScreen() {
+    // The system takes freeglut's full-screen request (a window without a frame, as large as the
+    // screen) whenever there is a window.
+    return wglGetCurrentContext() != nullptr;
+}

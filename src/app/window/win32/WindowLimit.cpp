@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
 
 namespace {
@@ -78,18 +79,79 @@ bool currentWindowFitsNow() {
     return window != nullptr && sizeNow(window, width, height) && !tooLargeToDraw(width, height);
 }
 
-void resizeCurrentWindowNow(int width, int height) {
-    HWND window = currentWindow();
+namespace {
+// Window handles fit 32 bits (so that 32- and 64-bit programs can share them), and the door
+// carries them as X ids; sign-extended back, as the system's own rule for handles says.
+unsigned long idOf(HWND window) {
+    return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(window) & 0xFFFFFFFFu);
+}
+HWND windowOf(unsigned long id) {
+    return reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(id)));
+}
+
+// Gives window a drawing area of width x height, at (x, y) unless flags hold SWP_NOMOVE. A
+// top-level window's size includes its frame; the drawn window, a child, has none.
+void place(HWND window, int x, int y, int width, int height, UINT flags) {
     if (window == nullptr || width < 1 || height < 1) {
         return;
     }
-    // A top-level window's size includes its frame; the drawn window, a child, has none.
     RECT outer{0, 0, width, height};
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
     const DWORD extended = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
     if ((style & WS_CHILD) == 0) {
         AdjustWindowRectEx(&outer, style, FALSE, extended);
     }
-    SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    SetWindowPos(window, nullptr, x, y, outer.right - outer.left, outer.bottom - outer.top,
+                 flags | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+} // namespace
+
+bool requestSwapInterval(int interval) {
+    if (wglGetCurrentContext() == nullptr) {
+        return false;
+    }
+    // WGL_EXT_swap_control, the one way Windows' drivers offer.
+    using SwapInterval = BOOL(WINAPI*)(int);
+    void* address = reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT"));
+    const auto set = reinterpret_cast<SwapInterval>(address);
+    return set != nullptr && set(interval) != FALSE;
+}
+
+unsigned long currentWindowId() { return idOf(currentWindow()); }
+
+bool windowSizeNow(unsigned long window, WindowSize& size) {
+    return window != 0 && sizeNow(windowOf(window), size.width, size.height);
+}
+
+void resizeWindowNow(unsigned long window, int width, int height) {
+    if (window != 0) {
+        place(windowOf(window), 0, 0, width, height, SWP_NOMOVE);
+    }
+}
+
+void placeWindowNow(unsigned long window, int x, int y, int width, int height) {
+    if (window != 0) {
+        place(windowOf(window), x, y, width, height, 0);
+    }
+}
+
+bool waitForInputUntil(std::chrono::steady_clock::time_point due) {
+    if (wglGetCurrentContext() == nullptr) {
+        std::this_thread::sleep_until(due);
+        return false;
+    }
+    const auto left = due - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) {
+        return false;
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+    // Input already queued counts too (MWMO_INPUTAVAILABLE), not only what arrives from now on.
+    const DWORD woken =
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woken == WAIT_OBJECT_0) {
+        return true;
+    }
+    // A part of a millisecond is slept off after the wait.
+    std::this_thread::sleep_until(due);
+    return false;
 }

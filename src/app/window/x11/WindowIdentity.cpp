@@ -95,3 +95,109 @@ void sendWindowNames(const std::string& title) {
     setUtf8("_NET_WM_ICON_NAME", title);
     XFlush(display);
 }
+
+namespace {
+bool windowMissing = false;
+
+int noteMissingWindow(::Display*, XErrorEvent* event) {
+    if (event->error_code == BadWindow) {
+        windowMissing = true;
+    }
+    return 0;
+}
+
+// The window that a root property of type WINDOW names, or 0 without one.
+::Window namedWindow(::Display* connection, ::Window root, Atom property) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    ::Window named = 0;
+    if (XGetWindowProperty(connection, root, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after,
+                           &data) == Success &&
+        type == XA_WINDOW && format == 32 && count == 1 && data != nullptr) {
+        named = static_cast<::Window>(*reinterpret_cast<unsigned long*>(data));
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return named;
+}
+} // namespace
+
+bool removeStaleWindowManagerCheck(const char* displayName) {
+    ::Display* connection = XOpenDisplay(displayName);
+    if (connection == nullptr) {
+        return false;
+    }
+    const ::Window root = DefaultRootWindow(connection);
+    const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", True);
+    bool removed = false;
+    const ::Window named = check != 0 ? namedWindow(connection, root, check) : 0;
+    if (named != 0) {
+        // Asking for the window's attributes answers BadWindow once it is gone; the error is
+        // caught here instead of ending the program.
+        XSync(connection, False);
+        windowMissing = false;
+        auto* const previous = XSetErrorHandler(noteMissingWindow);
+        XWindowAttributes attributes;
+        XGetWindowAttributes(connection, named, &attributes);
+        XSync(connection, False);
+        XSetErrorHandler(previous);
+        // Only the value that named the missing window goes: a window manager that started since
+        // has written its own, which stays.
+        if (windowMissing && namedWindow(connection, root, check) == named) {
+            XDeleteProperty(connection, root, check);
+            removed = true;
+        }
+    }
+    XCloseDisplay(connection);
+    return removed;
+}
+
+bool windowManagerDoesFullScreen() {
+    ::Display* connection = glXGetCurrentDisplay();
+    if (connection == nullptr) {
+        return false;
+    }
+    const ::Window root = DefaultRootWindow(connection);
+    const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", True);
+    const ::Window named = check != 0 ? namedWindow(connection, root, check) : 0;
+    if (named == 0) {
+        return false;
+    }
+    XSync(connection, False);
+    windowMissing = false;
+    auto* const previous = XSetErrorHandler(noteMissingWindow);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(connection, named, &attributes);
+    XSync(connection, False);
+    XSetErrorHandler(previous);
+    if (windowMissing) {
+        return false;
+    }
+    const Atom supported = XInternAtom(connection, "_NET_SUPPORTED", True);
+    const Atom fullScreen = XInternAtom(connection, "_NET_WM_STATE_FULLSCREEN", True);
+    if (supported == 0 || fullScreen == 0) {
+        return false;
+    }
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool listed = false;
+    if (XGetWindowProperty(connection, root, supported, 0, 4096, False, XA_ATOM, &type, &format, &count,
+                           &after, &data) == Success &&
+        type == XA_ATOM && format == 32 && data != nullptr) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long i = 0; i < count && !listed; ++i) {
+            listed = atoms[i] == fullScreen;
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return listed;
+}
