@@ -48,9 +48,10 @@ cmake --build "$linux_build" -j "$jobs" --target nimbrel nimbrel_resources step_
 
 echo "== unit and GL tests under wine ($windows_build)"
 # Left out under wine: the cases that run ImageMagick from inside the test (a Linux peer that a
-# Windows program cannot start), and death tests whose exact message the freeglut warning
-# "CreateDC failed", which wine's display driver brings at every GLUT start, precedes.
-excluded='TextureGlPainted|SkyBoxDeathTest'
+# Windows program cannot start); death tests whose exact message the freeglut warning "CreateDC
+# failed", which wine's display driver brings at every GLUT start, precedes; and a death test whose
+# expected text needs POSIX regular expressions, where GoogleTest on Windows has only simple ones.
+excluded='TextureGlPainted|SkyBoxDeathTest|FrameRateOptionDeathTest'
 bash tests/support/with-display.sh 1920x1080x24 \
     ctest --test-dir "$windows_build" -j "$jobs" -E "$excluded" --output-on-failure >"$log/ctest.txt" 2>&1
 ctest_status=$?
