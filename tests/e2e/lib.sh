@@ -135,6 +135,13 @@ find_window() {
     local i
     find_window_made
     for ((i = 0; i < E2E_PATIENCE; ++i)); do
+        # A window that went away while it was looked at (one of a window manager that has just
+        # been killed, whose windows the X server is still taking down) was not the program's:
+        # look again.
+        if ! xdotool getwindowname "$WID" >/dev/null 2>&1; then
+            find_window_made
+            continue
+        fi
         [[ "$(window_title || true)" =~ \(FPS:\ 0\.000000\)$ ]] || return 0
         program_running || { cat "$RUN_DIR/stderr.txt" >&2; fail "the program ended during its start-up"; }
         sleep 0.1
