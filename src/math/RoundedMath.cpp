@@ -175,6 +175,10 @@ double sin(double x) {
 }
 
 double cos(double x) {
+    // cos 0 is 1 exactly: the turn of every default orientation, made often, costs nothing.
+    if (x == 0.0) {
+        return 1.0;
+    }
     if (!reducible(x)) {
         return std::cos(x);
     }
