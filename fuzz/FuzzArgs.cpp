@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,25 +18,12 @@ namespace {
 constexpr size_t MAX_ARGS = 256;
 const std::string DEFAULT_OBJECTS = "Resources/objects.txt";
 
-// Whether getArgs will stop the program: an option that needs a name ("--record", "--replay",
-// "--frames") reached as the last word. That path ends the process, as it should, and is checked
-// as a whole process by the command-line tests; here it would end the fuzzer.
-bool endsInAMissingName(const std::vector<std::string>& words) {
-    for (size_t i = 1; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        const bool named = w == "--record" || w == "--replay" || w == "--frames";
-        if (w == "-o" && i + 1 >= words.size()) {
-            return false;
-        }
-        if (named && i + 1 >= words.size()) {
-            return true;
-        }
-        if (named || w == "-o") {
-            ++i;
-        }
-    }
-    return false;
-}
+// A fatal error stops the program, as it should for an option the reader refuses (a missing or
+// empty name, a rate out of range); the command-line tests check those paths as whole processes.
+// Here the fatal error hook unwinds back to the fuzzer instead, so that every option, today's and
+// tomorrow's, is fuzzed up to the point where it is refused.
+struct FatalStop {};
+[[noreturn]] void stopInsteadOfExiting() { throw FatalStop{}; }
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -57,20 +45,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 0 && words.size() < MAX_ARGS) {
         words.push_back(word);
     }
-    if (endsInAMissingName(words)) {
-        return 0;
-    }
     const int argc = static_cast<int>(words.size());
-    char** argv = new char*[words.size() + 1];
+    // Owned here, so that they are freed also when the reader stops at a fatal error.
+    std::vector<std::unique_ptr<char[]>> owned;
+    const std::unique_ptr<char*[]> argvArray(new char*[words.size() + 1]);
+    char** argv = argvArray.get();
     for (size_t i = 0; i < words.size(); ++i) {
-        argv[i] = new char[words[i].size() + 1];
-        std::memcpy(argv[i], words[i].c_str(), words[i].size() + 1);
+        owned.emplace_back(new char[words[i].size() + 1]);
+        std::memcpy(owned.back().get(), words[i].c_str(), words[i].size() + 1);
+        argv[i] = owned.back().get();
     }
     argv[words.size()] = nullptr;
 
     setVersion(3);
     obstFileName = DEFAULT_OBJECTS;
-    getArgs(argc, argv);
+    // The hook is taken each time it runs, so it is set again for every input.
+    setFatalErrorHook(stopInsteadOfExiting);
+    try {
+        getArgs(argc, argv);
+    } catch (const FatalStop&) {
+        return 0;
+    }
+    setFatalErrorHook(nullptr);
 
     // Only the three version options can change the mode, and only "-o" with a name after it
     // can change the objects file.
@@ -82,10 +78,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     fuzzsupport::require(nameGiven || obstFileName == DEFAULT_OBJECTS, "objects file changed without -o");
     outputOptions(argv + (argc > 1 ? 1 : 0));
-
-    for (size_t i = 0; i < words.size(); ++i) {
-        delete[] argv[i];
-    }
-    delete[] argv;
     return 0;
 }

@@ -49,6 +49,10 @@ if [ -x scripts/run-fuzzers.sh ]; then
     [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
     passed=$((passed + $(grep -c '^fuzz_[a-z]*: ok' "$log/fuzz.log")))
     failed=$((failed + $(grep -c '^fuzz_[a-z]*: FAILED' "$log/fuzz.log")))
+    # The fuzzers are built only now: the check that they link no GL runs once they are there.
+    ctest --test-dir build -R '^sim\.fuzzers_link_no_gl$' --output-on-failure 2>&1 | tee "$log/fuzz-links.log"
+    [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+    count_ctest "$log/fuzz-links.log"
 fi
 
 [ "$failed" -eq 0 ] || status=1

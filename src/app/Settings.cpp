@@ -3,6 +3,9 @@
 #include "base/Escape.h"
 #include "base/Utilities.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -30,6 +33,8 @@ std::string framesDirName;
 bool exitAtEnd = false;
 bool checkReplay = false;
 bool guiErrors = false;
+double replaySpeed = 1.0;
+int savedFrameRate = DEFAULT_SAVED_FRAME_RATE;
 int frameRateCap = DEFAULT_FRAME_RATE_CAP;
 
 namespace {
@@ -37,12 +42,56 @@ namespace {
 struct NamedOption {
     const char* name;
     std::string* value;
+    // What the next word holds, for the message when it is missing.
+    const char* what;
 };
+// The words given after --replay-speed and --frame-rate, read once the line is taken in.
+std::string replaySpeedText;
+std::string frameRateText;
 const NamedOption NAMED_OPTIONS[] = {
-    {"--record", &recordFileName},
-    {"--replay", &replayFileName},
-    {"--frames", &framesDirName},
+    {"--record", &recordFileName, "a name"},      {"--replay", &replayFileName, "a name"},
+    {"--frames", &framesDirName, "a name"},       {"--replay-speed", &replaySpeedText, "a factor"},
+    {"--frame-rate", &frameRateText, "a number"},
 };
+
+// "--replay-speed F": a factor from MIN_REPLAY_SPEED to MAX_REPLAY_SPEED, or "max" (0).
+void readReplaySpeed() {
+    if (replaySpeedText.empty()) {
+        return;
+    }
+    if (replaySpeedText == "max") {
+        replaySpeed = 0.0;
+        return;
+    }
+    const char* text = replaySpeedText.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const double factor = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno != 0 ||
+        !(factor >= MIN_REPLAY_SPEED && factor <= MAX_REPLAY_SPEED)) {
+        error("--replay-speed takes a factor from 0.25 to 64, or max, not \"" + escapeBytes(replaySpeedText) +
+                  "\"",
+              true);
+    }
+    replaySpeed = factor;
+}
+
+// "--frame-rate N": a whole number of frames a second from 1 to MAX_SAVED_FRAME_RATE.
+void readFrameRate() {
+    if (frameRateText.empty()) {
+        return;
+    }
+    const char* text = frameRateText.c_str();
+    char* end = nullptr;
+    errno = 0;
+    const long rate = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || errno != 0 || rate < 1 || rate > MAX_SAVED_FRAME_RATE) {
+        error("--frame-rate takes a whole number of frames a second from 1 to " +
+                  std::to_string(MAX_SAVED_FRAME_RATE) + ", not \"" + escapeBytes(frameRateText) + "\"",
+              true);
+    }
+    savedFrameRate = static_cast<int>(rate);
+}
 
 // Options whose value is the next word: the program's own and GLUT's two that take one.
 bool takesValue(const char* arg) {
@@ -80,9 +129,14 @@ bool readNamedOption(int argc, char** argv, int& i) {
             continue;
         }
         if (i + 1 >= argc) {
-            error(std::string("Option ") + option.name + " needs a name after it", true);
+            error(std::string("Option ") + option.name + " needs " + option.what + " after it", true);
         }
         ++i;
+        // An empty word would drop the option without a word said.
+        if (argv[i][0] == '\0') {
+            error(std::string("Option ") + option.name + " needs " + option.what + ", not an empty word",
+                  true);
+        }
         *option.value = argv[i];
         return true;
     }
@@ -102,8 +156,14 @@ void outputMoreHelp() {
               << "           Write the session to FILE as it runs\n"
               << "    --replay FILE\n"
               << "           Play a session back from FILE\n"
+              << "    --replay-speed F\n"
+              << "           With --replay: play F times as fast as recorded, 0.25 to 64, or\n"
+              << "           with max as fast as the machine draws (Default: 1)\n"
               << "    --frames DIR\n"
-              << "           With --replay: save every replayed frame into DIR\n"
+              << "           With --replay: save the picture at every 1/N s of recorded time\n"
+              << "           into DIR, as fast as the machine draws\n"
+              << "    --frame-rate N\n"
+              << "           With --frames: N, the frames saved a second, 1 to 1000 (Default: 60)\n"
               << "    --exit-at-end\n"
               << "           With --replay: end the program when the replay is over\n"
               << "    --check\n"
@@ -127,6 +187,16 @@ void outputMoreHelp() {
     std::cout.flush();
 }
 } // namespace
+
+void resetReplayPace() {
+    replaySpeedText.clear();
+    frameRateText.clear();
+    replaySpeed = 1.0;
+    savedFrameRate = DEFAULT_SAVED_FRAME_RATE;
+}
+
+bool replayPaceGiven() { return !replaySpeedText.empty(); }
+bool frameRateGiven() { return !frameRateText.empty(); }
 
 bool checkOptionGiven(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -210,6 +280,8 @@ void getArgs(int argc, char** argv) {
             std::cerr << "Option not understood: \"" << escapeBytes(arg) << "\" (--help lists the options)\n";
         }
     }
+    readReplaySpeed();
+    readFrameRate();
 }
 
 void outputOptions(char** argv) {

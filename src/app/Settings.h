@@ -45,6 +45,23 @@ extern bool exitAtEnd;
 extern bool checkReplay;
 /// "--gui-errors": a fatal start-up error is shown in the window too, as a menu start needs.
 extern bool guiErrors;
+/// Slowest and fastest "--replay-speed" factors.
+constexpr double MIN_REPLAY_SPEED = 0.25;
+constexpr double MAX_REPLAY_SPEED = 64.0;
+/// "--replay-speed F" (with --replay): the replay shows each frame when F times its recorded
+/// time has come (1 unless given); 0 for "max", as fast as the machine draws.
+extern double replaySpeed;
+/// Frames a second of recorded time that "--frames" saves unless "--frame-rate" says otherwise,
+/// and the most it takes.
+constexpr int DEFAULT_SAVED_FRAME_RATE = 60;
+constexpr int MAX_SAVED_FRAME_RATE = 1000;
+/// "--frame-rate N" (with --frames): the frames saved a second of recorded time.
+extern int savedFrameRate;
+/// Whether "--replay-speed" or "--frame-rate" was given, for the warning when they are not used.
+bool replayPaceGiven();
+bool frameRateGiven();
+/// Back to a replay at the recorded pace and frames saved at the default rate, neither option given.
+void resetReplayPace();
 /// Frames a second that the frame loop draws at most when nothing else paces it.
 constexpr int DEFAULT_FRAME_RATE_CAP = 60;
 /// Highest cap that "--fps" takes.

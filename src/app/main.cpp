@@ -9,6 +9,7 @@
 #include "app/Scene.h"
 #include "app/session/Replayer.h"
 #include "app/session/Session.h"
+#include "app/ui/Notices.h"
 #include "app/Settings.h"
 #include "app/window/WindowGeometry.h"
 #include "app/window/WindowIdentity.h"
@@ -88,6 +89,7 @@ int main(int argc, char** argv) {
     setVersion(3);
     // The frame step works on the program's scene: the four globals, bound here once.
     bindStepScene(sceneGlobals());
+    fellThroughHook = postFellThroughNotice;
     // Help and the version line need no window, nor a display to put one on.
     if (answerInfoOption(argc, argv)) {
         return 0;

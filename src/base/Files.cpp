@@ -144,6 +144,29 @@ bool removeFile(const std::string& path) {
     return !wide.empty() && _wunlink(wide.c_str()) == 0;
 }
 
+int createNewFile(const std::string& path) { return openFile(path, O_WRONLY | O_CREAT | O_EXCL); }
+
+bool linkNewName(const std::string& existing, const std::string& name) {
+    const std::wstring from = wideName(existing);
+    const std::wstring to = wideName(name);
+    if (from.empty() || to.empty()) {
+        return false;
+    }
+    if (CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) {
+        return true;
+    }
+    switch (GetLastError()) {
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS: errno = EEXIST; break;
+    case ERROR_ACCESS_DENIED: errno = EACCES; break;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: errno = ENOENT; break;
+    case ERROR_DISK_FULL: errno = ENOSPC; break;
+    default: errno = EIO; break;
+    }
+    return false;
+}
+
 bool makeFolder(const std::string& path) {
     const std::wstring wide = wideName(path);
     return !wide.empty() && _wmkdir(wide.c_str()) == 0;
@@ -176,6 +199,15 @@ int openFile(const std::string& path, int flags, int mode) {
 }
 
 bool removeFile(const std::string& path) { return unlink(path.c_str()) == 0; }
+
+int createNewFile(const std::string& path) {
+    // O_EXCL alone already refuses a link in the way; O_NOFOLLOW says so once more.
+    return openFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
+}
+
+bool linkNewName(const std::string& existing, const std::string& name) {
+    return link(existing.c_str(), name.c_str()) == 0;
+}
 
 bool makeFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 

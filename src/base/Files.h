@@ -14,6 +14,14 @@
 /// mode and not inherited by programs the process starts. Returns the descriptor, or -1 with errno set.
 int openFile(const std::string& path, int flags, int mode = 0666);
 
+/// Creates path new for writing, as openFile with O_WRONLY | O_CREAT | O_EXCL: anything already
+/// there (a file, a link, a FIFO) makes it fail with EEXIST, without following or waiting on it.
+int createNewFile(const std::string& path);
+
+/// Gives the file existing the further name name (a hard link), only while nothing has that name:
+/// a name that is taken fails with EEXIST and keeps what it names. False with errno set on failure.
+bool linkNewName(const std::string& existing, const std::string& name);
+
 /// Removes the file path names; false with errno set when it cannot.
 bool removeFile(const std::string& path);
 

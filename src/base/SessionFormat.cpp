@@ -59,7 +59,7 @@ int sessionFieldCount(SessionRecord kind) {
 
 std::string encodeHeader(const SessionHeader& header) {
     std::string out;
-    putU32(out, SESSION_FORMAT_VERSION);
+    putU32(out, header.formatVersion);
     putText(out, header.programVersion);
     putU32(out, static_cast<std::uint32_t>(header.versionMode));
     putU32(out, static_cast<std::uint32_t>(header.windowWidth));

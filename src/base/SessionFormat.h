@@ -8,14 +8,25 @@
 
 /// The eight bytes that open every session file.
 constexpr char SESSION_MAGIC[8] = {'N', 'I', 'M', 'B', 'R', 'E', 'C', '\n'};
-/// The format version that this program writes and reads.
-constexpr std::uint32_t SESSION_FORMAT_VERSION = 1;
+/// The format version that this program writes. It also names the rules that the recorded frames
+/// were stepped by: version 1 was written before a balloon fallen through the board was put back
+/// soon after; version 2 steps with that rule. Both are read.
+constexpr std::uint32_t SESSION_FORMAT_VERSION = 2;
+/// The oldest format version that this program reads.
+constexpr std::uint32_t SESSION_OLDEST_FORMAT_VERSION = 1;
 /// Largest payload of one block, in bytes; a larger length is damage.
 constexpr std::uint32_t SESSION_MAX_BLOCK = 16u << 20;
 /// Longest file name or program version kept in the header, in bytes.
 constexpr std::uint32_t SESSION_MAX_TEXT = 4096;
 /// Largest window side that a header or a reshape may hold, in pixels (the X protocol's limit).
 constexpr int SESSION_MAX_WINDOW_SIDE = 32767;
+/// Largest distance of a recorded pointer position from the window's corner, in pixels, either
+/// way: twice the largest window side covers a pointer anywhere on the largest screen, and the
+/// difference of two positions stays far within an int.
+constexpr int SESSION_MAX_COORDINATE = 2 * SESSION_MAX_WINDOW_SIDE + 1;
+/// Most input events that one frame may hold. A person makes a few a frame; a stalled frame may
+/// gather some hundreds. A recording never holds more, and a replay refuses a file that does.
+constexpr std::uint32_t SESSION_MAX_FRAME_EVENTS = 10000;
 
 /// The first byte of each record inside a block.
 enum class SessionRecord : std::uint8_t {
@@ -59,6 +70,8 @@ struct FileStamp {
 /// The start of the run: the program's version, the version mode, the window's size in pixels,
 /// and the objects file and the sky image it read.
 struct SessionHeader {
+    /// The format version the file was written in, which names the rules it was stepped by.
+    std::uint32_t formatVersion = SESSION_FORMAT_VERSION;
     std::string programVersion;
     int versionMode = 3;
     int windowWidth = 800;
@@ -89,7 +102,7 @@ void putU32(std::string& out, std::uint32_t value);
 void putU64(std::string& out, std::uint64_t value);
 void putText(std::string& out, const std::string& text);
 
-/// The header's payload (the format version first).
+/// The header's payload (its format version first).
 std::string encodeHeader(const SessionHeader& header);
 /// How many 32-bit fields an event record of this kind carries after its kind byte.
 int sessionFieldCount(SessionRecord kind);

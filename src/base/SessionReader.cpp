@@ -1,6 +1,7 @@
 #include "base/SessionReader.h"
 
 #include <cmath>
+#include <istream>
 #include <cstdint>
 #include <cstring>
 
@@ -57,29 +58,59 @@ private:
     std::size_t left;
 };
 
-// The framing of one block at offset: Whole with its payload, Short when the bytes end inside
-// it, Bad when its length or its payload fail their CRC-32 or the length is too large.
-enum class BlockRead { Whole, Short, Bad };
+// Where the bytes of a session come from: a string held whole, or a file read as the blocks ask,
+// so that no more of a file is read than its blocks hold, at most SESSION_MAX_BLOCK at a time.
+class ByteSource {
+public:
+    explicit ByteSource(const std::string& whole) : bytes(&whole) {}
+    explicit ByteSource(std::istream& stream) : in(&stream) {}
 
-BlockRead readBlock(const std::string& bytes, std::size_t& offset, std::string& payload) {
-    if (bytes.size() - offset < 8) {
-        return BlockRead::Short;
+    // Appends up to n bytes to out; returns how many there were.
+    std::size_t read(std::size_t n, std::string& out) {
+        if (bytes != nullptr) {
+            const std::size_t got = n < bytes->size() - at ? n : bytes->size() - at;
+            out.append(*bytes, at, got);
+            at += got;
+            return got;
+        }
+        const std::size_t before = out.size();
+        out.resize(before + n);
+        in->read(&out[before], static_cast<std::streamsize>(n));
+        const std::size_t got = static_cast<std::size_t>(in->gcount());
+        out.resize(before + got);
+        return got;
     }
-    Cursor head(bytes.data() + offset, 8);
-    const std::uint32_t length = head.u32();
-    if (head.u32() != sessionCrc(bytes.data() + offset, 4) || length > SESSION_MAX_BLOCK) {
+
+private:
+    const std::string* bytes = nullptr;
+    std::size_t at = 0;
+    std::istream* in = nullptr;
+};
+
+// The framing of the next block: Whole with its payload, None when the bytes end before it,
+// Short when they end inside it, Bad when its length or its payload fail their CRC-32 or the
+// length is too large.
+enum class BlockRead { Whole, None, Short, Bad };
+
+BlockRead readBlock(ByteSource& source, std::string& payload) {
+    std::string head;
+    const std::size_t got = source.read(8, head);
+    if (got < 8) {
+        return got == 0 ? BlockRead::None : BlockRead::Short;
+    }
+    Cursor fields(head.data(), 8);
+    const std::uint32_t length = fields.u32();
+    if (fields.u32() != sessionCrc(head.data(), 4) || length > SESSION_MAX_BLOCK) {
         return BlockRead::Bad;
     }
-    if (bytes.size() - offset - 8 < static_cast<std::size_t>(length) + 4) {
+    payload.clear();
+    if (source.read(static_cast<std::size_t>(length) + 4, payload) < static_cast<std::size_t>(length) + 4) {
         return BlockRead::Short;
     }
-    payload.assign(bytes, offset + 8, length);
-    Cursor tail(bytes.data() + offset + 8 + length, 4);
-    if (tail.u32() != sessionCrc(payload.data(), payload.size())) {
-        return BlockRead::Bad;
-    }
-    offset += 8 + static_cast<std::size_t>(length) + 4;
-    return BlockRead::Whole;
+    Cursor tail(payload.data() + length, 4);
+    const std::uint32_t crc = tail.u32();
+    payload.resize(length);
+    return crc == sessionCrc(payload.data(), payload.size()) ? BlockRead::Whole : BlockRead::Bad;
 }
 
 bool validWindowSide(std::uint32_t side) { return side >= 1 && side <= SESSION_MAX_WINDOW_SIDE; }
@@ -110,12 +141,19 @@ bool readHeaderFields(Cursor& in, SessionHeader& header) {
     return true;
 }
 
-// Whether the values of an event are ones its handler can be given.
+bool validCoordinate(int v) { return v >= -SESSION_MAX_COORDINATE && v <= SESSION_MAX_COORDINATE; }
+
+// Whether the values of an event are ones its handler can be given: keys and buttons that exist,
+// pointer positions and window sizes that a screen can have.
 bool validEvent(const SessionEvent& e) {
     switch (e.kind) {
-    case SessionRecord::Key: return e.a >= 0 && e.a <= 255;
-    case SessionRecord::Special: return e.a >= 0 && e.a <= 0xFFFF;
-    case SessionRecord::Mouse: return e.a >= 0 && e.a <= 31 && (e.b == 0 || e.b == 1);
+    case SessionRecord::Key: return e.a >= 0 && e.a <= 255 && validCoordinate(e.b) && validCoordinate(e.c);
+    case SessionRecord::Special:
+        return e.a >= 0 && e.a <= 0xFFFF && validCoordinate(e.b) && validCoordinate(e.c);
+    case SessionRecord::Mouse:
+        return e.a >= 0 && e.a <= 31 && (e.b == 0 || e.b == 1) && validCoordinate(e.c) &&
+               validCoordinate(e.d);
+    case SessionRecord::Motion: return validCoordinate(e.a) && validCoordinate(e.b);
     case SessionRecord::Reshape:
         return e.a >= 0 && e.a <= SESSION_MAX_WINDOW_SIDE && e.b >= 0 && e.b <= SESSION_MAX_WINDOW_SIDE;
     default: return true;
@@ -136,6 +174,9 @@ bool isEvent(std::uint8_t kind) {
 class RecordParser {
 public:
     explicit RecordParser(SessionRecording& recording) : out(recording) {}
+
+    /// The frame (from 1) found to hold more than SESSION_MAX_FRAME_EVENTS events; 0 while none.
+    std::uint64_t tooManyEventsAt = 0;
 
     bool parse(const std::string& payload) {
         Cursor in(payload.data(), payload.size());
@@ -162,6 +203,10 @@ private:
             int* fields[4] = {&event.a, &event.b, &event.c, &event.d};
             for (int i = 0; i < sessionFieldCount(event.kind); ++i) {
                 *fields[i] = static_cast<int>(in.u32());
+            }
+            if (out.events.size() - eventsUsed >= SESSION_MAX_FRAME_EVENTS) {
+                tooManyEventsAt = out.frames.size() + 1;
+                return false;
             }
             out.events.push_back(event);
             return validEvent(event);
@@ -198,18 +243,18 @@ private:
     std::uint32_t eventsUsed = 0;
 };
 
-// Reads the header block after the magic; sets result when it is not a sound version-1 header.
-bool readHeader(const std::string& bytes, std::size_t& offset, SessionRecording& out,
-                SessionReadResult& result) {
+// Reads the header block after the magic; sets result when it is not a sound header of a
+// version this program reads.
+bool readHeader(ByteSource& source, SessionRecording& out, SessionReadResult& result) {
     std::string payload;
-    const BlockRead read = readBlock(bytes, offset, payload);
+    const BlockRead read = readBlock(source, payload);
     if (read != BlockRead::Whole) {
-        result.status = read == BlockRead::Short ? SessionStatus::EndsEarly : SessionStatus::Damaged;
+        result.status = read == BlockRead::Bad ? SessionStatus::Damaged : SessionStatus::EndsEarly;
         return false;
     }
     Cursor in(payload.data(), payload.size());
     const std::uint32_t version = in.u32();
-    if (in.ok && version != SESSION_FORMAT_VERSION) {
+    if (in.ok && (version < SESSION_OLDEST_FORMAT_VERSION || version > SESSION_FORMAT_VERSION)) {
         result.status = SessionStatus::OtherVersion;
         result.version = version;
         return false;
@@ -218,51 +263,71 @@ bool readHeader(const std::string& bytes, std::size_t& offset, SessionRecording&
         result.status = SessionStatus::Damaged;
         return false;
     }
+    out.header.formatVersion = version;
     return true;
 }
 
 // A file whose first bytes are not the magic is one whose magic was damaged only when a sound
-// header follows; anything else is not a session file.
-SessionReadResult classifyWithoutMagic(const std::string& bytes) {
+// header follows; anything else is not a session file. No more than the header's block is read.
+SessionReadResult classifyWithoutMagic(ByteSource& source) {
     SessionReadResult result;
     SessionRecording ignored;
-    std::size_t offset = sizeof SESSION_MAGIC;
-    if (bytes.size() > offset && readHeader(bytes, offset, ignored, result)) {
+    if (readHeader(source, ignored, result)) {
         result.status = SessionStatus::Damaged;
         return result;
     }
     result.status = SessionStatus::NotARecording;
     return result;
 }
-} // namespace
 
-SessionReadResult readSession(const std::string& bytes, SessionRecording& out) {
+SessionReadResult readFrom(ByteSource& source, SessionRecording& out) {
     out = SessionRecording();
-    if (bytes.size() < sizeof SESSION_MAGIC ||
-        std::memcmp(bytes.data(), SESSION_MAGIC, sizeof SESSION_MAGIC) != 0) {
-        return classifyWithoutMagic(bytes);
+    std::string magic;
+    if (source.read(sizeof SESSION_MAGIC, magic) < sizeof SESSION_MAGIC) {
+        return SessionReadResult();
+    }
+    if (std::memcmp(magic.data(), SESSION_MAGIC, sizeof SESSION_MAGIC) != 0) {
+        return classifyWithoutMagic(source);
     }
     SessionReadResult result;
-    std::size_t offset = sizeof SESSION_MAGIC;
-    if (!readHeader(bytes, offset, out, result)) {
+    if (!readHeader(source, out, result)) {
         return result;
     }
     RecordParser parser(out);
     std::string payload;
-    while (offset < bytes.size()) {
+    for (;;) {
         const std::size_t wholeFrames = out.frames.size();
+        const BlockRead read = readBlock(source, payload);
+        if (read == BlockRead::None) {
+            break;
+        }
         // Nothing may follow the closing record.
-        const BlockRead read = out.closed ? BlockRead::Bad : readBlock(bytes, offset, payload);
-        if (read == BlockRead::Whole && parser.parse(payload)) {
+        if (read == BlockRead::Whole && !out.closed && parser.parse(payload)) {
             continue;
         }
         // Only the frames of whole, sound blocks count.
         out.frames.resize(wholeFrames);
-        result.status = read == BlockRead::Short ? SessionStatus::EndsEarly : SessionStatus::Damaged;
-        result.frame = read == BlockRead::Short ? wholeFrames : wholeFrames + 1;
+        const bool cut = read == BlockRead::Short && !out.closed;
+        result.status = parser.tooManyEventsAt != 0 ? SessionStatus::TooManyEvents
+                        : cut                       ? SessionStatus::EndsEarly
+                                                    : SessionStatus::Damaged;
+        result.frame = parser.tooManyEventsAt != 0 ? parser.tooManyEventsAt
+                       : cut                       ? wholeFrames
+                                                   : wholeFrames + 1;
         return result;
     }
     result.status = out.closed ? SessionStatus::Complete : SessionStatus::EndsEarly;
     result.frame = out.frames.size();
     return result;
+}
+} // namespace
+
+SessionReadResult readSession(const std::string& bytes, SessionRecording& out) {
+    ByteSource source(bytes);
+    return readFrom(source, out);
+}
+
+SessionReadResult readSession(std::istream& in, SessionRecording& out) {
+    ByteSource source(in);
+    return readFrom(source, out);
 }

@@ -34,10 +34,16 @@ bool SessionWriter::open(const std::string& fileName, const SessionHeader& heade
     return true;
 }
 
-void SessionWriter::event(const SessionEvent& event) {
-    if (fd >= 0) {
-        encodeEvent(pending, event);
+bool SessionWriter::event(const SessionEvent& event) {
+    if (fd < 0) {
+        return true;
     }
+    if (frameEvents >= SESSION_MAX_FRAME_EVENTS) {
+        return false;
+    }
+    ++frameEvents;
+    encodeEvent(pending, event);
+    return true;
 }
 
 void SessionWriter::endFrame(double step, bool withChecksum, std::uint32_t checksum, int nowMs) {
@@ -46,6 +52,7 @@ void SessionWriter::endFrame(double step, bool withChecksum, std::uint32_t check
     }
     encodeFrameEnd(pending, step, withChecksum, checksum);
     ++frameCount;
+    frameEvents = 0;
     if (milliSpanBetween(flushedAtMs, nowMs) >= FLUSH_INTERVAL_MS || pending.size() >= FLUSH_SIZE) {
         flushedAtMs = nowMs;
         flush();

@@ -21,8 +21,9 @@ public:
     /// Creates fileName (never replacing an existing file) and writes the magic and the header;
     /// nowMs is a reading of the millisecond clock. False, with why in message, on failure.
     bool open(const std::string& fileName, const SessionHeader& header, int nowMs, std::string& message);
-    /// Adds an event handled before the frame that has not ended yet.
-    void event(const SessionEvent& event);
+    /// Adds an event handled before the frame that has not ended yet; false, adding nothing, when
+    /// that frame holds SESSION_MAX_FRAME_EVENTS events already (true while no file is open).
+    bool event(const SessionEvent& event);
     /// Ends a frame with its measured step in seconds and, if withChecksum, the checksum of the
     /// state it left; writes the buffered records as one block once FLUSH_INTERVAL_MS have passed
     /// since the last one (nowMs from the millisecond clock) or FLUSH_SIZE bytes wait.
@@ -44,6 +45,7 @@ private:
     std::string name;
     std::string pending;
     std::uint64_t frameCount = 0;
+    std::uint32_t frameEvents = 0;
     int flushedAtMs = 0;
     bool failed = false;
 };

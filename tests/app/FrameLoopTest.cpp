@@ -1,4 +1,6 @@
 #include "app/FrameLoop.h"
+#include "app/ui/Notices.h"
+#include "app/ui/Overlay.h"
 #include "app/window/ProgramWindow.h"
 #include "app/input/Input.h"
 #include "app/ui/Notices.h"
@@ -196,6 +198,7 @@ struct RespawnCase {
     Vector3d start;
     bool holdD;       // "d" pressed every frame, a push that never stops
     int versionInGap; // once inside a gap, switched to this version's solid board (0: none)
+    bool oldRules;    // stepped as recordings made before the fall-through rule are
 };
 
 void PrintTo(const RespawnCase& c, std::ostream* os) { *os << c.name; }
@@ -215,6 +218,7 @@ protected:
 TEST_P(RespawnTest, BalloonThatLeavesTheSkyStartsOver) {
     const RespawnCase& c = GetParam();
     setVersion(c.version);
+    fallRespawnRule = !c.oldRules;
     balloon = Balloon(50.0, c.start);
     bool switched = false;
     Vector3d before;
@@ -255,13 +259,73 @@ TEST_P(RespawnTest, BalloonThatLeavesTheSkyStartsOver) {
     testsupport::expectNear(camera.center, Vector3d(BALLOON_START.x, BALLOON_START.y, 50.0), 0.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaysOut, RespawnTest,
-    ::testing::Values(RespawnCase{"LongPush", 3, BALLOON_START, true, 0},
-                      RespawnCase{"FallThroughAGap", 3, Vector3d(-250.0, -1750.0, 500.0), false, 0},
-                      RespawnCase{"Version1InsideAGap", 3, Vector3d(-250.0, -1750.0, 500.0), false, 1},
-                      RespawnCase{"Version2InsideAGap", 3, Vector3d(-250.0, -1750.0, 500.0), false, 2}),
-    [](const ::testing::TestParamInfo<RespawnCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(WaysOut, RespawnTest,
+                         ::testing::Values(RespawnCase{"LongPush", 3, BALLOON_START, true, 0, false},
+                                           RespawnCase{"FallThroughAGapUnderOldRules", 3,
+                                                       Vector3d(-250.0, -1750.0, 500.0), false, 0, true},
+                                           RespawnCase{"Version1InsideAGap", 3,
+                                                       Vector3d(-250.0, -1750.0, 500.0), false, 1, false},
+                                           RespawnCase{"Version2InsideAGap", 3,
+                                                       Vector3d(-250.0, -1750.0, 500.0), false, 2, false}),
+                         [](const ::testing::TestParamInfo<RespawnCase>& info) { return info.param.name; });
+
+// Dropped from rest over a gap, the balloon falls freely (its position moves by the velocity before
+// gravity adds to it) until it is within the ground's reach of the plane z = 0, where the ground's
+// damping divides its velocity every step as well; both are sums in closed form. It is put back
+// FALL_RESPAWN_SECONDS after it is first wholly below the board, and the window says so.
+TEST_F(FrameLoopTest, ABalloonFallenThroughAGapIsPutBackTwoSecondsLater) {
+    constexpr double DT = 1.0 / 60.0;
+    constexpr double G = -50.0;
+    constexpr double DAMPING = 1.005;
+    constexpr double Z0 = 500.0;
+    constexpr double R = 50.0;
+    // Free fall: z(n) = Z0 + G dt^2 n (n - 1) / 2; the first step that ends within reach.
+    long long n1 = 0;
+    while (Z0 + G * DT * DT * static_cast<double>(n1 * (n1 - 1)) / 2.0 - R > 1e-6) {
+        ++n1;
+    }
+    // From then on v(k + m) = v* + (v(k) - v*) a^m, with a = 1 / DAMPING and v* = G dt / (1 - a).
+    const double zk = Z0 + G * DT * DT * static_cast<double>(n1 * (n1 - 1)) / 2.0;
+    const double vk = G * DT * static_cast<double>(n1 - 1) / DAMPING + G * DT;
+    const double a = 1.0 / DAMPING;
+    const double vStar = G * DT / (1.0 - a);
+    const auto zAfter = [&](long long m) {
+        return zk + DT * (static_cast<double>(m) * vStar + (vk - vStar) * (1.0 - std::pow(a, m)) / (1.0 - a));
+    };
+    long long m = 0;
+    while (zAfter(m) + R >= -200.0) {
+        ++m;
+    }
+    const long long firstBelow = n1 + m;
+    const long long expected = firstBelow + static_cast<long long>(FALL_RESPAWN_SECONDS / DT);
+
+    postRedisplay = ignoreRedisplay;
+    // As the program's main hands it the window's notice.
+    fellThroughHook = postFellThroughNotice;
+    setVersion(3);
+    resetNotices();
+    balloon = Balloon(R, Vector3d(-250.0, -1750.0, Z0));
+    long long frame = 1;
+    for (; frame <= expected + 10; ++frame) {
+        advanceFrame(DT);
+        if (balloon.position.z == BALLOON_START.z && balloon.position.x == BALLOON_START.x) {
+            break;
+        }
+        ASSERT_GT(balloon.position.z, -2000.0) << "frame " << frame;
+    }
+    postRedisplay = glutPostRedisplay;
+    fellThroughHook = nullptr;
+    // Summing the step adds rounding to each frame: one frame either way.
+    EXPECT_GE(frame, expected - 1);
+    EXPECT_LE(frame, expected + 1);
+    EXPECT_LT(expected, 1000) << "put back long before it could leave the sky";
+    OverlayValues shown;
+    fillNoticeValues(shown, getMilliCount());
+    EXPECT_EQ(shown.notice, FELL_THROUGH_NOTICE);
+    EXPECT_TRUE(noticeShows(shown));
+    testsupport::expectNear(balloon.velocity, Vector3d(), 0.0);
+    EXPECT_LT(captureFrameState().fallenFor, 0.0);
+}
 
 TEST_F(FrameLoopTest, OnlyABalloonOutsideTheSkyOrCaughtInTheSolidBoardIsPutBack) {
     const struct {

@@ -152,8 +152,14 @@ const std::string MORE_HELP =
     "           Write the session to FILE as it runs\n"
     "    --replay FILE\n"
     "           Play a session back from FILE\n"
+    "    --replay-speed F\n"
+    "           With --replay: play F times as fast as recorded, 0.25 to 64, or\n"
+    "           with max as fast as the machine draws (Default: 1)\n"
     "    --frames DIR\n"
-    "           With --replay: save every replayed frame into DIR\n"
+    "           With --replay: save the picture at every 1/N s of recorded time\n"
+    "           into DIR, as fast as the machine draws\n"
+    "    --frame-rate N\n"
+    "           With --frames: N, the frames saved a second, 1 to 1000 (Default: 60)\n"
     "    --exit-at-end\n"
     "           With --replay: end the program when the replay is over\n"
     "    --check\n"
@@ -382,15 +388,79 @@ TEST(FrameRateOptionDeathTest, AnythingButSuchANumberStopsTheProgram) {
     }
 }
 
-// A session option without its name would quietly drop what the user asked for: it stops the program.
-TEST(SessionOptionsDeathTest, ANameMissingAtTheEndStopsTheProgram) {
-    for (const char* option : {"--record", "--replay", "--frames"}) {
-        std::vector<std::string> words = {"nimbrel", "-v1", option};
+// A session option without its name would quietly drop what the user asked for: it stops the program,
+// and so does an empty name.
+TEST(SessionOptionsDeathTest, ANameMissingAtTheEndOrEmptyStopsTheProgram) {
+    const struct {
+        const char* option;
+        const char* what;
+    } cases[] = {{"--record", "a name"},
+                 {"--replay", "a name"},
+                 {"--frames", "a name"},
+                 {"--replay-speed", "a factor"},
+                 {"--frame-rate", "a number"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> last = {"nimbrel", "-v1", c.option};
+        std::vector<char*> argv = testsupport::argvOf(last);
+        EXPECT_EXIT(getArgs(static_cast<int>(last.size()), argv.data()), ::testing::ExitedWithCode(1),
+                    "^Error: Option " + std::string(c.option) + " needs " + c.what + " after it\n$")
+            << c.option;
+        std::vector<std::string> empty = {"nimbrel", c.option, "", "-v1"};
+        argv = testsupport::argvOf(empty);
+        EXPECT_EXIT(getArgs(static_cast<int>(empty.size()), argv.data()), ::testing::ExitedWithCode(1),
+                    "^Error: Option " + std::string(c.option) + " needs " + c.what + ", not an empty word\n$")
+            << c.option;
+    }
+}
+
+// The pace of a replay and the rate of its saved frames: every value in range is taken, "max" plays
+// as fast as the machine draws, and anything else stops the program naming what was given.
+TEST(SessionOptionsTest, ReplaySpeedAndFrameRateTakeTheirRanges) {
+    const struct {
+        const char* speed;
+        double factor;
+        const char* rate;
+        int frames;
+    } cases[] = {{"0.25", 0.25, "1", 1},     {"1", 1.0, "60", 60},     {"2.5", 2.5, "24", 24},
+                 {"64", 64.0, "1000", 1000}, {"max", 0.0, "0030", 30}, {"6.4e1", 64.0, "+7", 7}};
+    for (const auto& c : cases) {
+        testsupport::resetGlobals();
+        std::vector<std::string> words = {"nimbrel", "--replay-speed", c.speed, "--frame-rate", c.rate};
+        std::vector<char*> argv = testsupport::argvOf(words);
+        getArgs(static_cast<int>(words.size()), argv.data());
+        EXPECT_EQ(replaySpeed, c.factor) << c.speed;
+        EXPECT_EQ(savedFrameRate, c.frames) << c.rate;
+        EXPECT_TRUE(replayPaceGiven());
+        EXPECT_TRUE(frameRateGiven());
+    }
+    testsupport::resetGlobals();
+    EXPECT_EQ(replaySpeed, 1.0);
+    EXPECT_EQ(savedFrameRate, 60);
+    EXPECT_FALSE(replayPaceGiven());
+}
+
+TEST(SessionOptionsDeathTest, AReplaySpeedOrFrameRateOutOfRangeStopsTheProgram) {
+    for (const char* speed : {"0.24", "64.01", "0", "-1", "fast", "2x", "nan", "inf", "1e400", "MAX"}) {
+        std::vector<std::string> words = {"nimbrel", "--replay-speed", speed};
         std::vector<char*> argv = testsupport::argvOf(words);
         EXPECT_EXIT(getArgs(static_cast<int>(words.size()), argv.data()), ::testing::ExitedWithCode(1),
-                    "^Error: Option " + std::string(option) + " needs a name after it\n$")
-            << option;
+                    "^Error: --replay-speed takes a factor from 0\\.25 to 64, or max, not \"" +
+                        std::string(speed) + "\"\n$")
+            << speed;
     }
+    for (const char* rate : {"0", "1001", "-5", "29.97", "sixty", "99999999999999999999"}) {
+        std::vector<std::string> words = {"nimbrel", "--frame-rate", rate};
+        std::vector<char*> argv = testsupport::argvOf(words);
+        EXPECT_EXIT(getArgs(static_cast<int>(words.size()), argv.data()), ::testing::ExitedWithCode(1),
+                    "^Error: --frame-rate takes a whole number of frames a second from 1 to 1000, not \"" +
+                        std::string(rate) + "\"\n$")
+            << rate;
+    }
+    // A word from the terminal is shown escaped.
+    std::vector<std::string> words = {"nimbrel", "--frame-rate", "\x1b[2J"};
+    std::vector<char*> argv = testsupport::argvOf(words);
+    EXPECT_EXIT(getArgs(static_cast<int>(words.size()), argv.data()), ::testing::ExitedWithCode(1),
+                "not \"\\\\x1B\\[2J\"\n$");
 }
 
 } // namespace

@@ -90,6 +90,31 @@ TEST(FilesWindows, ExclusiveCreateRefusesAnExistingFileAndKeepsIt) {
     EXPECT_EQ(bytes, "first");
 }
 
+// A whole file takes its name only while nothing has it; what has the name stays as it was.
+TEST(FilesWindows, NewFileAndNewNameRefuseWhatIsThere) {
+    ScratchDir scratch;
+    const std::string part = scratch.path("\xC3\xA9t\xC3\xA9.part"); // été.part
+    const int fd = createNewFile(part);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(writeFully(fd, TRICKY_BYTES.data(), TRICKY_BYTES.size()), 0);
+    close(fd);
+    EXPECT_EQ(createNewFile(part), -1);
+    EXPECT_EQ(errno, EEXIST);
+
+    const std::string taken = scratch.write("taken.png", "kept");
+    EXPECT_FALSE(linkNewName(part, taken));
+    EXPECT_EQ(errno, EEXIST);
+    const std::string free = scratch.path("\xC3\xA9t\xC3\xA9.png");
+    ASSERT_TRUE(linkNewName(part, free));
+    EXPECT_TRUE(removeFile(part));
+    std::string bytes;
+    std::string why;
+    ASSERT_TRUE(readRegularFile(free, bytes, why)) << why;
+    EXPECT_EQ(bytes, TRICKY_BYTES);
+    ASSERT_TRUE(readRegularFile(taken, bytes, why)) << why;
+    EXPECT_EQ(bytes, "kept");
+}
+
 TEST(FilesWindows, FolderInNameOutsideAscii) {
     ScratchDir scratch;
     const std::string folder = scratch.path("\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0"); // папка

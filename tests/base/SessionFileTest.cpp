@@ -10,11 +10,13 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -63,7 +65,7 @@ SampleFile writeSample(const testsupport::ScratchDir& dir) {
     w.event(makeEvent(SessionRecord::Reshape, 320, 240));
     w.event(makeEvent(SessionRecord::Key, 'd', 10, 20));
     w.endFrame(f.steps[0], true, 0x11111111u, 10);
-    w.event(makeEvent(SessionRecord::Mouse, 3, 0, -5, 70000));
+    w.event(makeEvent(SessionRecord::Mouse, 3, 0, -5, SESSION_MAX_COORDINATE));
     w.event(makeEvent(SessionRecord::Motion, -1, 2));
     w.endFrame(f.steps[1], false, 0, 20);
     w.event(makeEvent(SessionRecord::Special, 69, 1, 2));
@@ -123,7 +125,7 @@ TEST(SessionFileTest, TheReaderGivesBackWhatTheWriterWrote) {
     EXPECT_EQ(mouse.a, 3);
     EXPECT_EQ(mouse.b, 0);
     EXPECT_EQ(mouse.c, -5);
-    EXPECT_EQ(mouse.d, 70000);
+    EXPECT_EQ(mouse.d, SESSION_MAX_COORDINATE);
     EXPECT_EQ(r.events[0].kind, SessionRecord::Reshape);
     EXPECT_EQ(r.events[1].a, 'd');
     EXPECT_EQ(r.events[3].a, -1);
@@ -282,6 +284,24 @@ TEST(SessionFileTest, RecordsThatBreakARuleAreDamageDespiteTheirCrc) {
         {"a negative reshape",
          fileOf(good, {eventRecord(makeEvent(SessionRecord::Reshape, -1, 5)) + step + endRecord(1)}), 1},
         {"a record cut short in its block", fileOf(good, {step.substr(0, 5)}), 1},
+        // Pointer positions no screen has: their differences would overflow an int.
+        {"a press at the smallest int",
+         fileOf(good, {eventRecord(makeEvent(SessionRecord::Mouse, 0, 0, INT_MIN, 0)) + step + endRecord(1)}),
+         1},
+        {"a motion to the largest int",
+         fileOf(good, {eventRecord(makeEvent(SessionRecord::Motion, INT_MAX, 0)) + step + endRecord(1)}), 1},
+        {"a motion just past the bound",
+         fileOf(good, {eventRecord(makeEvent(SessionRecord::Motion, 0, -SESSION_MAX_COORDINATE - 1)) + step +
+                       endRecord(1)}),
+         1},
+        {"a key pressed far outside",
+         fileOf(good, {eventRecord(makeEvent(SessionRecord::Key, 'd', SESSION_MAX_COORDINATE + 1, 0)) + step +
+                       endRecord(1)}),
+         1},
+        {"a special key pressed far outside",
+         fileOf(good,
+                {step, eventRecord(makeEvent(SessionRecord::Special, 1, 0, INT_MIN)) + step + endRecord(2)}),
+         2},
         {"an unknown record in the second block", fileOf(good, {step, "\x01"}), 2},
     };
     for (const auto& c : cases) {
@@ -296,13 +316,82 @@ TEST(SessionFileTest, RecordsThatBreakARuleAreDamageDespiteTheirCrc) {
               SessionStatus::Complete);
 }
 
-TEST(SessionFileTest, AnotherFormatVersionIsNamed) {
-    std::string header = headerWith(3, 800, 600);
-    header[0] = 2; // the version, little-endian, comes first
+TEST(SessionFileTest, FormatVersionsOneAndTwoAreReadAndOthersNamed) {
+    for (const std::uint32_t version : {0u, 1u, 2u, 3u, 0xFFFFFFFFu}) {
+        SessionHeader h = sampleHeader();
+        h.formatVersion = version;
+        SessionRecording r;
+        const SessionReadResult result = readSession(fileOf(encodeHeader(h), {endRecord(0)}), r);
+        if (version == 1 || version == 2) {
+            EXPECT_EQ(result.status, SessionStatus::Complete) << version;
+            EXPECT_EQ(r.header.formatVersion, version);
+        } else {
+            EXPECT_EQ(result.status, SessionStatus::OtherVersion) << version;
+            EXPECT_EQ(result.version, version);
+        }
+    }
+}
+
+// One frame holds at most SESSION_MAX_FRAME_EVENTS events: the reader refuses more, naming the
+// frame, and the writer keeps no more of a frame's events, so that what it writes is read back.
+TEST(SessionFileTest, AFrameHoldsAtMostTheLimitOfEvents) {
+    const std::string step = stepRecord(0.01);
+    std::string full;
+    for (std::uint32_t i = 0; i < SESSION_MAX_FRAME_EVENTS; ++i) {
+        full += eventRecord(makeEvent(SessionRecord::Key, '.', 0, 0));
+    }
     SessionRecording r;
-    const SessionReadResult result = readSession(fileOf(header, {endRecord(0)}), r);
-    EXPECT_EQ(result.status, SessionStatus::OtherVersion);
-    EXPECT_EQ(result.version, 2u);
+    EXPECT_EQ(readSession(fileOf(headerWith(3, 800, 600), {step, full + step + endRecord(2)}), r).status,
+              SessionStatus::Complete);
+    EXPECT_EQ(r.frames[1].eventCount, SESSION_MAX_FRAME_EVENTS);
+    const std::string over = full + eventRecord(makeEvent(SessionRecord::Key, '.', 0, 0));
+    const SessionReadResult result =
+        readSession(fileOf(headerWith(3, 800, 600), {step, over + step + endRecord(2)}), r);
+    EXPECT_EQ(result.status, SessionStatus::TooManyEvents);
+    EXPECT_EQ(result.frame, 2u);
+
+    testsupport::ScratchDir dir;
+    SessionWriter w;
+    std::string why;
+    ASSERT_TRUE(w.open(dir.path("full.nrec"), sampleHeader(), 0, why)) << why;
+    for (std::uint32_t i = 0; i < SESSION_MAX_FRAME_EVENTS; ++i) {
+        ASSERT_TRUE(w.event(makeEvent(SessionRecord::Motion, 1, 2)));
+    }
+    EXPECT_FALSE(w.event(makeEvent(SessionRecord::Motion, 1, 2)));
+    w.endFrame(0.01, true, 1, 0);
+    EXPECT_TRUE(w.event(makeEvent(SessionRecord::Motion, 1, 2))) << "the next frame starts empty";
+    w.endFrame(0.01, true, 2, 0);
+    ASSERT_TRUE(w.close());
+    EXPECT_EQ(readSession(readFile(dir.path("full.nrec")), r).status, SessionStatus::Complete);
+    ASSERT_EQ(r.frames.size(), 2u);
+    EXPECT_EQ(r.frames[0].eventCount, SESSION_MAX_FRAME_EVENTS);
+    EXPECT_EQ(r.frames[1].eventCount, 1u);
+}
+
+// Read from a stream, a file gives what it gives read whole; one that is no recording is refused
+// after its first bytes, so that a large video costs no more than a few bytes read.
+TEST(SessionFileTest, AStreamIsReadAsFarAsItsBlocksGo) {
+    testsupport::ScratchDir dir;
+    const SampleFile f = writeSample(dir);
+    for (std::size_t length :
+         {f.bytes.size(), static_cast<std::size_t>(f.blockEnds[1]) + 3, std::size_t{3}}) {
+        std::istringstream in(f.bytes.substr(0, length));
+        SessionRecording fromStream;
+        SessionRecording whole;
+        const SessionReadResult a = readSession(in, fromStream);
+        const SessionReadResult b = readSession(f.bytes.substr(0, length), whole);
+        EXPECT_EQ(a.status, b.status) << length;
+        EXPECT_EQ(a.frame, b.frame) << length;
+        EXPECT_EQ(fromStream.frames.size(), whole.frames.size()) << length;
+    }
+    std::string video("\x00\x00\x00\x18"
+                      "ftypmp42",
+                      12);
+    video.append(1 << 20, 'v');
+    std::istringstream in(video);
+    SessionRecording r;
+    EXPECT_EQ(readSession(in, r).status, SessionStatus::NotARecording);
+    EXPECT_LE(in.tellg(), std::streampos(16 + 8)) << "read past the magic and a block's length";
 }
 
 TEST(SessionFileTest, WhatIsNoRecordingIsSaidToBeNone) {

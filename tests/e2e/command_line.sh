@@ -42,8 +42,14 @@ More options:
            Write the session to FILE as it runs
     --replay FILE
            Play a session back from FILE
+    --replay-speed F
+           With --replay: play F times as fast as recorded, 0.25 to 64, or
+           with max as fast as the machine draws (Default: 1)
     --frames DIR
-           With --replay: save every replayed frame into DIR
+           With --replay: save the picture at every 1/N s of recorded time
+           into DIR, as fast as the machine draws
+    --frame-rate N
+           With --frames: N, the frames saved a second, 1 to 1000 (Default: 60)
     --exit-at-end
            With --replay: end the program when the replay is over
     --check

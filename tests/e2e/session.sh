@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Recording and replay as a user meets them: a run recorded with scripted keys, mouse and wheel
 # (single steps and rewinding among them) replays to the same end, in a window of the recorded
-# size, and its saved frames equal the frame F12 saved during the recording, pixel for pixel.
+# size, and the saved frame that the replay names for the recorded F12 equals the frame F12 saved
+# during the recording, pixel for pixel.
 # Every file a replay must refuse is refused with its message and status 1, and nothing saved;
 # a recording killed with SIGKILL replays its whole blocks.
 source "$(dirname "$0")/lib.sh"
@@ -22,11 +23,12 @@ sleep 0.5
 send_keys space
 sleep 0.3
 send_keys period period period period comma comma h
-sleep 0.3
-send_keys space
-sleep 0.7
+sleep 0.5
+# Saved while the balloon is paused, so that the saved frames of the next half second show it too.
 [ "$(save_frame)" = "$rec/nimbrel-0001.png" ] || fail "F12 saved no frame during the recording"
 sleep 0.5
+send_keys space d d
+sleep 1.2
 send_keys q
 wait_exit
 [ "$EXIT_STATUS" -eq 0 ] || fail "the recording run ended with status $EXIT_STATUS"
@@ -45,27 +47,34 @@ replay() {
     run_program "$REPLAY_DIR" --replay run.nrec "$@"
 }
 
+# The saved frame that the replay names for the recording's F12: saved_for_f12 FRAME
+saved_for_f12() {
+    sed -n "s|^Frame $1 was saved with F12 during the recording; it falls in saved frame \([0-9]*\) (out/frame-[0-9]*\.png)\$|\1|p" \
+        "$REPLAY_DIR/stdout.txt"
+}
+
 # --- the replay ends in the same state, its frames equal the recording's F12 frame -------------
 replay same "$rec/run.nrec" --exit-at-end --frames out
 [ "$EXIT_STATUS" -eq 0 ] || { cat "$REPLAY_DIR/stderr.txt" >&2; fail "the replay ended with status $EXIT_STATUS"; }
 grep -qx "Replayed $recorded frames" "$REPLAY_DIR/stdout.txt" || fail "the replay did not replay $recorded frames"
-grep -qx "Frame $f12 was saved with F12 during the recording" "$REPLAY_DIR/stdout.txt" ||
-    fail "the replay did not name frame $f12 as the one saved with F12"
-[ "$(find "$REPLAY_DIR/out" -name 'frame-*.png' | wc -l)" -eq "$recorded" ] || fail "not every frame was saved"
+k=$(saved_for_f12 "$f12")
+[ -n "$k" ] || { cat "$REPLAY_DIR/stdout.txt" >&2; fail "the replay did not name the saved frame of frame $f12's F12"; }
+saved=$($TOOL frames-at "$rec/run.nrec" 60)
+[ "$(find "$REPLAY_DIR/out" -name 'frame-*.png' | wc -l)" -eq "$saved" ] || fail "not the $saved frames of 1/60 s were saved"
 [ ! -e "$REPLAY_DIR/nimbrel-0001.png" ] || fail "the replay saved a screenshot into its working folder"
-frame=$(printf '%s/out/frame-%06d.png' "$REPLAY_DIR" "$f12")
+frame=$(printf '%s/out/frame-%06d.png' "$REPLAY_DIR" "$k")
 differing=$(compare -metric AE "$rec/nimbrel-0001.png" "$frame" null: 2>&1 || true)
-[ "$differing" = "0" ] || fail "the replayed frame $f12 differs from the F12 frame in $differing pixels"
-echo "ok   replayed $recorded frames; frame $f12 equals the F12 frame pixel for pixel"
-next=$(printf '%s/out/frame-%06d.png' "$REPLAY_DIR" $((f12 + 20)))
+[ "$differing" = "0" ] || fail "the saved frame $k differs from the F12 frame in $differing pixels"
+echo "ok   replayed $recorded frames, saved $saved; saved frame $k (F12 after frame $f12) equals the F12 frame pixel for pixel"
+next=$(printf '%s/out/frame-%06d.png' "$REPLAY_DIR" $((k + 60)))
 differing=$(compare -metric AE "$rec/nimbrel-0001.png" "$next" null: 2>&1 || true)
-[ "$differing" != "0" ] || fail "frame $((f12 + 20)) equals the F12 frame: the comparison shows nothing"
+[ "$differing" != "0" ] || fail "saved frame $((k + 60)) equals the F12 frame: the comparison shows nothing"
 
 # --- without --exit-at-end the replay opens the recorded window and waits at its end; space
 # pauses it, and live keys and clicks do not change what it plays --------------------------------
 REPLAY_DIR=$(make_workdir wait)
 cp "$rec/run.nrec" "$REPLAY_DIR/"
-start_program "$REPLAY_DIR" --replay run.nrec --frames out
+start_program "$REPLAY_DIR" --replay run.nrec --frames out --frame-rate 240
 find_window
 send_keys space
 wait_size 320x240
@@ -74,7 +83,7 @@ sleep 0.5
 paused_at=$(saved)
 sleep 1
 [ "$(saved)" -eq "$paused_at" ] || fail "the replay went on while paused ($paused_at, then $(saved) frames)"
-[ "$paused_at" -lt "$recorded" ] || fail "the replay was over before space could pause it"
+[ "$paused_at" -lt "$($TOOL frames-at "$rec/run.nrec" 240)" ] || fail "the replay was over before space could pause it"
 # The window says the replay is held, at the bottom, over the very frame it saved last (the
 # start hint may still show above).
 grab_window "$REPLAY_DIR/held.bmp"
@@ -115,8 +124,10 @@ expect_nothing_written() {
 
 # --- divergence ---------------------------------------------------------------------------------
 $TOOL flip-checksum "$rec/run.nrec" "$E2E_TMP/checksum.nrec" 30
-expect_refusal "a flipped checksum bit" "$E2E_TMP/checksum.nrec" '^Error: Replay diverged at frame 30$' --frames out
-[ "$(find "$REPLAY_DIR/out" -name 'frame-*.png' | wc -l)" -eq 29 ] || fail "not the 29 frames before it were saved"
+expect_refusal "a flipped checksum bit" "$E2E_TMP/checksum.nrec" '^Error: Replay diverged at frame 30$' --frames out \
+    --frame-rate 1000
+before=$($TOOL frames-before "$rec/run.nrec" 1000 30)
+[ "$(find "$REPLAY_DIR/out" -name 'frame-*.png' | wc -l)" -eq "$before" ] || fail "not the $before frames before it were saved"
 $TOOL flip-step "$rec/run.nrec" "$E2E_TMP/step.nrec" 20
 expect_refusal "a flipped bit of a step" "$E2E_TMP/step.nrec" '^Error: Replay diverged at frame 20$'
 
@@ -134,10 +145,10 @@ for position in 0 9 40 $((size / 2)) $((size - 1)); do
 done
 
 # --- another version, garbage, other data files -----------------------------------------------
-$TOOL set-version "$rec/run.nrec" "$E2E_TMP/v2.nrec" 2
-expect_refusal "format version 2" "$E2E_TMP/v2.nrec" \
-    '^Error: run.nrec is a recording of format version 2; this program reads version 1$' --frames out
-expect_nothing_written "format version 2"
+$TOOL set-version "$rec/run.nrec" "$E2E_TMP/v3.nrec" 3
+expect_refusal "format version 3" "$E2E_TMP/v3.nrec" \
+    '^Error: run.nrec is a recording of format version 3; this program reads versions 1 to 2$' --frames out
+expect_nothing_written "format version 3"
 expect_refusal "a PNG file" "$rec/nimbrel-0001.png" '^Error: run.nrec is not a Nimbrel recording$' --frames out
 expect_nothing_written "a PNG file"
 : >"$E2E_TMP/empty.nrec"
@@ -157,7 +168,8 @@ expect_nothing_written "another sky"
 # --- a file cut short plays its whole frames ----------------------------------------------------
 whole=$($TOOL cut "$rec/run.nrec" "$E2E_TMP/cut.nrec")
 expect_refusal "a file cut short" "$E2E_TMP/cut.nrec" "^Error: Recording ends after $whole frames\$" --frames out
-[ "$(find "$REPLAY_DIR/out" -name 'frame-*.png' | wc -l)" -eq "$whole" ] || fail "not the $whole whole frames were played"
+saved=$($TOOL frames-at "$E2E_TMP/cut.nrec" 60)
+[ "$(find "$REPLAY_DIR/out" -name 'frame-*.png' | wc -l)" -eq "$saved" ] || fail "not the $saved frames of the $whole whole frames were saved"
 ! grep -q '^Replayed' "$REPLAY_DIR/stdout.txt" || fail "a file cut short was said to be replayed"
 
 # --- frames never overwrite earlier ones, a recording never replaces a file ---------------------
@@ -214,8 +226,14 @@ for option in --record --replay --frames; do
     run_program "$dir" "$option"
     [ "$EXIT_STATUS" -eq 1 ] || fail "$option without a name: status $EXIT_STATUS"
     grep -qx "Error: Option $option needs a name after it" "$dir/stderr.txt" || fail "$option without a name: no message"
+    # An empty name would drop the option without a word: it is refused the same way.
+    dir=$(make_workdir "empty$option")
+    run_program "$dir" "$option" "" -v1
+    [ "$EXIT_STATUS" -eq 1 ] || fail "$option with an empty name: status $EXIT_STATUS"
+    grep -qx "Error: Option $option needs a name, not an empty word" "$dir/stderr.txt" || fail "$option '': no message"
+    [ ! -s "$dir/stdout.txt" ] || fail "$option '': the program started"
 done
-echo "ok   --record, --replay and --frames without a name stop the program"
+echo "ok   --record, --replay and --frames without a name, or with an empty one, stop the program"
 dir=$(make_workdir both)
 cp "$rec/run.nrec" "$dir/"
 run_program "$dir" --record new.nrec --replay run.nrec
@@ -237,15 +255,19 @@ xdotool windowsize "$WID" 500 350
 wait_size 500x350
 send_keys d o o
 sleep 0.5
+send_keys space
+sleep 0.5
 [ "$(save_frame)" = "$managed/nimbrel-0001.png" ] || fail "F12 saved no frame during the recording under openbox"
-sleep 0.3
+sleep 0.5
 "$E2E_WM_DELETE" "$WID"
 wait_exit
 [ "$EXIT_STATUS" -eq 0 ] || fail "closing the recording window ended it with status $EXIT_STATUS"
 f12=$($TOOL f12-frame "$managed/run.nrec")
 replay "managed replay" "$managed/run.nrec" --exit-at-end --frames out
 [ "$EXIT_STATUS" -eq 0 ] || { cat "$REPLAY_DIR/stderr.txt" >&2; fail "the managed replay ended with status $EXIT_STATUS"; }
-frame=$(printf '%s/out/frame-%06d.png' "$REPLAY_DIR" "$f12")
+k=$(saved_for_f12 "$f12")
+[ -n "$k" ] || fail "the managed replay did not name the saved frame of frame $f12's F12"
+frame=$(printf '%s/out/frame-%06d.png' "$REPLAY_DIR" "$k")
 differing=$(compare -metric AE "$managed/nimbrel-0001.png" "$frame" null: 2>&1 || true)
-[ "$differing" = "0" ] || fail "under openbox the replayed frame $f12 differs from the F12 frame in $differing pixels"
-echo "ok   under openbox, resized to 500x350 while recording: frame $f12 equals the F12 frame pixel for pixel"
+[ "$differing" = "0" ] || fail "under openbox the saved frame $k differs from the F12 frame in $differing pixels"
+echo "ok   under openbox, resized to 500x350 while recording: saved frame $k equals the F12 frame pixel for pixel"

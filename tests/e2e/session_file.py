@@ -11,6 +11,17 @@ the program's reader, for the whole-program tests of recording and replay.
     session_file.py flip-step FILE OUT K         OUT: bit 40 of frame K's step flipped (a change of
                                                  about 2^-12 of it), CRCs mended
     session_file.py set-version FILE OUT N       OUT: the header names format version N, CRCs mended
+    session_file.py set-text FILE OUT FIELD HEX  OUT: the header's text FIELD (program, objects or sky)
+                                                 holds the bytes HEX, CRCs mended
+    session_file.py strip-checksums FILE OUT     OUT: every checksum record taken out, CRCs mended
+    session_file.py insert FILE OUT K N KIND V.. OUT: N events of KIND (K, P, M, V or R) with the
+                                                 values V.. before frame K's step, CRCs mended
+    session_file.py recorded-time FILE           the sum of the steps, the recorded time in seconds
+    session_file.py frames-at FILE RATE          how many frames --frames saves at RATE a second:
+                                                 every k from 1 with k / RATE at or before the
+                                                 recorded time
+    session_file.py frames-before FILE RATE K    how many of them come before frame K's time: every
+                                                 k from 1 with k / RATE before the end of frame K
 """
 
 import struct
@@ -61,6 +72,25 @@ def records(payload):
             raise ValueError(f"unknown record {kind!r}")
 
 
+def spans(payload):
+    """(offset, size) of each record of a block."""
+    sizes = {b"S": 9, b"C": 5, b"E": 9}
+    at = 0
+    while at < len(payload):
+        kind = payload[at:at + 1]
+        size = 1 + 4 * FIELDS[kind] if kind in FIELDS else sizes[kind]
+        yield at, size
+        at += size
+
+
+def sum_steps(data):
+    """The recorded time: the steps added up one after the other, as the replay adds them."""
+    total = 0.0
+    for step in steps(data):
+        total += step
+    return total
+
+
 def frames_per_block(data):
     return [sum(1 for r in records(p) if r[0] == b"S") for _, p in blocks(data)[1:]]
 
@@ -90,6 +120,23 @@ def flip(data, frame, kind, byte):
     payload = bytearray(blocks(data)[index][1])
     payload[at + byte] ^= 1
     return reframe(data, index, bytes(payload))
+
+
+def header_texts(header):
+    """(offset, length) of the header's three texts: program version, objects name, sky name."""
+    at, out = 4, []
+    length = struct.unpack_from("<I", header, at)[0]
+    out.append((at, length))
+    at += 4 + length + 12
+    for _ in range(2):
+        length = struct.unpack_from("<I", header, at)[0]
+        out.append((at, length))
+        at += 4 + length + 12
+    return out
+
+
+def steps(data):
+    return [values[0] for _, p in blocks(data)[1:] for kind, _, values in records(p) if kind == b"S"]
 
 
 def main():
@@ -124,6 +171,43 @@ def main():
         with open(sys.argv[3], "wb") as f:
             f.write(data[:offset + 6 + len(payload) // 2])
         print(sum(frames_per_block(data)[:len(found) - 3]))
+    elif command == "recorded-time":
+        print(repr(sum_steps(data)))
+    elif command == "frames-at":
+        rate, total, k = int(sys.argv[3]), sum_steps(data), 0
+        while (k + 1) / rate <= total:
+            k += 1
+        print(k)
+    elif command == "frames-before":
+        rate, frame, total, k = int(sys.argv[3]), int(sys.argv[4]), 0.0, 0
+        for step in steps(data)[:frame]:
+            total += step
+        while (k + 1) / rate < total:
+            k += 1
+        print(k)
+    elif command == "set-text":
+        header = bytearray(blocks(data)[0][1])
+        at, length = header_texts(header)[["program", "objects", "sky"].index(sys.argv[4])]
+        text = bytes.fromhex(sys.argv[5])
+        header[at:at + 4 + length] = struct.pack("<I", len(text)) + text
+        with open(sys.argv[3], "wb") as f:
+            f.write(reframe(data, 0, bytes(header)))
+    elif command == "strip-checksums":
+        for index in range(1, len(blocks(data))):
+            payload = blocks(data)[index][1]
+            kept = b"".join(payload[at:at + size] for at, size in spans(payload) if payload[at:at + 1] != b"C")
+            data = reframe(data, index, kept)
+        with open(sys.argv[3], "wb") as f:
+            f.write(data)
+    elif command == "insert":
+        frame, count, kind = int(sys.argv[4]), int(sys.argv[5]), sys.argv[6].encode()
+        values = [int(v) for v in sys.argv[7:]]
+        assert len(values) == FIELDS[kind], f"{kind!r} takes {FIELDS[kind]} values"
+        index, at = locate(data, frame, b"S")
+        payload = blocks(data)[index][1]
+        event = kind + struct.pack(f"<{len(values)}i", *values)
+        with open(sys.argv[3], "wb") as f:
+            f.write(reframe(data, index, payload[:at] + event * count + payload[at:]))
     elif command in ("flip-checksum", "flip-step", "set-version"):
         if command == "set-version":
             header = bytearray(blocks(data)[0][1])

@@ -34,6 +34,8 @@ void resetSettings() {
     framesDirName.clear();
     exitAtEnd = false;
     guiErrors = false;
+    resetReplayPace();
+    fallRespawnRule = true;
     frameRateCap = DEFAULT_FRAME_RATE_CAP;
 }
 

@@ -128,8 +128,10 @@ void mouseMotionFn(int x, int y) {
     mouseOldY = mouseNewY;
     mouseNewX = x;
     mouseNewY = y;
-    // Window y grows downwards, so dragging down raises the camera, as "u" does.
-    camera.rotate((mouseNewX - mouseOldX) / DRAG_PIXELS_PER_DEGREE);
-    camera.elevate((mouseNewY - mouseOldY) / DRAG_PIXELS_PER_DEGREE);
+    // Window y grows downwards, so dragging down raises the camera, as "u" does. The differences
+    // are taken in double, where no two positions can overflow; for positions a screen has they
+    // are the same exact whole numbers.
+    camera.rotate((static_cast<double>(mouseNewX) - mouseOldX) / DRAG_PIXELS_PER_DEGREE);
+    camera.elevate((static_cast<double>(mouseNewY) - mouseOldY) / DRAG_PIXELS_PER_DEGREE);
     postRedisplay();
 }

@@ -1,13 +1,12 @@
 #include "app/session/Recorder.h"
 
+#include "app/session/EndSignals.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
-#include "app/window/Console.h"
 #include "sim/step/Step.h"
 #include "base/SessionWriter.h"
 #include "base/Utilities.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <iostream>
 
@@ -16,10 +15,8 @@ namespace recorder {
 namespace {
 SessionWriter writer;
 std::string recordName;
-// The signal that asked the program to end, taken at the next frame's end; 0 while none came.
-volatile std::sig_atomic_t endSignal = 0;
-
-void noteEndSignal(int signal) { endSignal = signal; }
+// Said once a frame has held as many events as a recording may keep.
+bool frameFullSaid = false;
 
 // Stamps a data file for the header; a file that cannot be read could not be replayed either.
 FileStamp stampOrStop(const std::string& path, const char* what) {
@@ -59,22 +56,32 @@ void start(const std::string& fileName) {
     }
     recordName = fileName;
     std::atexit(finish);
-    // Ended from the terminal or by kill, the recording still gets its closing record.
-    onEndRequest(noteEndSignal);
+    // Ended from the terminal, by kill or by closing the terminal, the recording still gets its
+    // closing record.
+    catchEndSignals();
 }
 
 bool active() { return writer.isOpen(); }
 
-void event(const SessionEvent& e) { writer.event(e); }
+bool event(const SessionEvent& e) {
+    if (writer.event(e)) {
+        return true;
+    }
+    if (!frameFullSaid) {
+        frameFullSaid = true;
+        error("A frame held " + std::to_string(SESSION_MAX_FRAME_EVENTS) +
+                  " input events, the most a recording keeps; the frame's further input is ignored",
+              false);
+    }
+    return false;
+}
 
 void endFrame(double step) {
     if (writer.isOpen()) {
         writer.endFrame(step, true, frameStateChecksum(captureFrameState()), getMilliCount());
     }
     // The signal ends the program also once a failed write has stopped the recording.
-    if (endSignal != 0) {
-        std::exit(128 + endSignal);
-    }
+    endOnCaughtSignal();
 }
 
 } // namespace recorder

@@ -16,9 +16,12 @@ void start(const std::string& fileName);
 /// Whether a recording is being written.
 bool active();
 /// Adds an event, in the order the handlers receive it; nothing while no recording is written.
-void event(const SessionEvent& event);
+/// False, said once on standard error, when the frame holds SESSION_MAX_FRAME_EVENTS already: the
+/// event is then neither recorded nor to be handled, so that the replay sees what the run saw.
+bool event(const SessionEvent& event);
 /// Ends the frame just stepped with its measured step in seconds and the checksum of its state,
-/// while a recording is written. After SIGINT or SIGTERM (Ctrl-C, kill) during a recording, also
+/// while a recording is written. After SIGINT, SIGTERM or SIGHUP (Ctrl-C, kill, the terminal
+/// closed) during a recording, also
 /// one that a failed write has stopped, the program then ends with 128 plus the signal's number,
 /// the recording closed as at any other end.
 void endFrame(double step);

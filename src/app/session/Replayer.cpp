@@ -1,29 +1,44 @@
 #include "app/session/Replayer.h"
 
-#include "app/ui/Display.h"
 #include "app/FrameLoop.h"
-#include "app/session/FramesFolder.h"
-#include "app/input/Input.h"
-#include "app/window/ProgramWindow.h"
 #include "app/Scene.h"
-#include "app/ui/Screenshot.h"
 #include "app/Settings.h"
+#include "app/input/Input.h"
+#include "app/session/EndSignals.h"
+#include "app/session/FramesFolder.h"
+#include "app/ui/Display.h"
+#include "app/ui/Screenshot.h"
+#include "app/window/ProgramWindow.h"
+#include "app/window/QuitWatch.h"
+#include "app/window/WindowLimit.h"
 #include "app/window/WindowRequests.h"
-#include "sim/step/Step.h"
+#include "base/Escape.h"
 #include "base/Files.h"
 #include "base/SessionReader.h"
 #include "base/Utilities.h"
+#include "sim/step/Step.h"
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 namespace replayer {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Longest time that one idle call goes on stepping frames that are due before it lets the window
+// draw, and the longest it sleeps while the next frame is not due yet.
+constexpr std::chrono::milliseconds CATCH_UP_BUDGET(16);
+constexpr std::chrono::milliseconds LONGEST_WAIT(WAITING_SLEEP_MS);
 
 SessionRecording recording;
 SessionReadResult readResult;
@@ -33,8 +48,21 @@ bool windowless = false;
 bool paused = false;
 bool over = false;
 std::size_t nextFrame = 0;
+// The events of the next frame handled so far: a quit that waits stops a frame between two.
+std::uint32_t nextEvent = 0;
 double recordedStep = 0.0;
-// The frame replayed last, while --frames has not saved it yet; 0 when there is none.
+// The recorded time at the end of each frame: the recorded steps added up.
+std::vector<double> frameEndTimes;
+
+// Paced replay: the moment the recorded time 0 was (or would have been) shown, and when the
+// replay's pause began.
+bool clockStarted = false;
+Clock::time_point shownFrom;
+Clock::time_point pausedAt;
+
+// --frames: the next frame to save (from 1), at nextSaved / savedFrameRate s of recorded time;
+// the frame waiting to be saved, 0 when there is none.
+long long nextSaved = 1;
 long long unsavedFrame = 0;
 
 double recordedStepSource() { return recordedStep; }
@@ -44,29 +72,50 @@ double recordedStepSource() { return recordedStep; }
     std::exit(1);
 }
 
-std::string readWholeFile(const std::string& fileName) {
-    std::string bytes;
-    std::string why;
-    if (!readRegularFile(fileName, bytes, why)) {
-        refuse("Cannot replay " + fileName + ": " + why);
+double recordedTime() { return nextFrame == 0 ? 0.0 : frameEndTimes[nextFrame - 1]; }
+double totalTime() { return frameEndTimes.empty() ? 0.0 : frameEndTimes.back(); }
+double savedInstant(long long k) { return static_cast<double>(k) / savedFrameRate; }
+
+// Reads the file block by block: a file that is no recording is refused after its first bytes.
+void readFile(const std::string& fileName) {
+    std::ifstream in;
+    const FileKind kind = openRegularFile(in, fileName, std::ios::binary);
+    if (kind != FileKind::Regular) {
+        refuse("Cannot replay " + fileName + ": " +
+               (kind == FileKind::Missing ? std::string("it does not exist")
+                                          : std::string("it is ") + describeFileKind(kind)));
     }
-    return bytes;
+    readResult = readSession(in, recording);
+    if (in.bad()) {
+        refuse("Cannot replay " + fileName + ": it cannot be read");
+    }
 }
 
 // Refuses every file that cannot be played from its first frame on.
 void checkReadResult(const std::string& fileName) {
     switch (readResult.status) {
-    case SessionStatus::Complete: return;
+    case SessionStatus::Complete: break;
     case SessionStatus::EndsEarly:
         if (readResult.frame == 0) {
             refuse("Recording ends after 0 frames");
         }
-        return;
+        break;
     case SessionStatus::Damaged: refuse("Recording damaged at frame " + std::to_string(readResult.frame));
+    case SessionStatus::TooManyEvents:
+        refuse("Cannot replay " + fileName + ": frame " + std::to_string(readResult.frame) +
+               " holds more than " + std::to_string(SESSION_MAX_FRAME_EVENTS) +
+               " input events, the most that a frame of a recording may hold");
     case SessionStatus::OtherVersion:
         refuse(fileName + " is a recording of format version " + std::to_string(readResult.version) +
-               "; this program reads version " + std::to_string(SESSION_FORMAT_VERSION));
+               "; this program reads versions " + std::to_string(SESSION_OLDEST_FORMAT_VERSION) + " to " +
+               std::to_string(SESSION_FORMAT_VERSION));
     case SessionStatus::NotARecording: refuse(fileName + " is not a Nimbrel recording");
+    }
+    // A replay that compares nothing would say it replayed the run without knowing.
+    const auto checked = [](const SessionFrame& frame) { return frame.hasChecksum; };
+    if (!recording.frames.empty() &&
+        std::none_of(recording.frames.begin(), recording.frames.end(), checked)) {
+        refuse("Cannot replay " + fileName + ": it holds no checksums, so the replay could check nothing");
     }
 }
 
@@ -79,8 +128,30 @@ void checkStamp(const FileStamp& recorded, const std::string& path, const char* 
     }
     if (now.size != recorded.size || now.crc != recorded.crc) {
         refuse(std::string("Cannot replay: the ") + what + " " + path + " differs from the one recorded (" +
-               recorded.name + ", " + std::to_string(recorded.size) + " bytes)");
+               escapeBytes(recorded.name) + ", " + std::to_string(recorded.size) + " bytes)");
     }
+}
+
+// The frame that --frames saves with the state of a recorded F12: the first saved instant at or
+// after the F12's recorded time.
+void sayF12() {
+    std::cout << "Frame " << nextFrame << " was saved with F12 during the recording";
+    if (!framesDirName.empty()) {
+        const double t = recordedTime();
+        long long k = std::max(1LL, static_cast<long long>(std::floor(t * savedFrameRate)));
+        while (savedInstant(k) < t) {
+            ++k;
+        }
+        while (k > 1 && savedInstant(k - 1) >= t) {
+            --k;
+        }
+        if (savedInstant(k) <= totalTime()) {
+            std::cout << "; it falls in saved frame " << k << " (" << frameFileName(framesDirName, k) << ")";
+        } else {
+            std::cout << "; it falls after the last saved frame";
+        }
+    }
+    std::cout << std::endl;
 }
 
 void applyEvent(const SessionEvent& e) {
@@ -95,64 +166,46 @@ void applyEvent(const SessionEvent& e) {
     case SessionRecord::Special:
         // A frame saved during the recording is not saved again into the working folder.
         if (e.a == GLUT_KEY_F12) {
-            std::cout << "Frame " << nextFrame << " was saved with F12 during the recording" << std::endl;
+            sayF12();
         } else {
             keyboardSpecialFn(e.a, e.b, e.c);
         }
         break;
     case SessionRecord::Mouse: mouseFn(e.a, e.b, e.c, e.d); break;
     case SessionRecord::Motion: mouseMotionFn(e.a, e.b); break;
-    case SessionRecord::Reshape:
+    case SessionRecord::Reshape: {
         if (windowless) {
             setViewSize(e.a, e.b);
             break;
         }
         reshapeDrawnWindow(e.a, e.b);
-        // The window follows the recorded size, unless full screen decides it.
-        if (!doFullScreen && e.a > 0 && e.b > 0 &&
-            (currentWindowSize().width != e.a || currentWindowSize().height != e.b)) {
-            requestFrameSize(e.a, e.b);
+        // The window follows the recorded size, unless full screen decides it, as far as the
+        // renderer can draw it: a larger window would hold the drawing, and the saving of frames.
+        const WindowSize largest = largestDrawableWindow();
+        const int width = std::min(e.a, largest.width);
+        const int height = std::min(e.b, largest.height);
+        if (!doFullScreen && width > 0 && height > 0 &&
+            (currentWindowSize().width != width || currentWindowSize().height != height)) {
+            requestFrameSize(width, height);
         }
         break;
+    }
     default: break;
     }
 }
 
-// The frame as F12 saves it, the scene alone, from the back buffer; sceneDrawn says whether the
-// display pass has just drawn it there, else it is drawn here.
-void saveFrame(bool sceneDrawn) {
-    const long long n = unsavedFrame;
-    unsavedFrame = 0;
-    const std::string name = frameFileName(framesDirName, n);
-    if (!(sceneDrawn || drawScene()) || !writeFrameBuffer(name)) {
-        refuse("Could not save frame " + std::to_string(n) + " to " + name + "; the replay stops");
-    }
-}
-
-// The display pass draws each replayed frame anyway: saved there, it costs no second drawing.
-void saveDrawnFrame() {
-    if (unsavedFrame != 0) {
-        saveFrame(true);
-    }
-}
-
-void finish() {
-    over = true;
-    if (readResult.status == SessionStatus::EndsEarly) {
-        refuse("Recording ends after " + std::to_string(recording.frames.size()) + " frames");
-    }
-    std::cout << "Replayed " << recording.frames.size() << " frames" << std::endl;
-    if (exitAtEnd) {
-        std::exit(0);
-    }
-}
-
-// Steps the next recorded frame: its events, its step, the check of its checksum.
-void playFrame() {
+// The next frame: its events, its recorded step and the check of its checksum. False when a quit
+// that waits (or a signal) stopped it between two events; the next call goes on from there.
+bool replayFrame() {
     const SessionFrame& frame = recording.frames[nextFrame];
-    for (std::uint32_t i = 0; i < frame.eventCount; ++i) {
-        applyEvent(recording.events[frame.firstEvent + i]);
+    for (; nextEvent < frame.eventCount; ++nextEvent) {
+        endOnCaughtSignal();
+        if (quitPending()) {
+            return false;
+        }
+        applyEvent(recording.events[frame.firstEvent + nextEvent]);
     }
+    nextEvent = 0;
     recordedStep = frame.step;
     if (windowless) {
         stepScene(recordedStep);
@@ -163,20 +216,123 @@ void playFrame() {
     if (frame.hasChecksum && frameStateChecksum(captureFrameState()) != frame.checksum) {
         refuse("Replay diverged at frame " + std::to_string(nextFrame));
     }
+    return true;
+}
+
+// Whether the frame just replayed asked the window for a size: the window then gets the time to
+// take it before the next drawing.
+bool lastFrameReshaped() {
+    const SessionFrame& frame = recording.frames[nextFrame - 1];
+    for (std::uint32_t i = 0; i < frame.eventCount; ++i) {
+        if (recording.events[frame.firstEvent + i].kind == SessionRecord::Reshape) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The frame as F12 saves it, the scene alone and drawn whole, from the back buffer; sceneDrawn
+// says whether the display pass has just drawn it there, else it is drawn here.
+void saveFrame(bool sceneDrawn) {
+    const long long n = unsavedFrame;
+    const std::string name = frameFileName(framesDirName, n);
+    if (!sceneDrawn && !drawScene(true)) {
+        // The window is larger than the renderer draws: it is asked for a size that fits, and
+        // the frame is saved once that has come.
+        return;
+    }
+    unsavedFrame = 0;
+    std::string why;
+    if (!writeFrameFile(name, why)) {
+        refuse("Could not save frame " + std::to_string(n) + " to " + name + " (" + why +
+               "); the replay stops");
+    }
+}
+
+// The display pass draws each frame to save anyway: saved there, it costs no second drawing;
+// a drawing that a waiting quit cut short is not saved.
+void saveDrawnFrame() {
+    if (unsavedFrame != 0 && sceneDrawnWhole()) {
+        saveFrame(true);
+    }
+}
+
+void finish() {
+    over = true;
+    replayHeld = false;
+    if (readResult.status == SessionStatus::EndsEarly) {
+        refuse("Recording ends after " + std::to_string(recording.frames.size()) + " frames");
+    }
+    std::cout << "Replayed " << recording.frames.size() << " frames" << std::endl;
+    if (exitAtEnd) {
+        std::exit(0);
+    }
 }
 
 void noRedisplay() {}
 
-void waitAWhile() { std::this_thread::sleep_for(std::chrono::milliseconds(WAITING_SLEEP_MS)); }
+void waitAWhile() { std::this_thread::sleep_for(LONGEST_WAIT); }
+
+// --frames: steps the frames up to the next saved instant, as fast as they go, and has the state
+// then drawn and saved.
+void idleSavingFrames() {
+    const double instant = savedInstant(nextSaved);
+    while (nextFrame < recording.frames.size() && frameEndTimes[nextFrame] <= instant) {
+        if (!replayFrame() || lastFrameReshaped() || quitPending()) {
+            return;
+        }
+        endOnCaughtSignal();
+    }
+    if (instant > totalTime()) {
+        finish();
+        return;
+    }
+    unsavedFrame = nextSaved++;
+    postRedisplay();
+}
+
+// Shows each frame when its recorded time, divided by the speed, has come; frames that are late
+// are stepped one after the other for up to CATCH_UP_BUDGET before the window draws.
+void idlePaced() {
+    const Clock::time_point start = Clock::now();
+    if (!clockStarted) {
+        clockStarted = true;
+        shownFrom = start;
+    }
+    bool stepped = false;
+    while (nextFrame < recording.frames.size()) {
+        const Clock::time_point due =
+            shownFrom + std::chrono::duration_cast<Clock::duration>(
+                            std::chrono::duration<double>(frameEndTimes[nextFrame] / replaySpeed));
+        const Clock::time_point now = Clock::now();
+        if (now < due) {
+            if (!stepped) {
+                std::this_thread::sleep_for(std::min<Clock::duration>(due - now, LONGEST_WAIT));
+            }
+            return;
+        }
+        if (!replayFrame()) {
+            return;
+        }
+        stepped = true;
+        if (lastFrameReshaped() || now - start >= CATCH_UP_BUDGET) {
+            return;
+        }
+        endOnCaughtSignal();
+    }
+    if (!stepped) {
+        finish();
+    }
+}
 } // namespace
 
 void prepare(const std::string& fileName) {
-    readResult = readSession(readWholeFile(fileName), recording);
+    readFile(fileName);
     checkReadResult(fileName);
     const SessionHeader& header = recording.header;
     if (header.programVersion != PROGRAM_VERSION) {
-        error(fileName + " was recorded by Nimbrel " + header.programVersion + " and this is Nimbrel " +
-                  PROGRAM_VERSION + ": the replay may diverge",
+        error(fileName + " was recorded by Nimbrel " + escapeBytes(header.programVersion) +
+                  " and this is Nimbrel " + PROGRAM_VERSION + ": the replay may diverge",
               false);
     }
     checkStamp(header.objects, objectsFilePath(), "objects file");
@@ -187,6 +343,14 @@ void prepare(const std::string& fileName) {
     if (!framesDirName.empty() && !prepareFramesFolder(framesDirName, why)) {
         refuse("Cannot save the frames: the folder " + framesDirName + " " + why);
     }
+    double time = 0.0;
+    frameEndTimes.reserve(recording.frames.size());
+    for (const SessionFrame& frame : recording.frames) {
+        time += frame.step;
+        frameEndTimes.push_back(time);
+    }
+    // The frames are stepped by the rules the file was recorded under.
+    fallRespawnRule = header.formatVersion >= 2;
     setVersion(header.versionMode);
     winWidth = header.windowWidth;
     winHeight = header.windowHeight;
@@ -203,24 +367,36 @@ void start() {
     if (!framesDirName.empty()) {
         sceneDrawnHook = saveDrawnFrame;
     }
+    // Ctrl-C, kill or a closed terminal end the replay between two frames, never inside the
+    // writing of one.
+    catchEndSignals();
 }
 
 void idle() {
-    // A frame that no display pass drew (the window hidden, say) is drawn and saved here.
+    endOnCaughtSignal();
+    // A frame that no display pass drew whole (the window hidden, say) is drawn and saved here.
     if (unsavedFrame != 0) {
         saveFrame(false);
+        if (unsavedFrame != 0) {
+            waitAWhile();
+            return;
+        }
     }
     if (over || paused) {
+        // Nothing changes: nothing is drawn until input, an expose or a reshape asks for it.
         waitAWhile();
         return;
     }
-    if (nextFrame == recording.frames.size()) {
-        finish();
-        return;
-    }
-    playFrame();
     if (!framesDirName.empty()) {
-        unsavedFrame = static_cast<long long>(nextFrame);
+        idleSavingFrames();
+    } else if (replaySpeed <= 0.0) {
+        if (nextFrame == recording.frames.size()) {
+            finish();
+        } else {
+            replayFrame();
+        }
+    } else {
+        idlePaced();
     }
 }
 
@@ -228,7 +404,7 @@ void check() {
     windowless = true;
     postRedisplay = noRedisplay;
     while (nextFrame < recording.frames.size()) {
-        playFrame();
+        replayFrame();
     }
     finish();
     std::exit(0);
@@ -239,6 +415,12 @@ void liveKey(unsigned char key, int x, int y) {
         keyboardFn(key, x, y);
     } else if (key == ' ' && !over) {
         paused = !paused;
+        // The paced clock stops while the replay is held.
+        if (paused) {
+            pausedAt = Clock::now();
+        } else if (clockStarted) {
+            shownFrom += Clock::now() - pausedAt;
+        }
         // No frame is stepped while held, so one is drawn now to show the line that says so.
         replayHeld = paused;
         postRedisplay();

@@ -11,9 +11,10 @@
 
 namespace {
 
-// Nothing is kept while no recording is being written.
-void record(SessionRecord kind, int a, int b, int c = 0, int d = 0) {
-    recorder::event(SessionEvent{kind, a, b, c, d});
+// Nothing is kept while no recording is being written. False for an event that a frame too full
+// to record it more leaves unhandled.
+bool record(SessionRecord kind, int a, int b, int c = 0, int d = 0) {
+    return recorder::event(SessionEvent{kind, a, b, c, d});
 }
 } // namespace
 
@@ -26,16 +27,24 @@ void prepareSession() {
         framesDirName.clear();
         exitAtEnd = false;
     }
+    if (replayFileName.empty() && replayPaceGiven()) {
+        error("--replay-speed works only with --replay; ignored", false);
+    }
+    if (framesDirName.empty() && frameRateGiven()) {
+        error("--frame-rate works only with --frames; ignored", false);
+    }
     if (!replayFileName.empty()) {
         replayer::prepare(replayFileName);
-    } else if (!recordFileName.empty()) {
-        recorder::start(recordFileName);
     }
 }
 
+// The recording starts once the scene is set up, so that a start-up that fails does so as without
+// it, in the window with --gui-errors, and leaves no file behind.
 void startSession() {
     if (replayer::active()) {
         replayer::start();
+    } else if (!recordFileName.empty()) {
+        recorder::start(recordFileName);
     }
 }
 
@@ -55,8 +64,8 @@ void sessionKeyboardFn(unsigned char key, int x, int y) {
         replayer::liveKey(key, x, y);
         return;
     }
-    if (!isQuitKey(key)) {
-        record(SessionRecord::Key, key, x, y);
+    if (!isQuitKey(key) && !record(SessionRecord::Key, key, x, y)) {
+        return;
     }
     keyboardFn(key, x, y);
 }
@@ -65,24 +74,27 @@ void sessionSpecialFn(int key, int x, int y) {
     if (replayer::active()) {
         return;
     }
-    record(SessionRecord::Special, key, x, y);
-    keyboardSpecialFn(key, x, y);
+    if (record(SessionRecord::Special, key, x, y)) {
+        keyboardSpecialFn(key, x, y);
+    }
 }
 
 void sessionMouseFn(int button, int state, int x, int y) {
     if (replayer::active()) {
         return;
     }
-    record(SessionRecord::Mouse, button, state, x, y);
-    mouseFn(button, state, x, y);
+    if (record(SessionRecord::Mouse, button, state, x, y)) {
+        mouseFn(button, state, x, y);
+    }
 }
 
 void sessionMotionFn(int x, int y) {
     if (replayer::active()) {
         return;
     }
-    record(SessionRecord::Motion, x, y);
-    mouseMotionFn(x, y);
+    if (record(SessionRecord::Motion, x, y)) {
+        mouseMotionFn(x, y);
+    }
 }
 
 // During a replay the recorded sizes decide the viewport and the camera's aspect ratio.
@@ -90,6 +102,7 @@ void sessionReshapeFn(int width, int height) {
     if (replayer::active()) {
         return;
     }
-    record(SessionRecord::Reshape, width, height);
-    reshapeDrawnWindow(width, height);
+    if (record(SessionRecord::Reshape, width, height)) {
+        reshapeDrawnWindow(width, height);
+    }
 }

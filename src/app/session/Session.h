@@ -4,9 +4,10 @@
 // way or, during a replay, keeping live input away from the recorded run.
 
 /// Before the window is made: checks the session options, reads and checks a replay's file (its
-/// window size and version mode then open the window) or creates the recording with its header.
+/// window size and version mode then open the window).
 void prepareSession();
-/// Once the scene is set up: a replay takes the frame loop's steps from the file.
+/// Once the scene is set up: a replay takes the frame loop's steps from the file, or the recording
+/// is created with its header.
 void startSession();
 
 /// The idle call: one frame of the frame loop, recorded or replayed.

@@ -25,6 +25,20 @@ void (*sceneDrawnHook)() = nullptr;
 bool replayHeld = false;
 
 namespace {
+// Whether the drawing now under way stops for a quit that waits, and whether it has stopped.
+bool stopsForQuit = true;
+bool cutShort = false;
+
+bool stopForQuit() {
+    if (stopsForQuit && quitPending()) {
+        cutShort = true;
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+namespace {
 // Flat, opaque colour of the planar shadows (red, green, blue, alpha).
 constexpr float SHADOW_COLOR[4] = {0.12f, 0.12f, 0.12f, 1.0f};
 
@@ -102,7 +116,7 @@ void drawShadows(const ViewVolume& view, const float* shadowMat, const Occlusion
     glPushMatrix();
     glMultMatrixf(shadowMat);
     // Seen from above, each outline's other winding would be culled whole: it is not sent.
-    objects.drawShadows(shadowMat, quitPending, OUTLINE_BUDGET_MS, &covers,
+    objects.drawShadows(shadowMat, stopForQuit, OUTLINE_BUDGET_MS, &covers,
                         world.seesShadowsFromAbove(camera.eye));
     if (balloonCasts) {
         balloon.draw();
@@ -115,7 +129,9 @@ void drawShadows(const ViewVolume& view, const float* shadowMat, const Occlusion
 }
 } // namespace
 
-bool drawScene() {
+bool drawScene(bool whole) {
+    stopsForQuit = !whole;
+    cutShort = false;
     // The clear comes first: the window's size for the frame is taken there.
     if (!clearWithinDrawableWindow(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) {
         return false;
@@ -151,7 +167,7 @@ bool drawScene() {
         // serves every frame, so that its cells are not allocated anew each time.
         static OcclusionGrid covers;
         covers.reset(view, ObjectSet::depthBufferBits());
-        objects.render(view, quitPending, &covers);
+        objects.render(view, stopForQuit, &covers);
         drawShadows(view, shadowMat, covers);
     }
     if (getVersion() >= 2) {
@@ -160,6 +176,8 @@ bool drawScene() {
     balloon.render();
     return true;
 }
+
+bool sceneDrawnWhole() { return !cutShort; }
 
 void displayFn() {
     // The window may have grown past what the renderer can draw, even since the last reshape,

@@ -4,8 +4,11 @@
 /// Draws the frame into the current draw buffer without swapping: blending by version, sky box
 /// and board, from version 2 the stencilled shadows and the obstacles, then the balloon. Draws
 /// nothing and returns false while the window is larger than the renderer can draw
-/// (clearWithinDrawableWindow).
-bool drawScene();
+/// (clearWithinDrawableWindow). A quit that waits leaves the rest of a long frame undrawn
+/// (quitPending), unless whole is set, as it is for a frame that is to be saved.
+bool drawScene(bool whole = false);
+/// Whether the last drawScene drew the whole frame: false when a waiting quit cut it short.
+bool sceneDrawnWhole();
 
 /// Called by displayFn between the scene and the overlay, while the back buffer holds the scene
 /// alone (a replay saves its frames there); none in normal use.

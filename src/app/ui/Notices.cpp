@@ -2,6 +2,7 @@
 
 #include "app/ui/Overlay.h"
 #include "base/Utilities.h"
+#include "sim/step/Step.h"
 
 namespace {
 std::string noticeLine;
@@ -19,6 +20,8 @@ void postNotice(const std::string& line) {
     noticeLine = line;
     noticePostedAt = getMilliCount();
 }
+
+void postFellThroughNotice() { postNotice(FELL_THROUGH_NOTICE); }
 
 void noteKeyPressed() { keyPressed = true; }
 

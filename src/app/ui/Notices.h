@@ -13,6 +13,10 @@ constexpr double HINT_SECONDS = 5.0;
 /// Shows line in the window from now, in place of any line posted before.
 void postNotice(const std::string& line);
 
+/// Says that the balloon fell through the board and is back at its start (FELL_THROUGH_NOTICE),
+/// as the frame step's fellThroughHook.
+void postFellThroughNotice();
+
 /// Counts a key press: the start hint is gone from then on.
 void noteKeyPressed();
 

@@ -120,10 +120,46 @@ bool writeFrameBuffer(const std::string& fileName) {
     return fillFile(fd, fileName, frame, false);
 }
 
+bool writeFrameFile(const std::string& fileName, std::string& why) {
+    Frame frame;
+    if (!readFrame(fileName, frame, false)) {
+        why = "the window is empty";
+        return false;
+    }
+    // Made new, never opened through a name that is there already: O_EXCL follows no link and
+    // fails on any file in the way, a FIFO included, without waiting on it.
+    const std::string part = fileName + ".part";
+    const int fd = createNewFile(part);
+    if (fd < 0) {
+        why = errno == EEXIST ? part + " exists already" : part + ": " + std::strerror(errno);
+        return false;
+    }
+    std::string written = writePng(fd, frame.pixels.data(), frame.height, frame.width);
+    if (close(fd) != 0 && written.empty()) {
+        written = std::strerror(errno);
+    }
+    if (!written.empty()) {
+        removeFile(part);
+        why = written;
+        return false;
+    }
+    // The whole file takes its name only if nothing has it: a link fails on a name that is taken
+    // rather than replace what is there.
+    const bool linked = linkNewName(part, fileName);
+    const int cause = errno;
+    removeFile(part);
+    if (!linked) {
+        why = cause == EEXIST ? fileName + " exists already" : std::strerror(cause);
+        return false;
+    }
+    return true;
+}
+
 std::string saveScreenshot() {
     // The frame is drawn and read back before a name is taken, so a file exists only for as long
     // as its bytes are being written.
-    if (!drawScene()) {
+    // Drawn whole: a quit that waits behind F12 is handled once the frame is saved.
+    if (!drawScene(true)) {
         report("Cannot save the frame while the window is larger than the renderer can draw", true);
         return std::string();
     }

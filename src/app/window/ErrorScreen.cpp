@@ -1,6 +1,7 @@
 #include "app/window/ErrorScreen.h"
 
 #include "app/input/Input.h"
+#include "app/session/EndSignals.h"
 #include "app/ui/Overlay.h"
 #include "app/window/ProgramWindow.h"
 #include "app/window/WindowLimit.h"
@@ -104,6 +105,8 @@ void showUntilDismissed() {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glutPostWindowRedisplay(drawnWindow());
     while (!dismissed) {
+        // A recording or a replay catches Ctrl-C and kill to end between frames; here none end.
+        endOnCaughtSignal();
         glutMainLoopEvent();
         std::this_thread::sleep_for(std::chrono::milliseconds(EVENT_WAIT_MS));
     }

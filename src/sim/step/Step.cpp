@@ -2,6 +2,7 @@
 
 #include "base/SessionFormat.h"
 #include "base/Utilities.h"
+#include "scene/World.h"
 #include "sim/step/FrameHistory.h"
 #include "sim/step/Rules.h"
 
@@ -15,6 +16,9 @@ constexpr double FIRST_SINGLE_STEP = 1.0 / 60.0;
 // What the step keeps from frame to frame besides the scene.
 struct StepState {
     long long framesStepped = 0;
+    // Simulated seconds that the balloon has been wholly below the board and falling; negative
+    // while it is not.
+    double fallenFor = -1.0;
     double lastMeasuredStep = FIRST_SINGLE_STEP;
     FrameHistory history;
 };
@@ -87,9 +91,36 @@ std::string stateBytes(const FrameState& state) {
     out.add(state.speedupFactor);
     out.add(static_cast<long long>(state.isPaused));
     out.add(state.frameNumber);
+    // Only a balloon below the board adds its time there, so a state that was never below gives
+    // the bytes of recordings made before the rule.
+    if (state.fallenFor >= 0.0) {
+        out.add(state.fallenFor);
+    }
     return out.bytes;
 }
+
+// Below the board and falling, nothing can bring the balloon back: it is put back at its start
+// once it has fallen for FALL_RESPAWN_SECONDS of simulated time (simulated, so that the speed
+// factor shortens the wait as it shortens the fall). True when it was put back.
+bool fallenThrough(const StepScene& scene, double simulated) {
+    const Balloon& balloon = *scene.balloon;
+    const bool below =
+        balloon.position.z + balloon.radius < scene.world->ground.lo.z && balloon.velocity.z < 0.0;
+    if (!fallRespawnRule || !below) {
+        step.fallenFor = -1.0;
+        return false;
+    }
+    step.fallenFor = step.fallenFor < 0.0 ? 0.0 : step.fallenFor + simulated;
+    if (step.fallenFor < FALL_RESPAWN_SECONDS) {
+        return false;
+    }
+    step.fallenFor = -1.0;
+    return true;
+}
 } // namespace
+
+bool fallRespawnRule = true;
+void (*fellThroughHook)() = nullptr;
 
 void bindStepScene(const StepScene& scene) { bound = scene; }
 
@@ -119,6 +150,7 @@ FrameState captureFrameState() {
     state.isPaused = *scene.isPaused;
     state.overlayShown = *scene.overlayShown;
     state.frameNumber = step.framesStepped;
+    state.fallenFor = step.fallenFor;
     return state;
 }
 
@@ -133,6 +165,7 @@ void restoreFrameState(const FrameState& state) {
     *scene.isPaused = state.isPaused;
     *scene.overlayShown = state.overlayShown;
     step.framesStepped = state.frameNumber;
+    step.fallenFor = state.fallenFor;
 }
 
 bool sameFrameState(const FrameState& a, const FrameState& b) {
@@ -149,15 +182,22 @@ void stepScene(double measuredStep) {
     Balloon& balloon = *scene.balloon;
     step.lastMeasuredStep = measuredStep;
     const double dt = measuredStep > MAX_TIME_STEP ? MAX_TIME_STEP : measuredStep;
+    bool fell = false;
     if (!*scene.isPaused) {
         step.history.push(captureFrameState());
         simulate(scene, dt);
         ++step.framesStepped;
+        fell = fallenThrough(scene, dt * *scene.speedupFactor);
     }
-    // A balloon that has left the sky box (pushed far away, or fallen through a gap) or is caught
-    // inside the solid board would never come back into view: it starts over.
-    if (!insideSky(*scene.world, balloon.position) || insideSolidBoard(*scene.world, balloon.position)) {
+    // A balloon that has left the sky box (pushed far away) or is caught inside the solid board
+    // would never come back into view, nor one fallen below the board: it starts over.
+    if (fell || !insideSky(*scene.world, balloon.position) ||
+        insideSolidBoard(*scene.world, balloon.position)) {
         respawnBalloon(balloon);
+        step.fallenFor = -1.0;
+    }
+    if (fell && fellThroughHook != nullptr) {
+        fellThroughHook();
     }
 
     // The camera orbits the point where the balloon would rest on the ground below it.
@@ -202,4 +242,5 @@ void clearFrameHistory() {
 void resetStepState() {
     clearFrameHistory();
     step.framesStepped = 0;
+    step.fallenFor = -1.0;
 }

@@ -31,6 +31,17 @@ const StepScene& steppedScene();
 /// Longest step handed to the simulation, in seconds; a longer frame is cut to it.
 constexpr double MAX_TIME_STEP = 0.1;
 
+/// Simulated seconds after which a balloon fallen through the board is put back at its start.
+constexpr double FALL_RESPAWN_SECONDS = 2.0;
+/// What the window says when it does.
+constexpr const char* FELL_THROUGH_NOTICE = "The balloon fell through the board - back at the start";
+/// Whether a balloon that is wholly below the board and falling is put back at its start
+/// FALL_RESPAWN_SECONDS later (true); recordings made before that rule replay without it.
+extern bool fallRespawnRule;
+/// Called once such a balloon has been put back, for the window to say so (FELL_THROUGH_NOTICE);
+/// none unless set.
+extern void (*fellThroughHook)();
+
 /// Equal sub-steps that one frame's simulated step is cut into at a speed factor:
 /// ceil(factor) above 1, so that no sub-step is longer than the measured one; 1 otherwise.
 int subStepCount(double speedup);
@@ -49,6 +60,9 @@ struct FrameState {
     bool overlayShown = false;
     /// Frames stepped since start-up.
     long long frameNumber = 0;
+    /// Simulated seconds that the balloon has been wholly below the board and falling; negative
+    /// while it is not (and always under the rule of old recordings).
+    double fallenFor = -1.0;
 };
 
 /// The frame state as the bound scene holds it now.
@@ -59,14 +73,17 @@ void restoreFrameState(const FrameState& state);
 bool sameFrameState(const FrameState& a, const FrameState& b);
 
 /// The checksum of a state that a recording keeps and a replay compares: CRC-32 of every field
-/// but overlayShown, which only decides whether the help text is drawn over the frame and which
-/// the viewer of a replay may toggle without the replay going astray.
+/// but overlayShown (and fallenFor while it is negative, so that recordings made before the
+/// fall-through rule keep their checksums), which only decides whether the help text is drawn over the frame
+/// and which the viewer of a replay may toggle without the replay going astray.
 std::uint32_t frameStateChecksum(const FrameState& state);
 
 /// Advances the scene by one frame for a measured step in seconds: the step is limited to
 /// MAX_TIME_STEP and, unless paused, scaled by speedupFactor and run as subStepCount equal
 /// sub-steps of collisions and motion; a balloon whose centre has left the sky box, or is caught
-/// inside the solid board, is put back at its start at rest; the camera follows the balloon and
+/// inside the solid board, is put back at its start at rest, and so is one that has been wholly
+/// below the board and falling for FALL_RESPAWN_SECONDS of simulated time (fallRespawnRule),
+/// which fellThroughHook is told; the camera follows the balloon and
 /// zooms, even while paused. Unless paused, the state before the frame is kept for stepping back
 /// and the frame is counted; a paused frame only moves the camera and keeps its number.
 void stepScene(double measuredStep);

@@ -9,4 +9,5 @@ void attachStartingConsole() {
 void onEndRequest(void (*note)(int signal)) {
     std::signal(SIGINT, note);
     std::signal(SIGTERM, note);
+    std::signal(SIGHUP, note);
 }
