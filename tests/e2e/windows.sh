@@ -113,9 +113,13 @@ replay_in "$windows_dir" --exit-at-end --frames out
 [ "$EXIT_STATUS" -eq 0 ] || { cat "$windows_dir/stderr.txt" >&2; fail "the replay under wine ended with status $EXIT_STATUS"; }
 unix_lines "$windows_dir/stdout.txt" | grep -qx "Replayed $recorded frames" ||
     fail "the replay under wine did not replay $recorded frames: $(unix_lines "$windows_dir/stdout.txt")"
+# A replay saves the frame shown at each 1/60 s of the recording's time.
+expected=$($TOOL frames-at "$rec/run.nrec" 60)
 saved=$(find "$windows_dir/out" -name 'frame-*.png' | wc -l)
-[ "$saved" -eq "$recorded" ] || fail "under wine $saved frames were saved, not $recorded"
-last=$(printf 'frame-%06d.png' "$recorded")
+linux_saved=$(find "$linux_dir/out" -name 'frame-*.png' | wc -l)
+[ "$saved" -eq "$expected" ] && [ "$linux_saved" -eq "$expected" ] ||
+    fail "under wine $saved frames were saved, on Linux $linux_saved, not the $expected of 1/60 s"
+last=$(printf 'frame-%06d.png' "$expected")
 differing_frames=0
 for frame in "$linux_dir"/out/frame-*.png; do
     name=$(basename "$frame")
@@ -124,8 +128,8 @@ for frame in "$linux_dir"/out/frame-*.png; do
     differing=$(compare -metric AE "$frame" "$windows_dir/out/$name" null: 2>&1 || true)
     [ "$differing" = "0" ] || { differing_frames=$((differing_frames + 1)); echo "  $name: $differing pixels differ" >&2; }
 done
-[ "$differing_frames" -eq 0 ] || fail "$differing_frames of $recorded frames under wine differ from Linux's"
-echo "ok   replayed under wine: $recorded frames, no divergence, each equal to the Linux replay's ($last the last)"
+[ "$differing_frames" -eq 0 ] || fail "$differing_frames of $expected saved frames under wine differ from Linux's"
+echo "ok   replayed under wine: $recorded frames, no divergence; the $expected saved each equal to the Linux replay's ($last the last)"
 
 # --- without its data beside it, the program says each place it looked in, and stops -------------
 alone="$E2E_TMP/allein ö"
