@@ -61,5 +61,12 @@ fuzz: deps
 bench: deps
 	@bash bench/scripts/run-bench.sh
 
+# Cross-builds the program for 64-bit Windows in build-windows/ and packs it, with its data, into
+# dist/nimbrel-VERSION-windows-x86_64.zip (scripts/windows/ holds the steps and their packages).
+.PHONY: windows
+windows:
+	@bash scripts/windows/install-deps.sh
+	@bash scripts/windows/build.sh $(JOBS)
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench

@@ -30,7 +30,7 @@ bool printable(const std::string& text) {
 bool same(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 void checkObstacle(const Object& o) {
-    fuzzsupport::require(o.shape == SPHERE, "an obstacle that is not a sphere");
+    fuzzsupport::require(o.shape == ObjectShape::SPHERE, "an obstacle that is not a sphere");
     fuzzsupport::require(same(o.height, 2 * o.radius), "height is not twice the radius");
     fuzzsupport::require(same(o.enclosingSphere.radius, o.radius), "enclosing sphere radius");
     fuzzsupport::require(same(o.enclosingSphere.center.x, o.position.x) &&

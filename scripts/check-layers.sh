@@ -4,7 +4,8 @@
 # A file in src/<layer>/ (or in tests/<layer>/) may include headers of its own layer and of the
 # layers below it. Test folders that are not a layer (soak, e2e) sit on top with app, and any
 # test may include tests/support/. The window system's own headers (X11, GLX) are included only in
-# src/app/window/x11/, the one platform folder. Prints each include that breaks a rule and exits 1
+# src/app/window/x11/, the X11 platform folder; <windows.h> and code only for Windows (#ifdef _WIN32)
+# only in src/app/window/win32/ and the files layer. Prints each include that breaks a rule and exits 1
 # if any does.
 # Usage: scripts/check-layers.sh [root]   (default: the clone this script is in)
 set -uo pipefail
@@ -62,8 +63,24 @@ while IFS= read -r hit; do
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(X11/[^>]*|GL/glx\.h)>' "$root/src" \
     --include='*.h' --include='*.cpp' | sort)
 
+# Windows' headers and code for Windows alone belong to the Win32 platform folder and the files
+# layer (base/Files.cpp, base/DataFiles.cpp).
+while IFS= read -r hit; do
+    rel=${hit#"$root"/}
+    case "$rel" in
+    src/app/window/win32/* | src/base/Files.cpp:* | src/base/DataFiles.cpp:*) continue ;;
+    esac
+    file=${rel%%:*}
+    rest=${rel#*:}
+    number=${rest%%:*}
+    echo "$file:$number: Windows' own code belongs in src/app/window/win32/ and the files layer"
+    bad=1
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*(include[[:space:]]*<windows\.h>|if(n?def[[:space:]]+_WIN32|.*defined[[:space:]]*\(?[[:space:]]*_WIN32))' \
+    "$root/src" --include='*.h' --include='*.cpp' | sort)
+
 if [ "$bad" -ne 0 ]; then
-    echo "Includes must only point down the layers: ${layers[*]}; X11 and GLX only in src/app/window/x11/"
+    echo "Includes must only point down the layers: ${layers[*]}; X11 and GLX only in src/app/window/x11/;"
+    echo "windows.h and _WIN32 only in src/app/window/win32/ and the files layer"
     exit 1
 fi
 echo "Layers: every include points down (${layers[*]}), X11 and GLX only in src/app/window/x11/"

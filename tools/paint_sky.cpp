@@ -6,6 +6,7 @@
 // without seams wherever they touch on the box, however far apart they lie in the image.
 
 #include "image/RGBpixmap.h"
+#include "math/Angles.h"
 #include "math/Vector3d.h"
 #include "scene/Skybox.h"
 
@@ -229,7 +230,7 @@ void paint(RGBpixmap& image) {
         faces[f] = crossFace(f);
     }
     // A wall of the unit box spans a quarter of the image and a right angle of view.
-    const double texelAngle = (M_PI / 2.0) / (IMAGE_SIZE / 4.0);
+    const double texelAngle = (PI / 2.0) / (IMAGE_SIZE / 4.0);
 
     for (int row = 0; row < IMAGE_SIZE; ++row) {
         // Row 0 is the bottom of the image, texture coordinate t = 0.

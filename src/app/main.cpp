@@ -1,6 +1,7 @@
 // Nimbrel: set up the window, read the options, initialise the scene and run the main loop.
 
 #include "app/ui/Display.h"
+#include "app/window/Console.h"
 #include "app/window/ErrorScreen.h"
 #include "app/FrameLoop.h"
 #include "app/input/Input.h"
@@ -84,6 +85,7 @@ void registerCallbacks() {
 } // namespace
 
 int main(int argc, char** argv) {
+    attachStartingConsole();
     setVersion(3);
     // The frame step works on the program's scene: the four globals, bound here once.
     bindStepScene(sceneGlobals());

@@ -2,10 +2,14 @@
 
 #include "base/Files.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/auxv.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -25,6 +29,51 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+// Paths are UTF-8 in the program; std::filesystem on Windows would read a plain string in the
+// system's code page instead.
+fs::path pathOf(const std::string& text) { return fs::u8path(text); }
+std::string textOf(const fs::path& path) { return path.u8string(); }
+} // namespace
+
+#ifdef _WIN32
+namespace {
+std::string utf8Of(const wchar_t* wide, int length) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr);
+    std::string text(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    if (size > 0) {
+        WideCharToMultiByte(CP_UTF8, 0, wide, length, text.data(), size, nullptr, nullptr);
+    }
+    return text;
+}
+
+/// The program's own file, from the system that loaded it; "" when it cannot tell.
+std::string programFile() {
+    // Paths on Windows reach 32767 wide characters; the buffer grows until the whole name fits.
+    std::wstring buffer(MAX_PATH, L'\0');
+    while (buffer.size() <= 32768) {
+        const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (length == 0) {
+            return std::string();
+        }
+        if (length < buffer.size()) {
+            return utf8Of(buffer.data(), static_cast<int>(length));
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string();
+}
+} // namespace
+
+std::string workingFolder() {
+    const DWORD length = GetCurrentDirectoryW(0, nullptr);
+    std::wstring buffer(length, L'\0');
+    if (length == 0 || GetCurrentDirectoryW(length, buffer.data()) + 1 != length) {
+        return std::string();
+    }
+    return utf8Of(buffer.data(), static_cast<int>(length - 1));
+}
+#else
 std::string workingFolder() {
     char buffer[PATH_MAX];
     return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string();
@@ -145,8 +194,12 @@ const char* const UNNAMED_WORKING_FOLDER = "(the working folder, which cannot be
 /// Where the program's folder is reached through its descriptor.
 const std::string DESCRIPTOR_FOLDERS = "/proc/self/fd/";
 
+} // namespace
+#endif
+
+namespace {
 void addPlace(std::vector<std::string>& places, const fs::path& root, const std::string& name) {
-    const std::string place = (root / name).lexically_normal().string();
+    const std::string place = textOf((root / pathOf(name)).lexically_normal());
     if (std::find(places.begin(), places.end(), place) == places.end()) {
         places.push_back(place);
     }
@@ -158,25 +211,34 @@ std::vector<std::string> dataFilePlaces(const std::string& name, const std::stri
                                         const std::string& exe, const std::string& fromProgram,
                                         const std::string& installedFolder) {
     std::vector<std::string> places;
-    if (fs::path(name).is_absolute()) {
+    if (pathOf(name).is_absolute()) {
         places.push_back(name);
         return places;
     }
     // A working folder that cannot be named still has the name itself to try.
-    addPlace(places, cwd, name);
+    addPlace(places, pathOf(cwd), name);
     if (!exe.empty()) {
-        const fs::path programFolder = fs::path(exe).parent_path();
+        const fs::path programFolder = pathOf(exe).parent_path();
         addPlace(places, programFolder, name);
-        addPlace(places, programFolder / fromProgram, name);
+        addPlace(places, programFolder / pathOf(fromProgram), name);
     }
     if (!installedFolder.empty()) {
-        addPlace(places, installedFolder, name);
+        addPlace(places, pathOf(installedFolder), name);
     }
     return places;
 }
 
 namespace {
 
+#ifdef _WIN32
+/// The places of dataFilePlaces for this process: Windows names the program's file whatever the
+/// length of its path.
+std::vector<std::string> placesForThisProcess(const std::string& name, const std::string& cwd) {
+    return dataFilePlaces(name, cwd, programFile(), NIMBREL_DATA_FROM_PROGRAM, NIMBREL_INSTALLED_DATA);
+}
+
+std::string shownPlace(const std::string& place) { return place; }
+#else
 /// The places of dataFilePlaces for this process. A program whose path is too long to name has
 /// its two places reached through a descriptor of its folder instead, paths through /proc that
 /// the system follows whatever the folder's own path; the part after the descriptor is kept as it
@@ -210,13 +272,14 @@ std::string shownPlace(const std::string& place) {
     const std::size_t slash = place.find('/', DESCRIPTOR_FOLDERS.size());
     return std::string(UNNAMED_FOLDER) + (slash == std::string::npos ? std::string() : place.substr(slash));
 }
+#endif
 
 } // namespace
 
 std::string findDataFile(const std::string& name) {
     // Below the working folder the name is opened as it stands, as every run that finds its data
     // there always has, so its messages keep naming the file the way it was given.
-    if (fs::path(name).is_absolute() || fileKindOf(name) != FileKind::Missing) {
+    if (pathOf(name).is_absolute() || fileKindOf(name) != FileKind::Missing) {
         return name;
     }
     const std::vector<std::string> places = placesForThisProcess(name, workingFolder());

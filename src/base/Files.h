@@ -4,6 +4,36 @@
 #include <cstddef>
 #include <fstream>
 #include <string>
+#include <vector>
+
+// Every name here is UTF-8. On Windows the functions below hand the system the name in wide
+// characters, so that a name outside ASCII works there too, and open every file in binary mode
+// (streams too): bytes are read and written as they are, never a line end or a Ctrl-Z changed.
+
+/// Opens path with the flags and mode of open(2) (O_WRONLY | O_CREAT | O_EXCL, say), in binary
+/// mode and not inherited by programs the process starts. Returns the descriptor, or -1 with errno set.
+int openFile(const std::string& path, int flags, int mode = 0666);
+
+/// Creates path new for writing, as openFile with O_WRONLY | O_CREAT | O_EXCL: anything already
+/// there (a file, a link, a FIFO) makes it fail with EEXIST, without following or waiting on it.
+int createNewFile(const std::string& path);
+
+/// Gives the file existing the further name name (a hard link), only while nothing has that name:
+/// a name that is taken fails with EEXIST and keeps what it names. False with errno set on failure.
+bool linkNewName(const std::string& existing, const std::string& name);
+
+/// Removes the file path names; false with errno set when it cannot.
+bool removeFile(const std::string& path);
+
+/// Makes the folder path (its parent must exist); false with errno set when it cannot.
+bool makeFolder(const std::string& path);
+
+/// The names of the entries of folder, "." and ".." left out; false with errno set when it cannot
+/// be read.
+bool listFolder(const std::string& folder, std::vector<std::string>& names);
+
+/// Opens path into out for writing, with mode (std::ios::out is added).
+void openOutputFile(std::ofstream& out, const std::string& path, std::ios::openmode mode = std::ios::out);
 
 /// What a path names, following symbolic links.
 enum class FileKind { Regular, Missing, Directory, Fifo, CharacterDevice, BlockDevice, Socket, Other };

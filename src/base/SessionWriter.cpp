@@ -18,7 +18,7 @@ SessionWriter::~SessionWriter() {
 bool SessionWriter::open(const std::string& fileName, const SessionHeader& header, int nowMs,
                          std::string& message) {
     // An existing file is never replaced: it may be another recording, or something else entirely.
-    fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    fd = openFile(fileName, O_WRONLY | O_CREAT | O_EXCL);
     if (fd < 0) {
         message = errno == EEXIST ? "it exists already" : std::strerror(errno);
         return false;

@@ -112,7 +112,7 @@ std::vector<float> texturePositions(const std::vector<float>& buffer, int used) 
 // Texture coordinates s, t, r generated as the object's x, y and z, under identity matrices and
 // a projection that clips nothing, with no face culled.
 void beginPositionCapture() {
-    constexpr float PLANES[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+    constexpr float TEXGEN_PLANES[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
     constexpr GLenum COORDS[3] = {GL_S, GL_T, GL_R};
     constexpr GLenum GENS[3] = {GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_GEN_R};
     /// Half-size of the box kept by the projection, in world units.
@@ -120,7 +120,7 @@ void beginPositionCapture() {
     glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_TRANSFORM_BIT);
     for (int c = 0; c < 3; ++c) {
         glTexGeni(COORDS[c], GL_TEXTURE_GEN_MODE, GL_OBJECT_LINEAR);
-        glTexGenfv(COORDS[c], GL_OBJECT_PLANE, PLANES[c]);
+        glTexGenfv(COORDS[c], GL_OBJECT_PLANE, TEXGEN_PLANES[c]);
         glEnable(GENS[c]);
     }
     // Texture coordinates come out only where a unit really textures: a complete texture of one

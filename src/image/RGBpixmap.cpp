@@ -431,7 +431,8 @@ bool RGBpixmap::writeBMPFile(const std::string& fileName) {
         RGBerror("There is no image to write", true);
         return false;
     }
-    outStream = std::make_unique<std::ofstream>(fileName, std::ios::out | std::ios::binary | std::ios::trunc);
+    outStream = std::make_unique<std::ofstream>();
+    openOutputFile(*outStream, fileName, std::ios::out | std::ios::binary | std::ios::trunc);
     if (!outStream->is_open()) {
         std::cerr << "File: " << fileName << std::endl;
         RGBerror("Cannot open file for writing", true);

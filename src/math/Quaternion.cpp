@@ -1,6 +1,7 @@
 #include "math/Quaternion.h"
 
 #include "math/Angles.h"
+#include "math/RoundedMath.h"
 
 #include <cmath>
 
@@ -10,8 +11,9 @@ Quaternion::Quaternion(double angleDeg, const Vector3d& axis) { setAngleAndAxis(
 
 void Quaternion::setAngleAndAxis(double angleDeg, const Vector3d& axis) {
     const double half = angleDeg / 360.0 * PI;
-    s = std::cos(half);
-    v = std::sin(half) * axis;
+    // Rounded the same on every system (math/RoundedMath.h): the balloon's orientation is state.
+    s = rounded::cos(half);
+    v = rounded::sin(half) * axis;
 }
 
 void Quaternion::setSAndV(double s_, const Vector3d& v_) {

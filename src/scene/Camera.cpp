@@ -2,6 +2,7 @@
 
 #include "base/Utilities.h"
 #include "math/Angles.h"
+#include "math/RoundedMath.h"
 
 #include <cmath>
 
@@ -64,9 +65,10 @@ void Camera::setTarget(const Vector3d& keepInView, const Vector3d& orbitCenter) 
 void Camera::updateEye(double /*dt*/) {
     const double r = trueDistance;
     const double phi = HALF_PI - elevation;
-    eye.z = std::cos(phi) * r + center.z;
-    eye.x = std::cos(angle) * (std::sin(phi) * r) + center.x;
-    eye.y = std::sin(angle) * (std::sin(phi) * r) + center.y;
+    // The eye is part of the frame's state: rounded the same on every system (math/RoundedMath.h).
+    eye.z = rounded::cos(phi) * r + center.z;
+    eye.x = rounded::cos(angle) * (rounded::sin(phi) * r) + center.x;
+    eye.y = rounded::sin(angle) * (rounded::sin(phi) * r) + center.y;
     const Vector3d v = Vector3d::normalize(center - eye);
     const Vector3d w = Vector3d::normalize(target - eye);
 
@@ -76,7 +78,7 @@ void Camera::updateEye(double /*dt*/) {
 
     // Two unit vectors can have a dot product a rounding step above 1; the angle is then not a
     // number, both comparisons below fail, nothing zooms in that call and both runs end.
-    const double offAxisDeg = std::acos(Vector3d::dot(v, w)) * 180.0 / PI;
+    const double offAxisDeg = rounded::acos(Vector3d::dot(v, w)) * 180.0 / PI;
 
     // The first step of a run changes nothing; the steps then grow with the run's length.
     if (offAxisDeg > fovy / ZOOM_OUT_DIVISOR) {

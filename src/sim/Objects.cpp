@@ -8,7 +8,7 @@
 #include <iostream>
 
 Object::Object()
-    : shape(POINT), position(0.0, 0.0, 0.0), radius(0.0), height(0.0), heading(0.0),
+    : shape(ObjectShape::POINT), position(0.0, 0.0, 0.0), radius(0.0), height(0.0), heading(0.0),
       color(1.0f, 1.0f, 1.0f, 1.0f), enclosingSphere() {}
 
 Object::Object(ObjectShape shape_, const Vector3d& position_, double radius_, double height_, double heading_,
@@ -16,26 +16,26 @@ Object::Object(ObjectShape shape_, const Vector3d& position_, double radius_, do
     : shape(shape_), position(position_), radius(radius_), height(height_), heading(heading_), color(color_),
       enclosingSphere() {
     switch (shape) {
-    case POINT:
+    case ObjectShape::POINT:
         radius = 0.0;
         height = 0.0;
         break;
-    case CUBE:
-    case SPHERE: height = 2.0 * radius; break;
+    case ObjectShape::CUBE:
+    case ObjectShape::SPHERE: height = 2.0 * radius; break;
     default: error("Constructor for this type not implemented", true);
     }
     setEnclosingSphere();
 }
 
 void Object::setEnclosingSphere() {
-    if (shape != SPHERE) {
+    if (shape != ObjectShape::SPHERE) {
         error("Internal error -- Only spheres implemented", true);
     }
     enclosingSphere = Sphere(radius, position);
 }
 
 bool Object::collidesWith(const Sphere& s) const {
-    if (shape != CUBE && shape != SPHERE) {
+    if (shape != ObjectShape::CUBE && shape != ObjectShape::SPHERE) {
         error("Internal error in collidesWith", true);
     }
     return enclosingSphere.collidesWith(s);

@@ -20,7 +20,7 @@
 void Object::draw() const { draw(ViewVolume::current()); }
 
 void Object::draw(const ViewVolume& view) const {
-    if (shape != SPHERE) {
+    if (shape != ObjectShape::SPHERE) {
         error("Internal error -- Can only draw spheres", true);
     }
     // An obstacle wholly outside the view, shell included, would be clipped away whole.
@@ -36,7 +36,7 @@ void Object::draw(const ViewVolume& view) const {
 
 bool Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines, bool mayMake,
                         bool frontOnly) const {
-    if (shape != SPHERE) {
+    if (shape != ObjectShape::SPHERE) {
         error("Internal error -- Can only draw spheres", true);
     }
     if (view.excludesSphere(position, SHELL_SCALE * radius)) {

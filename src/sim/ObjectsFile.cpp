@@ -262,7 +262,7 @@ bool parseObjectRecords(std::istream& in, std::vector<ObjectRecord>& out, std::s
 
     // A count of 0 or less means no records; whatever follows the counted records is never read.
     for (int record = 1; record <= count; ++record) {
-        ObjectShape shape = POINT;
+        ObjectShape shape = ObjectShape::POINT;
         if (!parseShape(in, record, count, shape, leadLine, message)) {
             return false;
         }
@@ -275,11 +275,11 @@ bool parseObjectRecords(std::istream& in, std::vector<ObjectRecord>& out, std::s
 
         // Only spheres can be built: the other shapes fail as their construction would, but
         // without ending the process here.
-        if (shape == CONE || shape == CYLINDER) {
+        if (shape == ObjectShape::CONE || shape == ObjectShape::CYLINDER) {
             message = "Constructor for this type not implemented";
             return false;
         }
-        if (shape != SPHERE) {
+        if (shape != ObjectShape::SPHERE) {
             message = "Internal error -- Only spheres implemented";
             return false;
         }

@@ -13,11 +13,13 @@
 /// an interactive rate on a software renderer.
 constexpr int MAX_OBJECTS = 10000;
 
-enum ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
+/// The kinds of obstacle. Scoped (ObjectShape::POINT), so that the names do not meet those of the
+/// Windows headers, which declare a POINT type of their own.
+enum class ObjectShape { POINT = 0, CUBE = 1, CONE = 2, SPHERE = 3, CYLINDER = 4 };
 
 /// One record of the objects file, as the file gives it.
 struct ObjectRecord {
-    ObjectShape shape = POINT;
+    ObjectShape shape = ObjectShape::POINT;
     Vector3d position;
     double radius = 0.0;
     double height = 0.0;

@@ -25,9 +25,9 @@ constexpr double RADIUS = 50;
 // Two obstacles that overlap each other, listed first and second, and one on its own.
 ObjectSet testObstacles() {
     ObjectSet set;
-    set.objects.push_back(Object(SPHERE, Vector3d(1000, 1000, 1000), 100, 0, 0, RGBAcolor()));
-    set.objects.push_back(Object(SPHERE, Vector3d(1000, 1100, 1000), 100, 0, 0, RGBAcolor()));
-    set.objects.push_back(Object(SPHERE, Vector3d(-1000, 1000, 1000), 200, 0, 0, RGBAcolor()));
+    set.objects.push_back(Object(ObjectShape::SPHERE, Vector3d(1000, 1000, 1000), 100, 0, 0, RGBAcolor()));
+    set.objects.push_back(Object(ObjectShape::SPHERE, Vector3d(1000, 1100, 1000), 100, 0, 0, RGBAcolor()));
+    set.objects.push_back(Object(ObjectShape::SPHERE, Vector3d(-1000, 1000, 1000), 200, 0, 0, RGBAcolor()));
     return set;
 }
 

@@ -72,7 +72,7 @@ std::vector<Object> crowd() {
         const double radius = 40.0 + 120.0 * next();
         const RGBAcolor color(static_cast<float>(next()), static_cast<float>(next()),
                               static_cast<float>(next()), 1.0f);
-        out.push_back(Object(SPHERE, centre, radius, 2.0 * radius, heading, color));
+        out.push_back(Object(ObjectShape::SPHERE, centre, radius, 2.0 * radius, heading, color));
     }
     return out;
 }

@@ -24,7 +24,7 @@ const Vector3d CENTRE(-40, 25, 300);
 constexpr double RADIUS = 60;
 
 Object obstacle(double heading, const RGBAcolor& color = RGBAcolor(0.2f, 0.4f, 0.6f, 1.0f)) {
-    return Object(SPHERE, CENTRE, RADIUS, 0, heading, color);
+    return Object(ObjectShape::SPHERE, CENTRE, RADIUS, 0, heading, color);
 }
 
 class ObjectsDrawTest : public simtest::ProbeViewTest {

@@ -52,7 +52,7 @@ const char* const TWO_SPHERES = "2\n"
 
 TEST(ObjectTest, DefaultIsWhitePointWithZeroSizes) {
     const Object o;
-    EXPECT_EQ(o.shape, POINT);
+    EXPECT_EQ(o.shape, ObjectShape::POINT);
     expectNear(o.position, Vector3d(0, 0, 0), 0.0);
     EXPECT_EQ(o.radius, 0.0);
     EXPECT_EQ(o.height, 0.0);
@@ -63,8 +63,8 @@ TEST(ObjectTest, DefaultIsWhitePointWithZeroSizes) {
 }
 
 TEST(ObjectTest, SphereHeightIsTwiceRadiusAndEnclosingSphereIsItself) {
-    const Object o(SPHERE, Vector3d(1, 2, 3), 40, 7, 30, RGBAcolor(0.1f, 0.2f, 0.3f, 0.5f));
-    EXPECT_EQ(o.shape, SPHERE);
+    const Object o(ObjectShape::SPHERE, Vector3d(1, 2, 3), 40, 7, 30, RGBAcolor(0.1f, 0.2f, 0.3f, 0.5f));
+    EXPECT_EQ(o.shape, ObjectShape::SPHERE);
     expectNear(o.position, Vector3d(1, 2, 3), 0.0);
     EXPECT_EQ(o.radius, 40.0);
     EXPECT_EQ(o.height, 80.0);
@@ -91,7 +91,7 @@ const OverlapCase OVERLAP_CASES[] = {
 };
 
 TEST_P(ObjectOverlapTest, EnclosingSphereTest) {
-    const Object o(SPHERE, Vector3d(0, 0, 300), 200, 0, 0, RGBAcolor());
+    const Object o(ObjectShape::SPHERE, Vector3d(0, 0, 300), 200, 0, 0, RGBAcolor());
     EXPECT_EQ(o.collidesWith(GetParam().probe), GetParam().collides);
 }
 
@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObjectOverlapTest, ::testing::ValuesIn(OVERLAP_C
                          [](const ::testing::TestParamInfo<OverlapCase>& info) { return info.param.name; });
 
 TEST(ObjectTest, ContactPointFacesTheObstacleCentre) {
-    const Object o(SPHERE, Vector3d(0, 0, 300), 200, 0, 0, RGBAcolor());
+    const Object o(ObjectShape::SPHERE, Vector3d(0, 0, 300), 200, 0, 0, RGBAcolor());
     expectNear(o.getContactPt(Sphere(50, Vector3d(0, 0, 0))), Vector3d(0, 0, 50));
     expectNear(o.getContactPt(Sphere(50, Vector3d(-300, -400, 300))), Vector3d(-270, -360, 300));
 }
@@ -108,10 +108,10 @@ TEST(ObjectSetTest, CollidesWithReportsFirstOverlapInOrderOrMinusOne) {
     ObjectSet set;
     const Sphere probe(50, Vector3d(0, 0, 0));
     EXPECT_EQ(set.collidesWith(probe), -1);
-    set.objects.push_back(Object(SPHERE, Vector3d(1000, 0, 0), 100, 0, 0, RGBAcolor()));
+    set.objects.push_back(Object(ObjectShape::SPHERE, Vector3d(1000, 0, 0), 100, 0, 0, RGBAcolor()));
     EXPECT_EQ(set.collidesWith(probe), -1);
-    set.objects.push_back(Object(SPHERE, Vector3d(60, 0, 0), 20, 0, 0, RGBAcolor()));
-    set.objects.push_back(Object(SPHERE, Vector3d(60, 0, 0), 20, 0, 0, RGBAcolor()));
+    set.objects.push_back(Object(ObjectShape::SPHERE, Vector3d(60, 0, 0), 20, 0, 0, RGBAcolor()));
+    set.objects.push_back(Object(ObjectShape::SPHERE, Vector3d(60, 0, 0), 20, 0, 0, RGBAcolor()));
     EXPECT_EQ(set.collidesWith(probe), 1);
     EXPECT_EQ(set.size(), 3);
 }
@@ -128,13 +128,13 @@ struct GuardCase {
 class ObjectGuardTest : public ::testing::TestWithParam<GuardCase> {};
 
 const GuardCase GUARD_CASES[] = {
-    {"ConeConstructor", [] { Object(CONE, Vector3d(), 1, 1, 0, RGBAcolor()); },
+    {"ConeConstructor", [] { Object(ObjectShape::CONE, Vector3d(), 1, 1, 0, RGBAcolor()); },
      "Constructor for this type not implemented"},
-    {"CylinderConstructor", [] { Object(CYLINDER, Vector3d(), 1, 1, 0, RGBAcolor()); },
+    {"CylinderConstructor", [] { Object(ObjectShape::CYLINDER, Vector3d(), 1, 1, 0, RGBAcolor()); },
      "Constructor for this type not implemented"},
-    {"PointConstructor", [] { Object(POINT, Vector3d(), 1, 1, 0, RGBAcolor()); },
+    {"PointConstructor", [] { Object(ObjectShape::POINT, Vector3d(), 1, 1, 0, RGBAcolor()); },
      "Internal error -- Only spheres implemented"},
-    {"CubeConstructor", [] { Object(CUBE, Vector3d(), 1, 1, 0, RGBAcolor()); },
+    {"CubeConstructor", [] { Object(ObjectShape::CUBE, Vector3d(), 1, 1, 0, RGBAcolor()); },
      "Internal error -- Only spheres implemented"},
     {"PointCollidesWith", [] { Object().collidesWith(Sphere()); }, "Internal error in collidesWith"},
     {"PointDraw", [] { Object().draw(); }, "Internal error -- Can only draw spheres"},
@@ -161,7 +161,7 @@ TEST(ReadObjectsTest, ReadsRecordsInFileOrder) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 
     ASSERT_EQ(set.size(), 2);
-    EXPECT_EQ(set[0].shape, SPHERE);
+    EXPECT_EQ(set[0].shape, ObjectShape::SPHERE);
     expectNear(set[0].position, Vector3d(0, 0, 300), 0.0);
     EXPECT_EQ(set[0].radius, 200.0);
     EXPECT_EQ(set[0].height, 400.0);
@@ -170,7 +170,7 @@ TEST(ReadObjectsTest, ReadsRecordsInFileOrder) {
     EXPECT_EQ(set[0].enclosingSphere.radius, 200.0);
     expectNear(set[0].enclosingSphere.center, Vector3d(0, 0, 300), 0.0);
 
-    EXPECT_EQ(set[1].shape, SPHERE);
+    EXPECT_EQ(set[1].shape, ObjectShape::SPHERE);
     expectNear(set[1].position, Vector3d(-1000, 1000, 150), 0.0);
     EXPECT_EQ(set[1].radius, 100.0);
     EXPECT_EQ(set[1].height, 200.0); // the file's 7 gives way to twice the radius

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <unistd.h>
 
 namespace testsupport {
@@ -17,6 +18,26 @@ constexpr const char* ROOT_ENV = "NIMBREL_TEST_SCRATCH_ROOT";
 
 std::string root;
 int rootOwner = 0;
+
+/// Makes a new folder named prefix followed by six random letters; "" when none can be made.
+std::string makeUniqueFolder(const std::string& prefix) {
+    static std::mt19937 random(std::random_device{}());
+    const char letters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = prefix;
+        for (int i = 0; i < 6; ++i) {
+            name += letters[random() % (sizeof letters - 1)];
+        }
+        std::error_code failed;
+        if (std::filesystem::create_directory(name, failed)) {
+            return name;
+        }
+        if (failed) {
+            return std::string();
+        }
+    }
+    return std::string();
+}
 
 void removeRoot() {
     // A forked death-test child runs this too on exit; only the process that made the root may
@@ -38,14 +59,16 @@ const std::string& scratchRoot() {
             return root;
         }
     }
-    std::string pattern = ::testing::TempDir() + "nimbrel-test-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        ADD_FAILURE() << "cannot create a folder from " << pattern;
+    const std::string made = makeUniqueFolder(::testing::TempDir() + "nimbrel-test-");
+    if (made.empty()) {
+        ADD_FAILURE() << "cannot create a folder in " << ::testing::TempDir();
         return root;
     }
-    root = pattern + "/";
+    root = made + "/";
     rootOwner = getpid();
-    setenv(ROOT_ENV, root.c_str(), 1);
+    // putenv keeps the string itself, which must therefore live as long as the process.
+    static std::string inherited = std::string(ROOT_ENV) + "=" + root;
+    putenv(inherited.data());
     std::atexit(removeRoot);
     return root;
 }
@@ -56,12 +79,12 @@ std::string makeFolder(const char* prefix) {
     if (under.empty()) {
         return std::string();
     }
-    std::string pattern = under + prefix + "-XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) {
-        ADD_FAILURE() << "cannot create a folder from " << pattern;
+    const std::string made = makeUniqueFolder(under + prefix + "-");
+    if (made.empty()) {
+        ADD_FAILURE() << "cannot create a folder in " << under;
         return std::string();
     }
-    return pattern + "/";
+    return made + "/";
 }
 
 } // namespace
@@ -91,6 +114,7 @@ std::string makeLastingFolder() {
     return made;
 }
 
+#ifdef NIMBREL_HAS_FILE_SIZE_LIMIT
 FileSizeLimit::FileSizeLimit(rlim_t bytes) {
     if (getrlimit(RLIMIT_FSIZE, &old) != 0) {
         return;
@@ -112,5 +136,6 @@ void FileSizeLimit::lift() {
     EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &old), 0) << "the file size limit could not be put back";
     std::signal(SIGXFSZ, oldHandler);
 }
+#endif
 
 } // namespace testsupport

@@ -2,9 +2,13 @@
 // Scratch folders for tests: one private folder per test, and folders that last the whole process.
 // Every folder a process makes lies below one root that the process removes when it exits.
 
-#include <sys/resource.h>
-
 #include <string>
+
+// Limits on a process's files exist where the system has them (not on Windows).
+#if __has_include(<sys/resource.h>)
+#include <sys/resource.h>
+#define NIMBREL_HAS_FILE_SIZE_LIMIT 1
+#endif
 
 namespace testsupport {
 
@@ -36,6 +40,7 @@ private:
 /// exit or a fatal error); empty if it cannot be made.
 std::string makeLastingFolder();
 
+#ifdef NIMBREL_HAS_FILE_SIZE_LIMIT
 /// While it lasts, no file of this process may grow past a number of bytes (RLIMIT_FSIZE), and
 /// SIGXFSZ is ignored, so a write past the limit fails part of the way with EFBIG ("File too
 /// large"), as on a full disk. Both are put back by lift, or when the object goes.
@@ -56,5 +61,6 @@ private:
     void (*oldHandler)(int) = nullptr;
     bool active = false;
 };
+#endif
 
 } // namespace testsupport

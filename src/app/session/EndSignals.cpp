@@ -1,5 +1,7 @@
 #include "app/session/EndSignals.h"
 
+#include "app/window/Console.h"
+
 #include <csignal>
 #include <cstdlib>
 
@@ -10,9 +12,9 @@ void noteEndSignal(int signal) { endSignal = signal; }
 } // namespace
 
 void catchEndSignals() {
-    std::signal(SIGINT, noteEndSignal);
-    std::signal(SIGTERM, noteEndSignal);
-    std::signal(SIGHUP, noteEndSignal);
+    // The window system says which requests to end the terminal can send (on Windows Ctrl-C and
+    // Ctrl-Break in a console).
+    onEndRequest(noteEndSignal);
 }
 
 int caughtEndSignal() { return endSignal; }

@@ -1,7 +1,6 @@
 #include "app/session/FramesFolder.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
+#include "base/Files.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,18 +16,17 @@ bool isSavedFrameName(const std::string& name) {
 
 // The first saved frame found in folder, or an empty string; false if it cannot be listed.
 bool findSavedFrame(const std::string& folder, std::string& found, std::string& message) {
-    DIR* dir = opendir(folder.c_str());
-    if (dir == nullptr) {
+    std::vector<std::string> names;
+    if (!listFolder(folder, names)) {
         message = "cannot be read: " + std::string(std::strerror(errno));
         return false;
     }
-    while (const dirent* entry = readdir(dir)) {
-        if (isSavedFrameName(entry->d_name)) {
-            found = entry->d_name;
+    for (const std::string& name : names) {
+        if (isSavedFrameName(name)) {
+            found = name;
             break;
         }
     }
-    closedir(dir);
     return true;
 }
 } // namespace
@@ -40,15 +38,19 @@ std::string frameFileName(const std::string& folder, long long n) {
 }
 
 bool prepareFramesFolder(const std::string& folder, std::string& message) {
-    struct stat info {};
-    if (stat(folder.c_str(), &info) != 0) {
-        if (errno != ENOENT || mkdir(folder.c_str(), 0777) != 0) {
+    // A name that cannot even be looked at (a folder on its way that may not be searched, a name
+    // too long) says why, as a failure to make it.
+    errno = 0;
+    const FileKind kind = fileKindOf(folder);
+    const bool unreadable = kind == FileKind::Other && errno != 0;
+    if (kind == FileKind::Missing || unreadable) {
+        if (unreadable || !makeFolder(folder)) {
             message = "cannot be made: " + std::string(std::strerror(errno));
             return false;
         }
         return true;
     }
-    if (!S_ISDIR(info.st_mode)) {
+    if (kind != FileKind::Directory) {
         message = "is not a folder";
         return false;
     }

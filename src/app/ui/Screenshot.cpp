@@ -4,6 +4,7 @@
 #include "app/ui/Notices.h"
 #include "app/window/WindowRequests.h"
 #include "base/DataFiles.h"
+#include "base/Files.h"
 #include "base/Utilities.h"
 #include "image/PngWriter.h"
 
@@ -66,7 +67,7 @@ bool fillFile(int fd, const std::string& fileName, const Frame& frame, bool inWi
         why = std::strerror(errno);
     }
     if (!why.empty()) {
-        unlink(fileName.c_str());
+        removeFile(fileName);
         report("Could not save the frame to " + fileName + ": " + why, inWindow);
         return false;
     }
@@ -80,7 +81,7 @@ int createNumberedFile(std::string& fileName) {
     char name[32];
     for (long number = 1; number <= LAST_SCREENSHOT_NUMBER; ++number) {
         std::snprintf(name, sizeof name, "nimbrel-%04ld.png", number);
-        const int fd = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = openFile(name, O_WRONLY | O_CREAT | O_EXCL);
         if (fd >= 0) {
             fileName = name;
             return fd;
@@ -111,7 +112,7 @@ bool writeFrameBuffer(const std::string& fileName) {
     if (!readFrame(fileName, frame, false)) {
         return false;
     }
-    const int fd = open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = openFile(fileName, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0) {
         error("Could not save the frame to " + fileName + ": " + std::strerror(errno), false);
         return false;
@@ -128,7 +129,7 @@ bool writeFrameFile(const std::string& fileName, std::string& why) {
     // Made new, never opened through a name that is there already: O_EXCL follows no link and
     // fails on any file in the way, a FIFO included, without waiting on it.
     const std::string part = fileName + ".part";
-    const int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = createNewFile(part);
     if (fd < 0) {
         why = errno == EEXIST ? part + " exists already" : part + ": " + std::strerror(errno);
         return false;
@@ -138,16 +139,16 @@ bool writeFrameFile(const std::string& fileName, std::string& why) {
         written = std::strerror(errno);
     }
     if (!written.empty()) {
-        unlink(part.c_str());
+        removeFile(part);
         why = written;
         return false;
     }
     // The whole file takes its name only if nothing has it: a link fails on a name that is taken
     // rather than replace what is there.
-    const int linked = link(part.c_str(), fileName.c_str());
+    const bool linked = linkNewName(part, fileName);
     const int cause = errno;
-    unlink(part.c_str());
-    if (linked != 0) {
+    removeFile(part);
+    if (!linked) {
         why = cause == EEXIST ? fileName + " exists already" : std::strerror(cause);
         return false;
     }

@@ -1,0 +1,157 @@
+#include "app/window/WindowLimit.h"
+
+#include <windows.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+
+namespace {
+// How long a frame that cannot be drawn waits before it returns, in milliseconds: the display
+// callback is asked again at once, and a wait for a smaller size should not spin the CPU.
+constexpr int HELD_FRAME_WAIT_MS = 10;
+
+// Set by a reshape to a size too large to draw, cleared by one to a size that fits.
+bool drawingHeld = false;
+
+// The window the current GL context draws into; nullptr without one.
+HWND currentWindow() {
+    HDC dc = wglGetCurrentDC();
+    return dc != nullptr ? WindowFromDC(dc) : nullptr;
+}
+
+// The drawing area of window as the system has it at this moment; false when it cannot be read.
+bool sizeNow(HWND window, int& width, int& height) {
+    RECT area{};
+    if (!GetClientRect(window, &area)) {
+        return false;
+    }
+    width = area.right - area.left;
+    height = area.bottom - area.top;
+    return true;
+}
+
+bool windowTooLarge(HWND window) {
+    int width = 0;
+    int height = 0;
+    return sizeNow(window, width, height) && tooLargeToDraw(width, height);
+}
+} // namespace
+
+WindowSize largestDrawableWindow() {
+    // The limit belongs to the renderer and never changes: one query serves the whole run.
+    static WindowSize largest;
+    if (largest.width <= 0 || largest.height <= 0) {
+        GLint dims[2] = {0, 0};
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+        largest = {dims[0], dims[1]};
+    }
+    return largest;
+}
+
+bool tooLargeToDraw(int width, int height) {
+    const WindowSize largest = largestDrawableWindow();
+    return largest.width > 0 && largest.height > 0 && (width > largest.width || height > largest.height);
+}
+
+bool holdDrawingIfTooLarge(int width, int height) {
+    drawingHeld = tooLargeToDraw(width, height);
+    return drawingHeld;
+}
+
+bool clearWithinDrawableWindow(GLbitfield buffers) {
+    // The drawn window is a child of the frame that the user and other programs resize; only this
+    // program sizes it, within the limit. The check is the last guard against a program that
+    // resizes the drawn window itself.
+    HWND window = currentWindow();
+    if (drawingHeld || (window != nullptr && windowTooLarge(window))) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
+        return false;
+    }
+    glClear(buffers);
+    return true;
+}
+
+bool currentWindowFitsNow() {
+    HWND window = currentWindow();
+    int width = 0;
+    int height = 0;
+    return window != nullptr && sizeNow(window, width, height) && !tooLargeToDraw(width, height);
+}
+
+namespace {
+// Window handles fit 32 bits (so that 32- and 64-bit programs can share them), and the door
+// carries them as X ids; sign-extended back, as the system's own rule for handles says.
+unsigned long idOf(HWND window) {
+    return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(window) & 0xFFFFFFFFu);
+}
+HWND windowOf(unsigned long id) {
+    return reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(id)));
+}
+
+// Gives window a drawing area of width x height, at (x, y) unless flags hold SWP_NOMOVE. A
+// top-level window's size includes its frame; the drawn window, a child, has none.
+void place(HWND window, int x, int y, int width, int height, UINT flags) {
+    if (window == nullptr || width < 1 || height < 1) {
+        return;
+    }
+    RECT outer{0, 0, width, height};
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const DWORD extended = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    if ((style & WS_CHILD) == 0) {
+        AdjustWindowRectEx(&outer, style, FALSE, extended);
+    }
+    SetWindowPos(window, nullptr, x, y, outer.right - outer.left, outer.bottom - outer.top,
+                 flags | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+} // namespace
+
+bool requestSwapInterval(int interval) {
+    if (wglGetCurrentContext() == nullptr) {
+        return false;
+    }
+    // WGL_EXT_swap_control, the one way Windows' drivers offer.
+    using SwapInterval = BOOL(WINAPI*)(int);
+    void* address = reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT"));
+    const auto set = reinterpret_cast<SwapInterval>(address);
+    return set != nullptr && set(interval) != FALSE;
+}
+
+unsigned long currentWindowId() { return idOf(currentWindow()); }
+
+bool windowSizeNow(unsigned long window, WindowSize& size) {
+    return window != 0 && sizeNow(windowOf(window), size.width, size.height);
+}
+
+void resizeWindowNow(unsigned long window, int width, int height) {
+    if (window != 0) {
+        place(windowOf(window), 0, 0, width, height, SWP_NOMOVE);
+    }
+}
+
+void placeWindowNow(unsigned long window, int x, int y, int width, int height) {
+    if (window != 0) {
+        place(windowOf(window), x, y, width, height, 0);
+    }
+}
+
+bool waitForInputUntil(std::chrono::steady_clock::time_point due) {
+    if (wglGetCurrentContext() == nullptr) {
+        std::this_thread::sleep_until(due);
+        return false;
+    }
+    const auto left = due - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) {
+        return false;
+    }
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(left).count();
+    // Input already queued counts too (MWMO_INPUTAVAILABLE), not only what arrives from now on.
+    const DWORD woken =
+        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woken == WAIT_OBJECT_0) {
+        return true;
+    }
+    // A part of a millisecond is slept off after the wait.
+    std::this_thread::sleep_until(due);
+    return false;
+}

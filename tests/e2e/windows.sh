@@ -1,0 +1,265 @@
+#!/usr/bin/env bash
+# The Windows build under wine, on a private X server (wine draws through the host's GLX): it
+# says its version, opens its window with its title, saves with F12 a PNG with the very pixels
+# that the Linux build draws, and ends with q with status 0. A recording made by the Linux build
+# replays under wine without diverging, and every frame it saves equals the Linux replay's. The
+# program runs from the unpacked zip, in a folder whose name is outside ASCII, started from
+# another folder: it finds its data beside itself.
+#
+# Screen captures of a wine GL window come out blank, so every picture is one the program saved.
+# Environment: NIMBREL_LINUX (the Linux program), NIMBREL_ZIP (the Windows zip), WINE (the wine
+# runner: scripts/windows/wine.sh and a prefix), NIMBREL_RESOURCES (the Linux build's data),
+# E2E_WM_DELETE (closes a window as a window manager does, which wine turns into WM_CLOSE).
+: "${NIMBREL_LINUX:?NIMBREL_LINUX must name the Linux program}"
+: "${NIMBREL_ZIP:?NIMBREL_ZIP must name the Windows zip}"
+: "${WINE:?WINE must name the wine runner and its prefix}"
+: "${E2E_WM_DELETE:?E2E_WM_DELETE must name the window-close helper}"
+export NIMBREL=$NIMBREL_LINUX
+source "$(dirname "$0")/lib.sh"
+
+TOOL="python3 $(dirname "$0")/session_file.py"
+
+# The zip unpacked into a folder named outside ASCII; the program is started through wine.
+unpacked="$E2E_TMP/Spiele für Ballons"
+mkdir -p "$unpacked"
+(cd "$unpacked" && unzip -q "$NIMBREL_ZIP") || fail "the zip does not unpack"
+for f in nimbrel/nimbrel.exe nimbrel/Resources/objects.txt nimbrel/Resources/skybox-clouds.bmp nimbrel/README.txt; do
+    [ -f "$unpacked/$f" ] || fail "the zip holds no $f"
+done
+windows_program=$E2E_TMP/nimbrel-under-wine
+printf '#!/usr/bin/env bash\nexec %s "%s" "$@"\n' "$WINE" "$unpacked/nimbrel/nimbrel.exe" >"$windows_program"
+chmod +x "$windows_program"
+use_linux() { NIMBREL=$NIMBREL_LINUX; }
+use_windows() { NIMBREL=$windows_program; }
+# The Windows program ends its lines with CR LF.
+unix_lines() { tr -d '\r' <"$1"; }
+
+# A working folder with no data of its own: the Windows program must find its data beside itself.
+bare_workdir() {
+    local dir="$E2E_TMP/$1"
+    mkdir -p "$dir"
+    printf '%s' "$dir"
+}
+
+# The window's icon as the window manager reads it (_NET_WM_ICON), one number a line.
+icon_items() { xprop -id "$WID" -notype 32c _NET_WM_ICON | sed 's/^[^=]*= //' | tr -d ' ' | tr ',' '\n'; }
+# Whether every picture of the first icon (16 and 32 pixels from wine) is in the second, equal.
+icons_within() {
+    python3 - "$1" "$2" <<'PY'
+import sys
+def pictures(path):
+    items = [int(x) for x in open(path).read().split()]
+    found, i = {}, 0
+    while i + 2 <= len(items):
+        n = items[i] * items[i + 1]
+        found[(items[i], items[i + 1])] = items[i + 2:i + 2 + n]
+        i += 2 + n
+    return found
+a, b = pictures(sys.argv[1]), pictures(sys.argv[2])
+sys.exit(0 if a and all(b.get(size) == pixels for size, pixels in a.items()) else 1)
+PY
+}
+
+start_display
+
+# --- the version, as the Linux build says it ------------------------------------------------
+use_windows
+run_program "$(bare_workdir version)" --version
+[ "$EXIT_STATUS" -eq 0 ] || fail "--version ended with status $EXIT_STATUS"
+linux_version=$("$NIMBREL_LINUX" --version)
+[ "$(unix_lines "$RUN_DIR/stdout.txt")" = "$linux_version" ] ||
+    fail "--version says \"$(unix_lines "$RUN_DIR/stdout.txt")\", the Linux build \"$linux_version\""
+echo "ok   --version says \"$linux_version\", as on Linux"
+
+# --- a recording made by the Linux build ----------------------------------------------------
+use_linux
+rec=$(make_workdir record)
+start_program "$rec" -geometry 320x240 --record run.nrec
+find_window
+icon_items >"$E2E_TMP/linux-icon.txt"
+send_keys d d x
+wheel 4 3
+xdotool mousemove --window "$WID" 100 100 mousedown 1 mousemove --window "$WID" 160 120 \
+    mousemove --window "$WID" 200 90 mouseup 1 2>/dev/null || true
+sleep 0.5
+send_keys w w a
+sleep 1.5
+send_keys q
+wait_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "the Linux recording ended with status $EXIT_STATUS"
+recorded=$(sed -n 's/^Recorded \([0-9]*\) frames to run.nrec$/\1/p' "$rec/stdout.txt")
+[ -n "$recorded" ] || fail "the Linux recording did not say how many frames it wrote"
+[ "$($TOOL frames "$rec/run.nrec")" -eq "$recorded" ] || fail "the file does not hold $recorded frames"
+echo "ok   the Linux build recorded $recorded frames"
+
+# replay_in DIR ARGS...: replays the recording, copied into DIR, with the current program.
+replay_in() {
+    local dir=$1
+    shift
+    cp "$rec/run.nrec" "$dir/run.nrec"
+    run_program "$dir" --replay run.nrec "$@"
+}
+
+use_linux
+linux_dir=$(make_workdir linux-replay)
+replay_in "$linux_dir" --exit-at-end --frames out
+[ "$EXIT_STATUS" -eq 0 ] || fail "the Linux replay ended with status $EXIT_STATUS"
+grep -qx "Replayed $recorded frames" "$linux_dir/stdout.txt" || fail "the Linux replay did not replay every frame"
+
+# --- the same recording replayed under wine: every checksum holds, every frame the same --------
+use_windows
+windows_dir=$(bare_workdir windows-replay)
+replay_in "$windows_dir" --exit-at-end --frames out
+[ "$EXIT_STATUS" -eq 0 ] || { cat "$windows_dir/stderr.txt" >&2; fail "the replay under wine ended with status $EXIT_STATUS"; }
+unix_lines "$windows_dir/stdout.txt" | grep -qx "Replayed $recorded frames" ||
+    fail "the replay under wine did not replay $recorded frames: $(unix_lines "$windows_dir/stdout.txt")"
+# A replay saves the frame shown at each 1/60 s of the recording's time.
+expected=$($TOOL frames-at "$rec/run.nrec" 60)
+saved=$(find "$windows_dir/out" -name 'frame-*.png' | wc -l)
+linux_saved=$(find "$linux_dir/out" -name 'frame-*.png' | wc -l)
+[ "$saved" -eq "$expected" ] && [ "$linux_saved" -eq "$expected" ] ||
+    fail "under wine $saved frames were saved, on Linux $linux_saved, not the $expected of 1/60 s"
+last=$(printf 'frame-%06d.png' "$expected")
+differing_frames=0
+for frame in "$linux_dir"/out/frame-*.png; do
+    name=$(basename "$frame")
+    # Both builds write PNG files with the same libpng and zlib: equal pixels give equal files.
+    cmp -s "$frame" "$windows_dir/out/$name" && continue
+    differing=$(compare -metric AE "$frame" "$windows_dir/out/$name" null: 2>&1 || true)
+    [ "$differing" = "0" ] || { differing_frames=$((differing_frames + 1)); echo "  $name: $differing pixels differ" >&2; }
+done
+[ "$differing_frames" -eq 0 ] || fail "$differing_frames of $expected saved frames under wine differ from Linux's"
+echo "ok   replayed under wine: $recorded frames, no divergence; the $expected saved each equal to the Linux replay's ($last the last)"
+
+# --- without its data beside it, the program says each place it looked in, and stops -------------
+alone="$E2E_TMP/allein ö"
+mkdir -p "$alone"
+cp "$unpacked/nimbrel/nimbrel.exe" "$alone/"
+printf '#!/usr/bin/env bash\nexec %s "%s" "$@"\n' "$WINE" "$alone/nimbrel.exe" >"$E2E_TMP/nimbrel-alone"
+chmod +x "$E2E_TMP/nimbrel-alone"
+NIMBREL=$E2E_TMP/nimbrel-alone
+run_program "$(bare_workdir no-data)"
+[ "$EXIT_STATUS" -eq 1 ] || fail "without its data the program ended with status $EXIT_STATUS, not 1"
+unix_lines "$RUN_DIR/stderr.txt" | grep -qx 'Data file Resources/objects.txt not found; tried:' ||
+    fail "without its data the program did not list the places: $(unix_lines "$RUN_DIR/stderr.txt")"
+unix_lines "$RUN_DIR/stderr.txt" | grep -qF 'allein ö\Resources\objects.txt' ||
+    fail "the places tried do not name the program's own folder: $(unix_lines "$RUN_DIR/stderr.txt")"
+echo "ok   without its data the program names the places it tried, its own folder among them, and stops with status 1"
+
+# --- the recording checked under wine with no display: every frame stepped, every checksum held --
+check_dir=$(bare_workdir windows-check)
+cp "$rec/run.nrec" "$check_dir/run.nrec"
+check_status=0
+(cd "$check_dir" && env -u DISPLAY timeout 120 "$windows_program" --replay run.nrec --check >stdout.txt 2>stderr.txt) ||
+    check_status=$?
+[ "$check_status" -eq 0 ] || fail "--check under wine ended with status $check_status: $(unix_lines "$check_dir/stdout.txt")"
+unix_lines "$check_dir/stdout.txt" | grep -qx "Replayed $recorded frames" ||
+    fail "--check under wine did not replay $recorded frames: $(unix_lines "$check_dir/stdout.txt")"
+echo "ok   --check under wine, with no display, steps all $recorded frames and every checksum holds"
+
+# --- the replay held at its end: its window, its title, and q ------------------------------------
+use_windows
+held=$(bare_workdir held)
+cp "$rec/run.nrec" "$held/run.nrec"
+start_program "$held" --replay run.nrec
+find_window
+title=$(window_title)
+[[ "$title" =~ ^Tevrin\ -\ Nimbrel\(v3\) ]] || fail "the window's title is \"$title\""
+wait_size 320x240
+quit_with_q "the replay held at its end"
+echo "ok   the replay's window is titled \"$title\", 320x240 as recorded; q ends it with status 0"
+
+# --- a live run: F12 saves the frame as a PNG, the title shows the frame rate, q ends it ----------
+# Version 1 keeps the camera far out: whatever the balloon does in the first seconds, the sky
+# fills the corners and the board the middle (the same regions as the pictures test's).
+use_windows
+live=$(bare_workdir "live-für-Ünïcode")
+start_program "$live" -v1
+find_window
+wait_title '^Tevrin - Nimbrel\(v1\) '
+# Wine hands the icons of WM_SETICON, the small and the big one, to X as _NET_WM_ICON.
+icon_items >"$E2E_TMP/windows-icon.txt"
+grep -qx 16 "$E2E_TMP/windows-icon.txt" && grep -qx 32 "$E2E_TMP/windows-icon.txt" || fail "the window has no icon"
+icons_within "$E2E_TMP/windows-icon.txt" "$E2E_TMP/linux-icon.txt" ||
+    fail "the window's icon differs from the Linux window's at the same sizes"
+echo "ok   the window's icons equal the Linux window's at 16 and 32 pixels"
+sleep 2
+before=$(grep -c '^Saved ' "$live/stdout.txt" || true)
+send_keys F12
+for ((i = 0; i < E2E_PATIENCE; ++i)); do
+    [ "$(grep -c '^Saved ' "$live/stdout.txt" || true)" -gt "$before" ] && break
+    sleep 0.1
+done
+shot=$(unix_lines "$live/stdout.txt" | sed -n 's/^Saved //p' | tail -n 1)
+[ -n "$shot" ] && [ -f "$live/$shot" ] || fail "F12 saved no frame: $(unix_lines "$live/stdout.txt")"
+[ "$(identify -format '%m %wx%h' "$live/$shot")" = "PNG 800x600" ] ||
+    fail "F12 saved $(identify -format '%m %wx%h' "$live/$shot"), not an 800x600 PNG"
+convert "$live/$shot" "bmp3:$E2E_TMP/live.bmp" || fail "ImageMagick cannot read $shot"
+check_picture "$E2E_TMP/live.bmp" live <<'TABLE'
+# name                 x    y    w    h   check
+sky-top-left           10   10   80   60  share sky 90 100
+sky-bottom-left        20  480  100  100  share sky 90 100
+board                 480  170   80   40  share grey 90 100
+TABLE
+echo "ok   F12 saved $shot, an 800x600 PNG showing the sky and the board"
+fps=$(window_title)
+echo "ok   under wine the title shows \"$fps\""
+quit_with_q "a live run"
+echo "ok   q ends the live run with status 0"
+# --- the close button ends a run with status 0 --------------------------------------------------
+use_windows
+start_program "$(bare_workdir close)"
+find_window
+"$E2E_WM_DELETE" "$WID"
+wait_exit
+[ "$EXIT_STATUS" -eq 0 ] || fail "closing the window ended the program with status $EXIT_STATUS"
+echo "ok   closing the window ends the program with status 0"
+
+# --- q during long frames: the quit watch finds it waiting among the window's messages ----------
+# Ten thousand obstacles, the most a file may hold, make each frame long; the drawing asks the quit
+# watch and leaves the rest of the frame undrawn, so q ends the program well within the frame.
+awk 'BEGIN { state = 4711; n = 10000; print n
+    for (i = 0; i < n; i++) {
+        for (k = 0; k < 5; k++) { state = (state * 16807) % 2147483647; v[k] = state / 2147483647 }
+        printf "SPHERE %d %.1f %.1f %.1f %.1f 0 %.2f %.2f 0.5\n", 360 * v[0], -2400 + 4800 * v[1],
+               -2400 + 4800 * v[2], 1500 * v[3], 40 + 120 * v[4], v[1], v[2] } }' >"$E2E_TMP/many.txt"
+use_windows
+start_program "$(bare_workdir many)" -o "$E2E_TMP/many.txt"
+find_window
+wait_title 'FPS: [1-9]|FPS: 0\.[0-9]*[1-9]'
+many_title=$(window_title)
+send_keys q
+sent=${EPOCHREALTIME/./}
+wait_exit 50
+ended=${EPOCHREALTIME/./}
+[ "$EXIT_STATUS" -eq 0 ] || fail "q with 10000 obstacles: exit status $EXIT_STATUS"
+# A frame takes most of a second here: without the watch q would wait for its end. Wine ends a
+# process in about a tenth of a second.
+quit_ms=$(((ended - sent) / 1000))
+[ "$quit_ms" -lt 600 ] || fail "q with 10000 obstacles took $quit_ms ms to end the program"
+echo "ok   q with 10000 obstacles (\"$many_title\") ends the program with status 0 in $quit_ms ms"
+
+# --- --gui-errors: a start-up that fails keeps its window until a key or the close button --------
+# (What the window shows cannot be read back under wine; the Linux tests check the picture.)
+use_linux
+plain=$(make_workdir plain-error)
+run_program "$plain" -o missing-objects.txt
+[ "$EXIT_STATUS" -eq 1 ] || fail "the Linux build's failed start-up ended with status $EXIT_STATUS"
+use_windows
+for how in key close; do
+    dir=$(bare_workdir "gui-errors-$how")
+    start_program "$dir" --gui-errors -o missing-objects.txt
+    find_window_made
+    sleep 1
+    program_running || fail "--gui-errors ($how): the program ended without waiting: $(unix_lines "$dir/stderr.txt")"
+    # Standard error as on Linux, less wine's own warning.
+    diff <(unix_lines "$dir/stderr.txt" | grep -v -e 'CreateDC failed' -e "bad '-display' parameter") \
+        "$plain/stderr.txt" >"$E2E_TMP/gui-errors.diff" ||
+        fail "--gui-errors ($how): standard error differs from Linux's: $(cat "$E2E_TMP/gui-errors.diff")"
+    if [ "$how" = key ]; then send_keys space; else "$E2E_WM_DELETE" "$WID"; fi
+    wait_exit 100
+    [ "$EXIT_STATUS" -eq 1 ] || fail "--gui-errors: the $how ended the program with status $EXIT_STATUS, not 1"
+    echo "ok   --gui-errors: the window waits, standard error says what Linux's does, the $how ends it with status 1"
+done
+
+[ "$E2E_FAILED" -eq 0 ] || fail "a picture did not show what it should"
