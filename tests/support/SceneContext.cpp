@@ -8,6 +8,7 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
+#include "math/RoundedMath.h"
 
 #include <GL/freeglut.h>
 
@@ -36,6 +37,7 @@ void resetSettings() {
     guiErrors = false;
     resetReplayPace();
     fallRespawnRule = true;
+    rounded::useCorrectRounding(true);
     frameRateCap = DEFAULT_FRAME_RATE_CAP;
 }
 
