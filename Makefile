@@ -69,4 +69,4 @@ windows:
 	@bash scripts/windows/build.sh $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench build-windows dist

@@ -3,7 +3,8 @@
 # Usage: scripts/install-deps.sh run|test [extra-package ...]
 #        scripts/install-deps.sh --list run|test
 #   run:  what building, installing and running the program need (make run, make install);
-#   test: that and what the tests, the benchmarks and the fuzzers add (make test, make bench, make fuzz).
+#   test: that and what the tests, the benchmarks, the fuzzers and the Windows build under wine add
+#         (make test, make bench, make fuzz).
 # --list prints the packages of a kind, one a line, and installs nothing.
 set -euo pipefail
 
@@ -18,10 +19,13 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-
                libclang-rt-14-dev libstb-dev netpbm libnetpbm-dev strace desktop-file-utils openbox wmctrl
                man-db groff-base)
 
+# The Windows build and its tests under wine, which make test runs too (scripts/windows/).
+mapfile -t windows_packages < <(grep -v '^[[:space:]]*\(#\|$\)' "$(dirname "$0")/windows/packages.txt")
+
 kind_packages() {
     case "$1" in
     run) printf '%s\n' "${run_packages[@]}" ;;
-    test) printf '%s\n' "${run_packages[@]}" "${test_packages[@]}" ;;
+    test) printf '%s\n' "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" | awk '!seen[$0]++' ;;
     *)
         echo "install-deps.sh: the kind is run or test, not '$1'" >&2
         return 2

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test under a virtual X display: the normal build, then the sanitizer build,
-# then each fuzzer for a short bounded time. Every stage runs even when an earlier one fails;
-# the last line sums them up, and the exit status is non-zero when anything failed.
+# Runs every test under a virtual X display: the normal build, then the sanitizer build, then
+# each fuzzer for a short bounded time, then the Windows build under wine. Every stage runs even
+# when an earlier one fails; the last line sums them up, and the exit status is non-zero when
+# anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -54,6 +55,12 @@ if [ -x scripts/run-fuzzers.sh ]; then
     [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
     count_ctest "$log/fuzz-links.log"
 fi
+
+# The Windows program, cross-built with mingw-w64, and its tests under wine.
+echo "== the Windows build under wine"
+BUILD=build bash scripts/windows/run-tests.sh 2>&1 | tee "$log/windows.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+count_ctest "$log/windows.log"
 
 [ "$failed" -eq 0 ] || status=1
 echo

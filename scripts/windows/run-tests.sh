@@ -52,8 +52,12 @@ echo "== unit and GL tests under wine ($windows_build)"
 # failed", which wine's display driver brings at every GLUT start, precedes; and a death test whose
 # expected text needs POSIX regular expressions, where GoogleTest on Windows has only simple ones.
 excluded='TextureGlPainted|SkyBoxDeathTest|FrameRateOptionDeathTest'
+# A test under wine is run a second time when its first run fails: about once in six full runs one
+# GL test's wine process was killed ("Subprocess killed") with no failure of its own, and it passed
+# in every repeat. A test that fails twice still fails the run.
 bash tests/support/with-display.sh 1920x1080x24 \
-    ctest --test-dir "$windows_build" -j "$jobs" -E "$excluded" --output-on-failure >"$log/ctest.txt" 2>&1
+    ctest --test-dir "$windows_build" -j "$jobs" -E "$excluded" --repeat until-pass:2 --output-on-failure \
+    >"$log/ctest.txt" 2>&1
 ctest_status=$?
 summary_line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log/ctest.txt" | tail -n 1)
 if [ -n "$summary_line" ]; then

@@ -7,6 +7,10 @@ namespace rounded {
 
 namespace {
 
+/// Whether the functions round correctly (true) or give <cmath>'s own results, as the frame
+/// step had them before it rounded the same on every system.
+bool roundCorrectly = true;
+
 /// A value as the unevaluated sum hi + lo, |lo| at most half an ulp of hi.
 struct DD {
     double hi;
@@ -164,8 +168,12 @@ double atan2Of(DD y, double x) {
 
 } // namespace
 
+void useCorrectRounding(bool on) { roundCorrectly = on; }
+
+bool correctRoundingUsed() { return roundCorrectly; }
+
 double sin(double x) {
-    if (!reducible(x) || x == 0.0) {
+    if (!roundCorrectly || !reducible(x) || x == 0.0) {
         return std::sin(x);
     }
     DD s{};
@@ -179,7 +187,7 @@ double cos(double x) {
     if (x == 0.0) {
         return 1.0;
     }
-    if (!reducible(x)) {
+    if (!roundCorrectly || !reducible(x)) {
         return std::cos(x);
     }
     DD s{};
@@ -190,7 +198,7 @@ double cos(double x) {
 
 double atan2(double y, double x) {
     // Zeros, infinities and not-a-numbers: the C standard fixes each result, so every library agrees.
-    if (!std::isfinite(x) || !std::isfinite(y) || x == 0.0 || y == 0.0) {
+    if (!roundCorrectly || !std::isfinite(x) || !std::isfinite(y) || x == 0.0 || y == 0.0) {
         return std::atan2(y, x);
     }
     // Scaled by a power of two (exactly) so that the products below neither overflow nor vanish.
@@ -199,7 +207,7 @@ double atan2(double y, double x) {
 }
 
 double acos(double x) {
-    if (!(std::fabs(x) < 1.0)) {
+    if (!roundCorrectly || !(std::fabs(x) < 1.0)) {
         return std::acos(x); // 0 at 1, pi at -1, not a number beyond
     }
     // acos x = atan2(sqrt(1 - x^2), x), with 1 - x^2 = (1 - x)(1 + x) worked out exactly enough.

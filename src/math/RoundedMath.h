@@ -11,6 +11,13 @@
 
 namespace rounded {
 
+/// Switches the correct rounding on (the default) or off, where each function gives <cmath>'s own
+/// result. A recording of the first format was made with <cmath>'s results on the system that made
+/// it, and replays with them: its frames then come out bit for bit as they were recorded.
+void useCorrectRounding(bool on);
+/// Whether the functions round correctly now.
+bool correctRoundingUsed();
+
 double sin(double x);
 double cos(double x);
 /// The arc cosine in radians, [0, pi].

@@ -121,3 +121,35 @@ TEST(RoundedMath, AgreesWithTheCLibraryToTheLastPlace) {
 }
 
 } // namespace
+
+// A recording of the first format replays with the C library's own results, which the frames were
+// recorded with: with the rounding off, the arguments that glibc rounds the other way give glibc's
+// result, and switched on again, the nearest double. The arguments pass through a volatile, so that
+// the compiler cannot work the library's calls out itself (it rounds correctly).
+TEST(RoundedMath, SwitchedOffGivesTheCLibrarysOwnResults) {
+    struct Call {
+        double (*rounded)(double);
+        double (*library)(double);
+        double x;
+    };
+    const Call calls[] = {
+        {rounded::sin, [](double x) { return std::sin(x); }, -15.039769915631371},
+        {rounded::cos, [](double x) { return std::cos(x); }, 11.41318311868715},
+        {rounded::acos, [](double x) { return std::acos(x); }, 0.3},
+    };
+    volatile double argument = 0.0;
+    ASSERT_TRUE(rounded::correctRoundingUsed());
+    rounded::useCorrectRounding(false);
+    for (const Call& c : calls) {
+        argument = c.x;
+        EXPECT_EQ(bitsOf(c.rounded(argument)), bitsOf(c.library(argument))) << c.x;
+    }
+    argument = 0.7;
+    EXPECT_EQ(bitsOf(rounded::atan2(argument, -0.2)), bitsOf(std::atan2(argument, -0.2)));
+    rounded::useCorrectRounding(true);
+    // glibc 2.36 gives one unit more for both (see the cases above), so on Linux the two modes differ.
+    argument = -15.039769915631371;
+    EXPECT_EQ(bitsOf(rounded::sin(argument)), bitsOf(-0x1.3d382203687a1p-1));
+    argument = 11.41318311868715;
+    EXPECT_EQ(bitsOf(rounded::cos(argument)), bitsOf(0x1.9f4f4c91d5df9p-2));
+}

@@ -12,6 +12,7 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
+#include "math/RoundedMath.h"
 
 #include <GL/freeglut.h>
 
@@ -41,6 +42,7 @@ void resetSettings() {
     guiErrors = false;
     resetReplayPace();
     fallRespawnRule = true;
+    rounded::useCorrectRounding(true);
     frameRateCap = DEFAULT_FRAME_RATE_CAP;
 }
 

@@ -16,6 +16,7 @@
 #include "base/Files.h"
 #include "base/SessionReader.h"
 #include "base/Utilities.h"
+#include "math/RoundedMath.h"
 #include "sim/step/Step.h"
 
 #include <GL/freeglut.h>
@@ -355,6 +356,9 @@ void prepare(const std::string& fileName) {
     }
     // The frames are stepped by the rules the file was recorded under.
     fallRespawnRule = header.formatVersion >= 2;
+    // The first format was recorded with the system's own sines and cosines; later ones with the
+    // correctly rounded ones that every system shares.
+    rounded::useCorrectRounding(header.formatVersion >= 2);
     setVersion(header.versionMode);
     winWidth = header.windowWidth;
     winHeight = header.windowHeight;

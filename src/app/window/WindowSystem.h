@@ -1,0 +1,34 @@
+#pragma once
+// The window system's start and its event loop: GLUT started with the start window settled from
+// -geometry, the program's window opened, and the loop that hands events to the program.
+
+#include "app/window/ProgramWindow.h"
+
+#include <string>
+
+/// The program's callbacks that the event loop calls.
+struct ProgramCallbacks {
+    /// Keys and the mouse, passed on with the drawn window current.
+    InputHandlers input;
+    /// The frame's reshape, and the drawn window's.
+    void (*reshape)(int width, int height) = nullptr;
+    void (*drawnReshape)(int width, int height) = nullptr;
+    void (*display)() = nullptr;
+    void (*idle)() = nullptr;
+    /// Called when the window is closed, with the drawn window current, before the process ends.
+    void (*close)() = nullptr;
+};
+
+/// Starts the window system, which takes the options it knows (-geometry, -display, ...) out of
+/// argc and argv, and settles the start window: at (100, 100) and winWidth by winHeight, or the
+/// place and size that -geometry gives (winWidth and winHeight then take its size). A window
+/// manager killed without cleaning up leaves a stale mark on the root window that GLUT would stop
+/// on; it is removed first.
+void startWindowSystem(int& argc, char** argv);
+
+/// Opens the program's window, titled title, double-buffered with depth and stencil buffers.
+void openProgramWindow(const std::string& title);
+
+/// Registers the callbacks and runs the event loop, which never returns: closing the window ends
+/// the process with status 0, as q does. The wait between frames gives way to input.
+[[noreturn]] void runEventLoop(const ProgramCallbacks& callbacks);
