@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Nimbrel needs, only those that are missing.
-# Usage: scripts/install-deps.sh run|test [extra-package ...]
-#        scripts/install-deps.sh --list run|test
+# Usage: scripts/install-deps.sh run|test|windows [extra-package ...]
+#        scripts/install-deps.sh --list run|test|windows
 #   run:  what building, installing and running the program need (make run, make install);
 #   test: that and what the tests, the benchmarks, the fuzzers and the Windows build under wine add
 #         (make test, make bench, make fuzz).
+#   windows: what the Windows build and its tests under wine need (make windows).
 # --list prints the packages of a kind, one a line, and installs nothing.
 set -euo pipefail
 
@@ -26,8 +27,9 @@ kind_packages() {
     case "$1" in
     run) printf '%s\n' "${run_packages[@]}" ;;
     test) printf '%s\n' "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" | awk '!seen[$0]++' ;;
+    windows) printf '%s\n' "${windows_packages[@]}" ;;
     *)
-        echo "install-deps.sh: the kind is run or test, not '$1'" >&2
+        echo "install-deps.sh: the kind is run, test or windows, not '$1'" >&2
         return 2
         ;;
     esac
@@ -37,7 +39,7 @@ if [ "${1:-}" = --list ]; then
     kind_packages "${2:-}"
     exit
 fi
-[ $# -ge 1 ] || { echo "Usage: scripts/install-deps.sh run|test [extra-package ...]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "Usage: scripts/install-deps.sh run|test|windows [extra-package ...]" >&2; exit 2; }
 kind=$1
 shift
 mapfile -t packages < <(kind_packages "$kind")

@@ -22,6 +22,8 @@ bool tooLargeToDraw(int width, int height);
 /// Takes the size of a reshape. A size too large to draw holds the drawing, and returns true,
 /// until a reshape to a size that fits.
 bool holdDrawingIfTooLarge(int width, int height);
+/// Whether the last reshape held the drawing (a size too large to draw).
+bool drawingHeldBack();
 
 /// Clears the given buffers of the current window as a frame's first drawing call, and returns
 /// true; or clears nothing and returns false while the drawing is held or while the window, at the

@@ -8,6 +8,7 @@
 #include <GL/freeglut.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 // Start placement of the window, which -geometry may replace.
@@ -32,6 +33,16 @@ void settleStartWindow(const char* geometry) {
     glutInitWindowSize(winWidth, winHeight);
 }
 } // namespace
+
+const char* glutOptionValue(int argc, char** argv, const char* option) {
+    const char* text = nullptr;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], option) == 0) {
+            text = argv[++i];
+        }
+    }
+    return text;
+}
 
 void startWindowSystem(int& argc, char** argv) {
     const char* geometry = glutOptionValue(argc, argv, "-geometry");

@@ -11,9 +11,6 @@ namespace {
 // callback is asked again at once, and a wait for a smaller size should not spin the CPU.
 constexpr int HELD_FRAME_WAIT_MS = 10;
 
-// Set by a reshape to a size too large to draw, cleared by one to a size that fits.
-bool drawingHeld = false;
-
 // The window the current GL context draws into; nullptr without one.
 HWND currentWindow() {
     HDC dc = wglGetCurrentDC();
@@ -38,33 +35,12 @@ bool windowTooLarge(HWND window) {
 }
 } // namespace
 
-WindowSize largestDrawableWindow() {
-    // The limit belongs to the renderer and never changes: one query serves the whole run.
-    static WindowSize largest;
-    if (largest.width <= 0 || largest.height <= 0) {
-        GLint dims[2] = {0, 0};
-        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
-        largest = {dims[0], dims[1]};
-    }
-    return largest;
-}
-
-bool tooLargeToDraw(int width, int height) {
-    const WindowSize largest = largestDrawableWindow();
-    return largest.width > 0 && largest.height > 0 && (width > largest.width || height > largest.height);
-}
-
-bool holdDrawingIfTooLarge(int width, int height) {
-    drawingHeld = tooLargeToDraw(width, height);
-    return drawingHeld;
-}
-
 bool clearWithinDrawableWindow(GLbitfield buffers) {
     // The drawn window is a child of the frame that the user and other programs resize; only this
     // program sizes it, within the limit. The check is the last guard against a program that
     // resizes the drawn window itself.
     HWND window = currentWindow();
-    if (drawingHeld || (window != nullptr && windowTooLarge(window))) {
+    if (drawingHeldBack() || (window != nullptr && windowTooLarge(window))) {
         std::this_thread::sleep_for(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
         return false;
     }

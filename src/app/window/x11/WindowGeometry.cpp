@@ -6,16 +6,6 @@
 
 #include <cstring>
 
-const char* glutOptionValue(int argc, char** argv, const char* option) {
-    const char* text = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], option) == 0) {
-            text = argv[++i];
-        }
-    }
-    return text;
-}
-
 StartGeometry startGeometry(const char* text, int screenWidth, int screenHeight,
                             const StartGeometry& fallback) {
     StartGeometry result = fallback;

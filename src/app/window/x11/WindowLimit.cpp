@@ -15,9 +15,6 @@ namespace {
 // callback is asked again at once, and a wait for a smaller size should not spin the CPU.
 constexpr int HELD_FRAME_WAIT_MS = 10;
 
-// Set by a reshape to a size too large to draw, cleared by one to a size that fits.
-bool drawingHeld = false;
-
 // The X connection of the windows whose ids currentWindowId gave.
 ::Display* windowsDisplay = nullptr;
 
@@ -48,27 +45,6 @@ bool drawableTooLarge(::Display* display, GLXDrawable drawable) {
 }
 } // namespace
 
-WindowSize largestDrawableWindow() {
-    // The limit belongs to the renderer and never changes: one query serves the whole run.
-    static WindowSize largest;
-    if (largest.width <= 0 || largest.height <= 0) {
-        GLint dims[2] = {0, 0};
-        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
-        largest = {dims[0], dims[1]};
-    }
-    return largest;
-}
-
-bool tooLargeToDraw(int width, int height) {
-    const WindowSize largest = largestDrawableWindow();
-    return largest.width > 0 && largest.height > 0 && (width > largest.width || height > largest.height);
-}
-
-bool holdDrawingIfTooLarge(int width, int height) {
-    drawingHeld = tooLargeToDraw(width, height);
-    return drawingHeld;
-}
-
 bool clearWithinDrawableWindow(GLbitfield buffers) {
     ::Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
@@ -80,7 +56,7 @@ bool clearWithinDrawableWindow(GLbitfield buffers) {
     // server: a program stopped here (a debugger, Ctrl-Z) must not stop the desktop with it.
     // Without a current window there is nothing to check.
     const bool held =
-        drawingHeld || (display != nullptr && drawable != 0 && drawableTooLarge(display, drawable));
+        drawingHeldBack() || (display != nullptr && drawable != 0 && drawableTooLarge(display, drawable));
     if (held) {
         std::this_thread::sleep_for(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
         return false;
