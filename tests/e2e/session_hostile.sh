@@ -249,6 +249,8 @@ wait_exit
 REPLAY_DIR=$(OBJECTS="$E2E_TMP/red.txt" make_workdir red-replay)
 cp "$dir/red.nrec" "$REPLAY_DIR/run.nrec"
 start_program "$REPLAY_DIR" --replay run.nrec --frames out --frame-rate 1000
+# The replay's own window: the recording's has gone, and its number may or may not be taken again.
+find_window_made
 for ((i = 0; i < E2E_PATIENCE; ++i)); do
     [ "$(find "$REPLAY_DIR/out" -name 'frame-*.png' 2>/dev/null | wc -l)" -ge 5 ] && break
     sleep 0.1
