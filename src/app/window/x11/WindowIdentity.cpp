@@ -124,6 +124,19 @@ int noteMissingWindow(::Display*, XErrorEvent* event) {
     }
     return named;
 }
+
+// Whether a window no longer exists at the X server. Asking for its attributes answers BadWindow
+// once it is gone; the error is caught here instead of ending the program.
+bool windowGone(::Display* connection, ::Window window) {
+    XSync(connection, False);
+    windowMissing = false;
+    auto* const previous = XSetErrorHandler(noteMissingWindow);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(connection, window, &attributes);
+    XSync(connection, False);
+    XSetErrorHandler(previous);
+    return windowMissing;
+}
 } // namespace
 
 bool removeStaleWindowManagerCheck(const char* displayName) {
@@ -135,19 +148,10 @@ bool removeStaleWindowManagerCheck(const char* displayName) {
     const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", True);
     bool removed = false;
     const ::Window named = check != 0 ? namedWindow(connection, root, check) : 0;
-    if (named != 0) {
-        // Asking for the window's attributes answers BadWindow once it is gone; the error is
-        // caught here instead of ending the program.
-        XSync(connection, False);
-        windowMissing = false;
-        auto* const previous = XSetErrorHandler(noteMissingWindow);
-        XWindowAttributes attributes;
-        XGetWindowAttributes(connection, named, &attributes);
-        XSync(connection, False);
-        XSetErrorHandler(previous);
+    if (named != 0 && windowGone(connection, named)) {
         // Only the value that named the missing window goes: a window manager that started since
         // has written its own, which stays.
-        if (windowMissing && namedWindow(connection, root, check) == named) {
+        if (namedWindow(connection, root, check) == named) {
             XDeleteProperty(connection, root, check);
             removed = true;
         }
@@ -164,17 +168,7 @@ bool windowManagerDoesFullScreen() {
     const ::Window root = DefaultRootWindow(connection);
     const Atom check = XInternAtom(connection, "_NET_SUPPORTING_WM_CHECK", True);
     const ::Window named = check != 0 ? namedWindow(connection, root, check) : 0;
-    if (named == 0) {
-        return false;
-    }
-    XSync(connection, False);
-    windowMissing = false;
-    auto* const previous = XSetErrorHandler(noteMissingWindow);
-    XWindowAttributes attributes;
-    XGetWindowAttributes(connection, named, &attributes);
-    XSync(connection, False);
-    XSetErrorHandler(previous);
-    if (windowMissing) {
+    if (named == 0 || windowGone(connection, named)) {
         return false;
     }
     const Atom supported = XInternAtom(connection, "_NET_SUPPORTED", True);
