@@ -6,10 +6,9 @@
 
 #include <GL/gl.h>
 
-// Every construction value below is a literal: these objects are built before main, in another
-// translation unit than the settings, so they must not read them here.
-World world(Rect3d(Vector3d(-10000.0, -10000.0, -10000.0), Vector3d(10000.0, 10000.0, 10000.0)),
-            Rect3d(Vector3d(-2500.0, -2500.0, -200.0), Vector3d(2500.0, 2500.0, 0.0)), 10, 10);
+// Every construction value below is a literal or a constant of one: these objects are built
+// before main, in another translation unit than the settings, so they must not read them here.
+World world(SKY_BOX_BOUNDS, BOARD_BOUNDS, BOARD_SQUARES, BOARD_SQUARES);
 Balloon balloon(50.0, BALLOON_START);
 ObjectSet objects;
 Camera camera;

@@ -8,7 +8,7 @@ public:
     Vector3d lo;
     Vector3d hi;
 
-    Rect3d(const Vector3d& lo_, const Vector3d& hi_) : lo(lo_), hi(hi_) {}
+    constexpr Rect3d(const Vector3d& lo_, const Vector3d& hi_) : lo(lo_), hi(hi_) {}
 
     /// The three edge lengths hi - lo.
     Vector3d width() const { return hi - lo; }

@@ -35,8 +35,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     setVersion(3);
-    World world(Rect3d(Vector3d(-10000.0, -10000.0, -10000.0), Vector3d(10000.0, 10000.0, 10000.0)),
-                Rect3d(Vector3d(-2500.0, -2500.0, -200.0), Vector3d(2500.0, 2500.0, 0.0)), 10, 10);
+    World world(SKY_BOX_BOUNDS, BOARD_BOUNDS, BOARD_SQUARES, BOARD_SQUARES);
     Balloon balloon(50.0, BALLOON_START);
     ObjectSet objects;
     objects.readObjects(argv[1]);
