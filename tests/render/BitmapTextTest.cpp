@@ -10,6 +10,7 @@
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <utility>
@@ -109,7 +110,43 @@ size_t litPixels(const std::vector<unsigned char>& rgb) {
     return lit;
 }
 
+/// The pixels the calls light by the rule of BitmapFont.h, worked out with no GL: white where a
+/// glyph's bit is set, from the raster position (x, y).
+std::vector<unsigned char> rasterOnCpu(const BitmapFont& font, const std::string& text, float x, float y) {
+    std::vector<unsigned char> rgb(static_cast<size_t>(WIDTH) * HEIGHT * 3, 0);
+    sendBitmapString(font, text, [&](const BitmapCall& call) {
+        const int left = static_cast<int>(std::floor(x - call.xorig));
+        const int bottom = static_cast<int>(std::floor(y - call.yorig));
+        const int rowBytes = bitmapRowBytes(call.width);
+        for (int row = 0; row < call.height; ++row) {
+            for (int col = 0; col < call.width; ++col) {
+                const bool set = (call.bitmap[row * rowBytes + col / 8] & (0x80 >> (col % 8))) != 0;
+                const int px = left + col;
+                const int py = bottom + row;
+                if (set && px >= 0 && px < WIDTH && py >= 0 && py < HEIGHT) {
+                    const size_t at = (static_cast<size_t>(py) * WIDTH + static_cast<size_t>(px)) * 3;
+                    rgb[at] = rgb[at + 1] = rgb[at + 2] = 255;
+                }
+            }
+        }
+        x += call.xmove;
+        y += call.ymove;
+    });
+    return rgb;
+}
+
 class BitmapTextTest : public testsupport::GlTest, public ::testing::WithParamInterface<FontCase> {};
+
+// What a backend with no glBitmap (WebGL) must do to draw the same pixels.
+TEST_P(BitmapTextTest, TheCallsRasterisedByHandLightGlsPixels) {
+    const FontCase& c = GetParam();
+    const std::string text = everyCharacter();
+    for (const auto& [x, y] : {std::pair{12.0f, 580.0f}, std::pair{30.5f, 571.75f}}) {
+        const Drawn gl = drawText([&] { drawOurs(*c.font, text); }, x, y);
+        ASSERT_GT(litPixels(gl.pixels), 1000u);
+        EXPECT_TRUE(rasterOnCpu(*c.font, text, x, y) == gl.pixels) << "at " << x << ", " << y;
+    }
+}
 
 TEST_P(BitmapTextTest, EveryCharacterLightsFreeglutsPixels) {
     const FontCase& c = GetParam();
