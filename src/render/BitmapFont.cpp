@@ -3,19 +3,16 @@
 #include <algorithm>
 
 int bitmapStringLength(const BitmapFont& font, std::string_view text) {
+    // The glyphs' advances summed line by line: a newline is the one call with no bitmap.
     int widest = 0;
     int line = 0;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == 0) {
-            break;
-        }
-        if (c == '\n') {
-            widest = std::max(widest, line);
+    sendBitmapString(font, text, [&](const BitmapCall& call) {
+        if (call.bitmap == nullptr) {
             line = 0;
         } else {
-            line += bitmapGlyphWidth(font, c);
+            line += call.width;
+            widest = std::max(widest, line);
         }
-    }
-    return std::max(widest, line);
+    });
+    return widest;
 }
