@@ -33,6 +33,7 @@ std::string framesDirName;
 bool exitAtEnd = false;
 bool checkReplay = false;
 bool guiErrors = false;
+bool headlessFrames = false;
 double replaySpeed = 1.0;
 int savedFrameRate = DEFAULT_SAVED_FRAME_RATE;
 int frameRateCap = DEFAULT_FRAME_RATE_CAP;
@@ -174,6 +175,9 @@ void outputMoreHelp() {
               << "    --check\n"
               << "           With --replay: step every frame and compare every checksum, with no\n"
               << "           window and no display, then end\n"
+              << "    --headless\n"
+              << "           With --replay and --frames: draw the frames with no window and no\n"
+              << "           X server, as with no display (Linux only)\n"
               << "    --gui-errors\n"
               << "           Show a fatal start-up error in the window too\n"
               << "    --fps N\n"
@@ -202,16 +206,19 @@ void resetReplayPace() {
 bool replayPaceGiven() { return !words.replaySpeedText.empty(); }
 bool frameRateGiven() { return !words.frameRateText.empty(); }
 
-bool checkOptionGiven(int argc, char** argv) {
+bool optionGiven(int argc, char** argv, const char* name) {
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0) {
+            return true;
+        }
         if (takesValue(argv[i])) {
             ++i;
-        } else if (std::strcmp(argv[i], "--check") == 0) {
-            return true;
         }
     }
     return false;
 }
+
+bool checkOptionGiven(int argc, char** argv) { return optionGiven(argc, argv, "--check"); }
 
 bool answerInfoOption(int argc, char** argv) {
     int version = getVersion();
@@ -268,6 +275,8 @@ void getArgs(int argc, char** argv) {
             checkReplay = true;
         } else if (std::strcmp(arg, "--gui-errors") == 0) {
             guiErrors = true;
+        } else if (std::strcmp(arg, "--headless") == 0) {
+            headlessFrames = true;
         } else if (std::strcmp(arg, "--fps") == 0) {
             if (i + 1 >= argc) {
                 error("Option --fps needs a number of frames a second after it", true);

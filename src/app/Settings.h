@@ -45,6 +45,9 @@ extern bool exitAtEnd;
 extern bool checkReplay;
 /// "--gui-errors": a fatal start-up error is shown in the window too, as a menu start needs.
 extern bool guiErrors;
+/// "--headless" (with --replay and --frames): the frames are drawn off-screen with no window
+/// system even where a display is at hand, as they are where none is.
+extern bool headlessFrames;
 /// Slowest and fastest "--replay-speed" factors.
 constexpr double MIN_REPLAY_SPEED = 0.25;
 constexpr double MAX_REPLAY_SPEED = 64.0;
@@ -83,8 +86,11 @@ bool answerInfoOption(int argc, char** argv);
 /// Whether "--check" is on the command line (the word after an option that takes a value is that
 /// value, never the option): looked for before GLUT, which a check never starts.
 bool checkOptionGiven(int argc, char** argv);
+/// Whether the option name is on the command line as an option (the word after an option that
+/// takes a value is that value, never an option), looked for before GLUT starts.
+bool optionGiven(int argc, char** argv, const char* name);
 /// Reads "-o <file>", "-v1", "-v2", "-v3", "--record <file>", "--replay <file>", "--frames <dir>",
-/// "--exit-at-end", "--check", "--gui-errors" and "--fps <n>"; anything else is reported and
+/// "--exit-at-end", "--check", "--gui-errors", "--headless" and "--fps <n>"; anything else is reported and
 /// ignored. One of the three that need a name, given last without one, and "--fps" without a whole
 /// number from 0 to MAX_FRAME_RATE_CAP after it, stop the program.
 void getArgs(int argc, char** argv);

@@ -3,6 +3,7 @@
 #include "app/ui/Display.h"
 #include "app/window/Console.h"
 #include "app/window/ErrorScreen.h"
+#include "app/window/HeadlessWindow.h"
 #include "app/FrameLoop.h"
 #include "app/input/Input.h"
 #include "app/window/ProgramWindow.h"
@@ -59,6 +60,28 @@ ProgramCallbacks programCallbacks() {
     initScene();
     replayer::check();
 }
+
+// A replay that saves its frames needs no window: with no display to open one on, or with
+// --headless, it draws them off-screen.
+bool framesWithoutWindow(int argc, char** argv) {
+    return (optionGiven(argc, argv, "--headless") || !displayNamed(argc, argv)) &&
+           optionGiven(argc, argv, "--replay") && optionGiven(argc, argv, "--frames");
+}
+
+// --replay FILE --frames DIR off-screen: the start-up of a window's replay, in the same order and
+// with the same messages, and the same display pass, with no window system.
+[[noreturn]] void drawFramesWithoutWindow(int argc, char** argv) {
+    takeWindowSystemOptions(argc, argv);
+    getArgs(argc, argv);
+    prepareSession();
+    // With no window to show the last frame in, the replay ends when it is over.
+    exitAtEnd = true;
+    openHeadlessWindow(winWidth, winHeight);
+    outputOptions(argv);
+    init();
+    startSession();
+    runHeadlessLoop(sessionIdleFn, displayFn);
+}
 } // namespace
 
 int main(int argc, char** argv) {
@@ -76,6 +99,9 @@ int main(int argc, char** argv) {
     // A check of a recording steps it with no window and no display: GLUT is never started.
     if (checkOptionGiven(argc, argv)) {
         checkRecording(argc, argv);
+    }
+    if (framesWithoutWindow(argc, argv)) {
+        drawFramesWithoutWindow(argc, argv);
     }
     // The window system takes the options it knows out of argc and argv before getArgs reads the rest.
     startWindowSystem(argc, argv);

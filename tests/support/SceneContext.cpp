@@ -40,6 +40,7 @@ void resetSettings() {
     exitAtEnd = false;
     checkReplay = false;
     guiErrors = false;
+    headlessFrames = false;
     resetReplayPace();
     fallRespawnRule = true;
     rounded::useCorrectRounding(true);

@@ -30,6 +30,10 @@ void prepareSession() {
     if (replayFileName.empty() && replayPaceGiven()) {
         error("--replay-speed works only with --replay; ignored", false);
     }
+    if (headlessFrames && (replayFileName.empty() || framesDirName.empty())) {
+        error("--headless works only with --replay and --frames; ignored", false);
+        headlessFrames = false;
+    }
     if (framesDirName.empty() && frameRateGiven()) {
         error("--frame-rate works only with --frames; ignored", false);
     }

@@ -1,6 +1,7 @@
 #include "app/window/ProgramWindow.h"
 
 #include "app/Settings.h"
+#include "app/window/HeadlessWindow.h"
 #include "app/window/WindowIdentity.h"
 #include "app/window/WindowLimit.h"
 #include "base/Utilities.h"
@@ -172,6 +173,11 @@ void placeFrameNow(int x, int y, int width, int height) {
 }
 
 void requestFrameSize(int width, int height) {
+    // Off-screen the buffer takes the size at once, as a window whose request is carried out.
+    if (headlessWindowOpen()) {
+        resizeHeadlessWindow(width, height);
+        return;
+    }
     // freeglut keeps a size request with the window current at the call, so the frame takes it;
     // the drawn window is current again afterwards, since the caller may go on drawing.
     const int before = glutGetWindow();

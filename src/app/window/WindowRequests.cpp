@@ -3,6 +3,7 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "app/FrameLoop.h"
+#include "app/window/HeadlessWindow.h"
 #include "app/window/ProgramWindow.h"
 #include "app/window/WindowIdentity.h"
 #include "app/window/WindowLimit.h"
@@ -71,6 +72,10 @@ void reshapeDrawnWindow(int width, int height) {
 }
 
 void toggleFullScreen() {
+    // Off-screen there is no screen to fill: the buffer keeps the sizes the replay gives it.
+    if (headlessWindowOpen()) {
+        return;
+    }
     if (doFullScreen) {
         if (requests.ownFullScreen) {
             // Nobody else placed it: the start place and size are given back at once.
@@ -97,16 +102,35 @@ void toggleFullScreen() {
 
 void requestStartSize(int width, int height) { glutInitWindowSize(width, height); }
 
-WindowSize currentWindowSize() { return WindowSize{glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)}; }
+WindowSize currentWindowSize() {
+    if (headlessWindowOpen()) {
+        return headlessWindowSize();
+    }
+    return WindowSize{glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
+}
 
-void postDrawnRedisplay() { glutPostWindowRedisplay(drawnWindow()); }
+void postDrawnRedisplay() {
+    if (headlessWindowOpen()) {
+        postHeadlessRedisplay();
+        return;
+    }
+    glutPostWindowRedisplay(drawnWindow());
+}
 
-void swapDrawnWindow() { glutSwapBuffers(); }
+void swapDrawnWindow() {
+    // An off-screen buffer has no front to show.
+    if (!headlessWindowOpen()) {
+        glutSwapBuffers();
+    }
+}
 
 double screenDotsPerInch() {
     // The screen does not change under the program: GLUT is asked once.
     static const double dpi = [] {
         constexpr double USUAL_DPI = 96.0;
+        if (headlessWindowOpen()) {
+            return USUAL_DPI;
+        }
         const int pixels = glutGet(GLUT_SCREEN_WIDTH);
         const int millimetres = glutGet(GLUT_SCREEN_WIDTH_MM);
         return pixels <= 0 || millimetres <= 0 ? USUAL_DPI : pixels * 25.4 / millimetres;
