@@ -70,7 +70,7 @@ void writeResources(const std::string& at, bool objectsFile, bool skyImage) {
 }
 
 const std::string& ensureSceneInitialised() {
-    testsupport::ensureGlWindow(WINDOW_WIDTH, WINDOW_HEIGHT);
+    testsupport::ensureGlContext(WINDOW_WIDTH, WINDOW_HEIGHT);
     if (!folder.empty()) {
         return folder;
     }

@@ -140,7 +140,7 @@ TEST(SceneInitFailureTest, MissingObjectsFileStopsBeforeTheSkyImage) {
     for (const auto& c : cases) {
         EXPECT_EXIT(
             {
-                testsupport::ensureGlWindow(apptest::WINDOW_WIDTH, apptest::WINDOW_HEIGHT);
+                testsupport::ensureGlContext(apptest::WINDOW_WIDTH, apptest::WINDOW_HEIGHT);
                 const std::string folder = testsupport::makeLastingFolder();
                 apptest::writeResources(folder, c.objectsFile, c.skyImage);
                 if (chdir(folder.c_str()) != 0) {

@@ -11,8 +11,11 @@
 
 namespace testsupport {
 
+bool (*openOffscreenContext)(int, int, std::string&) = nullptr;
+
 namespace {
 int window = 0;
+bool offscreenOpen = false;
 
 void noDisplay() {}
 } // namespace
@@ -38,6 +41,21 @@ void ensureGlWindow(int width, int height) {
     }
     glutSetWindow(window);
     // The code under test draws through the fixed-function renderer, in this window.
+    useRenderer(fixedFunctionRenderer());
+}
+
+void ensureGlContext(int width, int height) {
+    if (openOffscreenContext == nullptr) {
+        ensureGlWindow(width, height);
+        return;
+    }
+    if (!offscreenOpen) {
+        std::string why;
+        if (!openOffscreenContext(width, height, why)) {
+            FAIL() << "no off-screen GL context: " << why;
+        }
+        offscreenOpen = true;
+    }
     useRenderer(fixedFunctionRenderer());
 }
 
@@ -78,7 +96,7 @@ void expectNear(const Vector3d& actual, const Vector3d& expected, double tol) {
 }
 
 void GlTest::SetUp() {
-    ensureGlWindow();
+    ensureGlContext();
     clearGlErrors();
     renderer().matrixMode(MatrixStack::Projection);
     renderer().loadIdentity();

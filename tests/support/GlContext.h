@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace testsupport {
@@ -17,6 +18,17 @@ namespace testsupport {
 /// Opens one GLUT window of the given size for the whole test process (on the first call) and
 /// makes its context current. Needs an X display (the tests run under Xvfb).
 void ensureGlWindow(int width = 800, int height = 600);
+
+/// Makes a GL context current for a test that needs no window (no events, no title, no front
+/// buffer): in a test program built with an off-screen context (nimbrel_test CONTEXT, which runs
+/// with no display), one pbuffer of the given size for the whole process, on Mesa's surfaceless
+/// EGL platform, as the program draws a replay's frames with no display; elsewhere the GLUT
+/// window of ensureGlWindow.
+void ensureGlContext(int width = 800, int height = 600);
+
+/// Opens the off-screen context of a test program built with one (support/UseEglContext.cpp sets
+/// it), false with why set when none can be had; null in the others.
+extern bool (*openOffscreenContext)(int width, int height, std::string& why);
 
 /// Runs GLUT's event loop until the condition holds, or five seconds have passed, and says whether
 /// it held: the window system answers a map, move or resize request in its own time.
@@ -43,7 +55,8 @@ inline void scaled(double x, double y, double z) {
     renderer().scale(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
 
-/// Fixture for tests that draw: a current context, a cleared error queue, default matrices.
+/// Fixture for tests that draw: a current context (ensureGlContext), a cleared error queue,
+/// default matrices.
 class GlTest : public ::testing::Test {
 protected:
     void SetUp() override;
