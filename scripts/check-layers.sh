@@ -63,6 +63,20 @@ while IFS= read -r hit; do
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(X11/[^>]*|GL/glx\.h)>' "$root/src" \
     --include='*.h' --include='*.cpp' | sort)
 
+# EGL, the context of the frames drawn with no window system, belongs to its folder alone.
+while IFS= read -r hit; do
+    rel=${hit#"$root"/}
+    case "$rel" in
+    src/app/window/headless/*) continue ;;
+    esac
+    file=${rel%%:*}
+    rest=${rel#*:}
+    number=${rest%%:*}
+    echo "$file:$number: includes EGL: it belongs in src/app/window/headless/"
+    bad=1
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<EGL/[^>]*>' "$root/src" \
+    --include='*.h' --include='*.cpp' | sort)
+
 # Windows' headers and code for Windows alone belong to the Win32 platform folder and the files
 # layer (base/Files.cpp, base/DataFiles.cpp).
 while IFS= read -r hit; do
@@ -80,6 +94,7 @@ done < <(grep -rnE '^[[:space:]]*#[[:space:]]*(include[[:space:]]*<windows\.h>|i
 
 if [ "$bad" -ne 0 ]; then
     echo "Includes must only point down the layers: ${layers[*]}; X11 and GLX only in src/app/window/x11/;"
+    echo "EGL only in src/app/window/headless/;"
     echo "windows.h and _WIN32 only in src/app/window/win32/ and the files layer"
     exit 1
 fi

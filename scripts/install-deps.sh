@@ -11,8 +11,10 @@ set -euo pipefail
 
 # Building the program and its data: the compiler and CMake, GL, GLU, freeglut and X11 to link
 # against, libpng and zlib (saved frames and session files), and rsvg-convert (the window icon).
+# EGL with Mesa's surfaceless platform (its EGL vendor library, GBM, the software renderer's
+# drivers) draws a replay's frames with no X server.
 run_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libpng-dev zlib1g-dev
-              librsvg2-bin)
+              librsvg2-bin libegl-dev libegl1 libegl-mesa0 libgbm1 libgl1-mesa-dri)
 # The tests, the benchmarks and the fuzzers: GoogleTest and Google Benchmark, the virtual X server
 # and the clients that drive and inspect the window, the peers that files are compared with
 # (ImageMagick, netpbm, stb_image), the window manager, libFuzzer (clang) and the manual page tools.

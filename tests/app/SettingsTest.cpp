@@ -165,6 +165,9 @@ const std::string MORE_HELP =
     "    --check\n"
     "           With --replay: step every frame and compare every checksum, with no\n"
     "           window and no display, then end\n"
+    "    --headless\n"
+    "           With --replay and --frames: draw the frames with no window and no\n"
+    "           X server, as with no display (Linux only)\n"
     "    --gui-errors\n"
     "           Show a fatal start-up error in the window too\n"
     "    --fps N\n"
@@ -334,6 +337,43 @@ TEST(SessionOptionsTest, AreReadWithTheirNames) {
     // The word after -o is the objects file, even when it looks like an option.
     EXPECT_EQ(obstFileName, "--frames");
     testsupport::resetGlobals();
+}
+
+// The options looked for before GLUT starts (--check, and --headless, --replay and --frames for
+// the frames drawn off-screen) are found as options only: the word after an option that takes a
+// value is that value. getArgs takes --headless as the flag it is.
+TEST(SessionOptionsTest, OptionsLookedForBeforeTheWindowSystemAreFoundAsOptionsOnly) {
+    const struct {
+        std::vector<std::string> words;
+        const char* name;
+        bool given;
+    } cases[] = {
+        {{"nimbrel", "--replay", "r.nrec", "--frames", "out", "--headless"}, "--headless", true},
+        {{"nimbrel", "--replay", "r.nrec", "--frames", "out"}, "--headless", false},
+        {{"nimbrel", "--replay", "r.nrec", "--frames", "out"}, "--frames", true},
+        {{"nimbrel", "-o", "--headless"}, "--headless", false},
+        {{"nimbrel", "--replay", "--frames"}, "--frames", false},
+        {{"nimbrel", "--frames", "--replay"}, "--replay", false},
+        {{"nimbrel", "-geometry", "--check", "--check"}, "--check", true},
+        {{"nimbrel", "-display", "--check"}, "--check", false},
+        {{"nimbrel"}, "--replay", false},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = c.words;
+        std::vector<char*> argv = testsupport::argvOf(words);
+        EXPECT_EQ(optionGiven(static_cast<int>(words.size()), argv.data(), c.name), c.given)
+            << c.name << " in " << testing::PrintToString(c.words);
+    }
+    testsupport::resetGlobals();
+    std::vector<std::string> words = {"nimbrel", "--replay", "r.nrec", "--headless", "--frames", "out"};
+    std::vector<char*> argv = testsupport::argvOf(words);
+    testing::internal::CaptureStderr();
+    getArgs(static_cast<int>(words.size()), argv.data());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(headlessFrames);
+    EXPECT_EQ(framesDirName, "out");
+    testsupport::resetGlobals();
+    EXPECT_FALSE(headlessFrames);
 }
 
 // --fps takes a whole number of frames a second, 0 for no cap; the last one counts.

@@ -55,6 +55,9 @@ More options:
     --check
            With --replay: step every frame and compare every checksum, with no
            window and no display, then end
+    --headless
+           With --replay and --frames: draw the frames with no window and no
+           X server, as with no display (Linux only)
     --gui-errors
            Show a fatal start-up error in the window too
     --fps N

@@ -109,7 +109,7 @@ cp "$E2E_TMP/recorded-x/out/frame-000001.png" "$E2E_TMP/taken/out/"
 failures=(
     "objects|OBJECTS=$E2E_TMP/other-objects.txt|$rec/run.nrec|^Error: Cannot replay: the objects file Resources/objects.txt differs from the one recorded|"
     "sky|SKY=$E2E_TMP/broken.bmp|$E2E_TMP/unstamped-sky.nrec|cannot be read or illegal format|"
-    "no recording||$E2E_TMP/empty.nrec|^Error: run.nrec is not a Nimbrel recording$|"
+    "not a recording||$E2E_TMP/empty.nrec|^Error: run.nrec is not a Nimbrel recording$|"
     "frames taken||$rec/run.nrec|^Error: Cannot save the frames: the folder .*/taken/out holds saved frames already|"
     "option||$rec/run.nrec|^Error: Option --fps needs a whole number of frames a second from 0 to 1000, not \"fast\"$|--fps fast"
 )

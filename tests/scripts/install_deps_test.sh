@@ -36,7 +36,8 @@ for tool in libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xdotool openb
     ! grep -qx "$tool" <<<"$run_asked" || fail "make run asks for the test tool $tool"
     grep -qx "$tool" <<<"$test_asked" || fail "make test does not ask for $tool"
 done
-for need in g++ cmake freeglut3-dev libglu1-mesa-dev libpng-dev zlib1g-dev librsvg2-bin libx11-dev; do
+for need in g++ cmake freeglut3-dev libglu1-mesa-dev libpng-dev zlib1g-dev librsvg2-bin libx11-dev \
+            libegl-dev libegl-mesa0; do
     grep -qx "$need" <<<"$run_asked" || fail "make run does not ask for $need"
 done
 echo "ok   on a bare machine, run asks for $(wc -l <<<"$run_asked") packages and test for $(wc -l <<<"$test_asked")"
