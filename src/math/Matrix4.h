@@ -18,11 +18,13 @@ inline void transformPoint(const float* m, double x, double y, double z, double 
 /// the cube of half-side reach about centre; the image of a flattening is affine, so the image
 /// of anything within the cube lies within them. False, leaving the box part-widened, when a
 /// corner has no finite image.
-inline bool addTransformedCube(const float* m, const Vector3d& centre, double reach, Vector3d& lo, Vector3d& hi) {
+inline bool addTransformedCube(const float* m, const Vector3d& centre, double reach, Vector3d& lo,
+                               Vector3d& hi) {
     for (int corner = 0; corner < 8; ++corner) {
         double image[4];
-        transformPoint(m, centre.x + ((corner & 1) ? reach : -reach), centre.y + ((corner & 2) ? reach : -reach),
-                       centre.z + ((corner & 4) ? reach : -reach), image);
+        transformPoint(m, centre.x + ((corner & 1) ? reach : -reach),
+                       centre.y + ((corner & 2) ? reach : -reach), centre.z + ((corner & 4) ? reach : -reach),
+                       image);
         if (!(image[3] > 0.0)) {
             return false;
         }

@@ -30,7 +30,8 @@ void Object::draw(const ViewVolume& view) const {
     const Renderer& r = renderer();
     r.pushMatrix();
     // Placed in float, as the graphics library takes a position in double.
-    r.translate(static_cast<float>(position.x), static_cast<float>(position.y), static_cast<float>(position.z));
+    r.translate(static_cast<float>(position.x), static_cast<float>(position.y),
+                static_cast<float>(position.z));
     r.rotate(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
     drawShelledSphere(radius, detailLevel(view.projectedRadius(position, radius)));
     r.popMatrix();
@@ -52,7 +53,8 @@ bool Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOu
     }
     const Renderer& r = renderer();
     r.pushMatrix();
-    r.translate(static_cast<float>(position.x), static_cast<float>(position.y), static_cast<float>(position.z));
+    r.translate(static_cast<float>(position.x), static_cast<float>(position.y),
+                static_cast<float>(position.z));
     r.rotate(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
     if (outline.drawable() && outline.madeFor(position, heading, radius, level)) {
         outline.draw(frontOnly);
@@ -132,8 +134,8 @@ void ObjectSet::drawShadows(const float* shadowMat, ShadowCache& cache, StopChec
     using Milliseconds = std::chrono::duration<double, std::milli>;
     const Clock::time_point start = Clock::now();
     if (cache.lastCall != Clock::time_point()) {
-        budgetMs = std::max(budgetMs,
-                            std::min(MAX_OUTLINE_SHARE_MS, 0.5 * Milliseconds(start - cache.lastCall).count()));
+        budgetMs = std::max(
+            budgetMs, std::min(MAX_OUTLINE_SHARE_MS, 0.5 * Milliseconds(start - cache.lastCall).count()));
     }
     cache.lastCall = start;
     const Clock::time_point deadline =

@@ -72,7 +72,8 @@ void scissorToShadows(const ViewVolume& view, const float* shadowMat, bool ballo
             return;
         }
     }
-    if (balloonCasts && !addTransformedCube(shadowMat, balloon.position, SHELL_SCALE * balloon.radius, lo, hi)) {
+    if (balloonCasts &&
+        !addTransformedCube(shadowMat, balloon.position, SHELL_SCALE * balloon.radius, lo, hi)) {
         return;
     }
     if (lo.x > hi.x) {
