@@ -443,8 +443,8 @@ RendererLimits limits() {
 
 unsigned nextError() { return static_cast<unsigned>(glGetError()); }
 
-Renderer makeFixedRenderer() {
-    Renderer r;
+// The matrix entries.
+void fillMatrixEntries(Renderer& r) {
     r.matrixMode = matrixMode;
     r.loadIdentity = loadIdentity;
     r.pushMatrix = pushMatrix;
@@ -459,6 +459,10 @@ Renderer makeFixedRenderer() {
     r.getMatrix = getMatrix;
     r.viewport = viewport;
     r.getViewport = getViewport;
+}
+
+// The lights, materials, colour, geometry, meshes and textures.
+void fillDrawingEntries(Renderer& r) {
     r.light = light;
     r.lightScalar = lightScalar;
     r.lightModelAmbient = lightModelAmbient;
@@ -482,6 +486,10 @@ Renderer makeFixedRenderer() {
     r.textureFits = textureFits;
     r.textureMode = textureMode;
     r.releaseTexture = releaseTexture;
+}
+
+// The pipeline state, the buffers, the text and the context.
+void fillStateEntries(Renderer& r) {
     r.enable = enable;
     r.disable = disable;
     r.depthFunc = depthFunc;
@@ -503,6 +511,13 @@ Renderer makeFixedRenderer() {
     r.textWidth = fixedTextWidth;
     r.limits = limits;
     r.nextError = nextError;
+}
+
+Renderer makeFixedRenderer() {
+    Renderer r;
+    fillMatrixEntries(r);
+    fillDrawingEntries(r);
+    fillStateEntries(r);
     return r;
 }
 
