@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <vector>
 
+// Windows' own gl.h stops at OpenGL 1.1; the driver has the edge clamp of 1.2 all the same.
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+
 namespace {
 
 // The matrices and the viewport as the driver holds them, kept beside it, so that asking for
