@@ -23,6 +23,7 @@ expect_file "the installed files" "$E2E_TMP/installed.txt" "./bin/nimbrel
 ./share/icons/hicolor/64x64/apps/nimbrel.png
 ./share/icons/hicolor/scalable/apps/nimbrel.svg
 ./share/man/man6/nimbrel.6
+./share/metainfo/io.github.nimbrel.Nimbrel.metainfo.xml
 ./share/nimbrel/Resources/objects.txt
 ./share/nimbrel/Resources/skybox-clouds.bmp
 "
