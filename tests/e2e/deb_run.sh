@@ -18,13 +18,5 @@ echo "== the packaged program, started as its entry says, from a folder without 
 # The entry's options after its quoted program, /usr/bin/nimbrel, which is here below the root.
 read -r -a entry_options <<<"$(sed -n 's/^Exec="[^"]*"//p' "$entry")"
 [ "${entry_options[*]}" = --gui-errors ] || fail "the entry starts the program with \"${entry_options[*]}\""
-start_display
-start_program "$E2E_TMP/empty" "${entry_options[@]}"
-find_window
-wait_title '^Tevrin - Nimbrel\(v3\) \(FPS: [0-9]+\.[0-9]{6}\)$'
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS: $(cat "$RUN_DIR/stderr.txt")"
-grep -qxF "Opening bmp file $data/skybox-clouds.bmp" "$RUN_DIR/stderr.txt" ||
-    fail "the sky image was not read from the packaged data: $(cat "$RUN_DIR/stderr.txt")"
-echo "ok   the packaged program shows its window with the packaged sky and ends with status 0 on q"
+start_installed "${entry_options[@]}"
+quit_installed "$data" packaged
