@@ -84,7 +84,7 @@ build_id() { readelf -nW "$1" 2>/dev/null | sed -n 's/.*Build ID: //p'; }
 debug=$NIMBREL_BUILD/deb/build/nimbrel.debug
 [ -n "$(build_id "$program")" ] && [ "$(build_id "$program")" = "$(build_id "$debug")" ] ||
     fail "the debug file $debug is not the packaged program's"
-readelf -SW "$debug" | grep -q '\.debug_info ' || fail "$debug holds no debug information"
+readelf -SW "$debug" 2>/dev/null | grep -q '\.debug_info ' || fail "$debug holds no debug information"
 echo "ok   its debug information is kept outside the package in $debug, by build id $(build_id "$program")"
 
 echo "== the manual page and the changelog"
@@ -138,9 +138,13 @@ grep -qxF 'Exec="/usr/bin/nimbrel" --gui-errors' "$entry" || fail "the entry sta
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -f "$DEB_ROOT$icon" ] || fail "the entry's icon $icon is not in the package"
 echo "ok   desktop-file-validate accepts the entry, which starts /usr/bin/nimbrel and shows the packaged icon"
-# validate-tree also finds the desktop entry that the metadata names as its launchable.
-appstreamcli validate-tree --no-net --explain "$DEB_ROOT" >"$E2E_TMP/appstream.txt" 2>&1 ||
-    fail "appstreamcli refuses the metadata: $(cat "$E2E_TMP/appstream.txt")"
-! grep -Eq '^ *[EW]: ' "$E2E_TMP/appstream.txt" || fail "appstreamcli warns: $(cat "$E2E_TMP/appstream.txt")"
-sed 's/^/     /' "$E2E_TMP/appstream.txt"
-echo "ok   appstreamcli validate-tree --no-net passes the package's metadata and its launchable entry"
+# The file alone, then the tree, where appstreamcli also finds the desktop entry that the
+# metadata names as its launchable. Errors and warnings fail; infos and pedantic notes are shown.
+for how in "validate $DEB_ROOT/usr/share/metainfo/io.github.nimbrel.Nimbrel.metainfo.xml" "validate-tree $DEB_ROOT"; do
+    read -r -a command <<<"$how"
+    appstreamcli "${command[0]}" --no-net --pedantic --explain "${command[1]}" >"$E2E_TMP/appstream.txt" 2>&1 ||
+        fail "appstreamcli ${command[0]} refuses the metadata: $(cat "$E2E_TMP/appstream.txt")"
+    ! grep -Eq '^ *[EW]: ' "$E2E_TMP/appstream.txt" || fail "appstreamcli ${command[0]} warns: $(cat "$E2E_TMP/appstream.txt")"
+    sed 's/^/     /' "$E2E_TMP/appstream.txt"
+    echo "ok   appstreamcli ${command[0]} --no-net passes the package's metadata"
+done
