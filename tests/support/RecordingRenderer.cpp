@@ -174,7 +174,9 @@ std::vector<RecordedCall> RendererRecord::callsOf(const std::string& entry) cons
 }
 
 RecordingRenderer::RecordingRenderer() : previous(&renderer()) {
-    log = RendererRecord();
+    // The meshes made stay made, as a driver's would: the drawing's caches still hold them.
+    log.calls.clear();
+    log.vertices.clear();
     matrices = MatrixStacks();
     std::fill(viewportNow, viewportNow + 4, 0);
     useRenderer(recorder());

@@ -33,8 +33,9 @@ struct RendererRecord {
     std::vector<RecordedCall> callsOf(const std::string& entry) const;
 };
 
-/// Makes the recorder the current renderer for as long as it lives, with an empty log, identity
-/// matrices and an empty viewport; the renderer before is current again after.
+/// Makes the recorder the current renderer for as long as it lives, with no calls and no vertices
+/// logged, identity matrices and an empty viewport (the meshes made before stay made, as the
+/// drawing's caches hold them); the renderer before is current again after.
 class RecordingRenderer {
 public:
     RecordingRenderer();
