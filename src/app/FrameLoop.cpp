@@ -9,8 +9,6 @@
 #include "sim/step/Step.h"
 #include "base/Utilities.h"
 
-#include <GL/freeglut.h>
-
 #include <chrono>
 #include <cstdio>
 #include <thread>
