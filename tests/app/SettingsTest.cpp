@@ -1,5 +1,6 @@
 #include "app/ui/Overlay.h"
 #include "app/Settings.h"
+#include "app/session/Session.h"
 #include "base/Utilities.h"
 #include "support/Argv.h"
 #include "support/CaseNames.h"
@@ -374,6 +375,31 @@ TEST(SessionOptionsTest, OptionsLookedForBeforeTheWindowSystemAreFoundAsOptionsO
     EXPECT_EQ(framesDirName, "out");
     testsupport::resetGlobals();
     EXPECT_FALSE(headlessFrames);
+}
+
+// --headless draws a replay's saved frames: without --replay or without --frames it is named in a
+// warning and dropped, and the program starts as without it.
+TEST(SessionOptionsTest, HeadlessWithoutAReplaySavingFramesIsIgnoredWithAWarning) {
+    const struct {
+        std::vector<std::string> words;
+        const char* warnings;
+    } cases[] = {
+        {{"nimbrel", "--headless"}, "Warning: --headless works only with --replay and --frames; ignored\n"},
+        {{"nimbrel", "--headless", "--frames", "out"},
+         "Warning: --frames and --exit-at-end work only with --replay; ignored\n"
+         "Warning: --headless works only with --replay and --frames; ignored\n"},
+    };
+    for (const auto& c : cases) {
+        testsupport::resetGlobals();
+        std::vector<std::string> words = c.words;
+        std::vector<char*> argv = testsupport::argvOf(words);
+        getArgs(static_cast<int>(words.size()), argv.data());
+        testing::internal::CaptureStderr();
+        prepareSession();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warnings) << testing::PrintToString(c.words);
+        EXPECT_FALSE(headlessFrames);
+    }
+    testsupport::resetGlobals();
 }
 
 // --fps takes a whole number of frames a second, 0 for no cap; the last one counts.
