@@ -563,7 +563,7 @@ TEST_P(TextureBmpDeathTest, EndsTheProcessNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Files, TextureBmpDeathTest,
     ::testing::Values(
-        UnreadableBmp{"missing", "", "File: NAME\nError: Cannot open file\n"},
+        UnreadableBmp{"missing", "", "File: NAME\nError: Cannot open file\nNo such file or directory\n"},
         UnreadableBmp{"badMagic", imagetest::bmpHeader(BmpFields{"MB"}),
                       "Opening bmp file NAME\nError: Illegal magic number.  May not be a .bmp file\n"},
         UnreadableBmp{"shortFile", imagetest::bmpHeader(BmpFields{"BM", 3, 2}),
