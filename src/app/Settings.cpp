@@ -179,6 +179,7 @@ void outputMoreHelp() {
               << "    --fps N\n"
               << "           Draw at most N frames a second, 0 as fast as it can (Default: 60)\n"
               << "More inputs:\n"
+              << "    '0': back to normal animation speed\n"
               << "    space: pause/go on\n"
               << "    '.': one frame forward while paused\n"
               << "    ',': one frame back while paused\n"
