@@ -360,11 +360,12 @@ TEST(TextureLoad, MalformedPpmFileIsNamedAndLeavesNoImage) {
     EXPECT_EQ(texture.data, nullptr);
 }
 
+// A missing file is named, with the system's reason on the next line.
 TEST(TextureLoad, UnopenablePpmFileLeavesNoImage) {
     Texture texture(PPM);
     const imagetest::Output output = imagetest::capture([&] { texture.loadImage("/nonexistent/sky.ppm"); });
     EXPECT_EQ(output.out, "");
-    EXPECT_EQ(output.err, "There was a problem loading the file: /nonexistent/sky.ppm\n");
+    EXPECT_EQ(output.err, "There was a problem loading the file: /nonexistent/sky.ppm\nNo such file or directory\n");
     EXPECT_EQ(texture.data, nullptr);
     EXPECT_EQ(texture.size.width, 0);
 }
