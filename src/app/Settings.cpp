@@ -247,7 +247,8 @@ namespace {
 void hintJoinedVersion(const char* refusedBefore, const char* arg) {
     const bool versionDigit = arg[0] >= '1' && arg[0] <= '3' && arg[1] == '\0';
     if (refusedBefore != nullptr && std::strcmp(refusedBefore, "-v") == 0 && versionDigit) {
-        std::cerr << "Did you mean -v" << arg << "? The version options are written without a space: -v1, -v2, -v3\n";
+        std::cerr << "Did you mean -v" << arg
+                  << "? The version options are written without a space: -v1, -v2, -v3\n";
     }
 }
 } // namespace

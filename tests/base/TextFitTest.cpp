@@ -19,7 +19,9 @@ TEST(WrapAtSpaces, BreaksBetweenWordsAndCutsOnlyWordsLongerThanALine) {
         {"fits", "renaming another", 20, {"renaming another"}},
         {"exactly as wide", "renaming another", 16, {"renaming another"}},
         // Regression: "nami / ng another" on the error screen.
-        {"a word is never cut", "start it with -o FILE renaming another", 25,
+        {"a word is never cut",
+         "start it with -o FILE renaming another",
+         25,
          {"start it with -o FILE", "renaming another"}},
         {"the space after a full line", "abcd efgh", 4, {"abcd", "efgh"}},
         {"runs of spaces between lines go", "one   two", 4, {"one", "two"}},
@@ -50,12 +52,12 @@ TEST(ShortenPathInMiddle, KeepsTheFileNameAndAsMuchOfTheStartAsFits) {
         std::string shown;
     } cases[] = {
         {"fits whole", saved, saved.size(), saved},
-        {"one character short", saved, saved.size() - 1, "Saved /home/me/a-rather-long-folder/and-ano.../nimbrel-0001.png"},
+        {"one character short", saved, saved.size() - 1,
+         "Saved /home/me/a-rather-long-folder/and-ano.../nimbrel-0001.png"},
         {"most of the folders go", saved, 30, "Saved /hom.../nimbrel-0001.png"},
         {"only the name is left", saved, 26, "Saved .../nimbrel-0001.png"},
         {"narrower than the name: the shortest form", saved, 5, "Saved .../nimbrel-0001.png"},
-        {"text after the path stays",
-         "Warning: could not save /var/tmp/folder/x.png (Permission denied)", 55,
+        {"text after the path stays", "Warning: could not save /var/tmp/folder/x.png (Permission denied)", 55,
          "Warning: could not save /v.../x.png (Permission denied)"},
         {"folders with spaces belong to the path", "Saved /home/me/My Pictures/nimbrel-0002.png", 33,
          "Saved /home/m.../nimbrel-0002.png"},

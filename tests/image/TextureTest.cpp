@@ -365,7 +365,8 @@ TEST(TextureLoad, UnopenablePpmFileLeavesNoImage) {
     Texture texture(PPM);
     const imagetest::Output output = imagetest::capture([&] { texture.loadImage("/nonexistent/sky.ppm"); });
     EXPECT_EQ(output.out, "");
-    EXPECT_EQ(output.err, "There was a problem loading the file: /nonexistent/sky.ppm\nNo such file or directory\n");
+    EXPECT_EQ(output.err,
+              "There was a problem loading the file: /nonexistent/sky.ppm\nNo such file or directory\n");
     EXPECT_EQ(texture.data, nullptr);
     EXPECT_EQ(texture.size.width, 0);
 }

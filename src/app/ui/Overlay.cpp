@@ -197,7 +197,9 @@ TextBlock bottomLine(const std::string& line, TextFont font, int windowHeight, i
 }
 
 // The pixels a line of a part of nominal pixels at 96 dpi should have on a screen of dpi.
-double wantedPixels(double nominal, double dpi) { return (dpi > 0.0 ? dpi : USUAL_DPI) / USUAL_DPI * nominal; }
+double wantedPixels(double nominal, double dpi) {
+    return (dpi > 0.0 ? dpi : USUAL_DPI) / USUAL_DPI * nominal;
+}
 
 // Whether a font of the family is no larger than wanted; the smallest always counts.
 bool withinWanted(double nominal, double wanted) { return nominal <= wanted || nominal == FAMILY[0].nominal; }
@@ -340,7 +342,9 @@ BottomLines layoutBottomLines(const OverlayValues& values, int width, double dpi
             continue;
         }
         const Font& font = fontOf(f->font);
-        const auto fitsIn = [&](const std::string& line) { return blockWidth({line}, font) <= width - 2 * MARGIN; };
+        const auto fitsIn = [&](const std::string& line) {
+            return blockWidth({line}, font) <= width - 2 * MARGIN;
+        };
         bottom.lines = fixed;
         bottom.font = f->font;
         if (notice) {
@@ -378,7 +382,8 @@ void drawTextBlocks(const std::vector<TextBlock>& blocks) {
 void drawOverlay(const OverlayValues& values) {
     const bool hint = values.hintShown && !values.helpShown;
     const bool notice = noticeShows(values);
-    if (!values.helpShown && !values.paused && !values.replayHeld && !values.replayFinished && !hint && !notice) {
+    if (!values.helpShown && !values.paused && !values.replayHeld && !values.replayFinished && !hint &&
+        !notice) {
         return;
     }
     GLint viewport[4];

@@ -166,28 +166,21 @@ TEST(OverlayLinesTest, PausedAndVersionShowInTheStateLines) {
         double rate;
         std::vector<std::string> state;
     } cases[] = {
-        {1,
-         1.0,
-         true,
-         0.0,
-         {"Version: 1", "Animation speed: x1.000", "Frame: 0", "Frame rate: paused"}},
+        {1, 1.0, true, 0.0, {"Version: 1", "Animation speed: x1.000", "Frame: 0", "Frame rate: paused"}},
         {3,
          1000.0,
          false,
          0.05,
          {"Version: 3", "Animation speed: x1000.000", "Frame: 0", "Frame rate: 0.1 FPS"}},
-        {7,
-         0.001,
-         true,
-         250.0,
-         {"Version: 3", "Animation speed: x0.001", "Frame: 0", "Frame rate: paused"}},
+        {7, 0.001, true, 250.0, {"Version: 3", "Animation speed: x0.001", "Frame: 0", "Frame rate: paused"}},
     };
     for (const auto& c : cases) {
         const std::vector<std::string> lines = overlayLines(valuesOf(c.version, c.speedup, c.paused, c.rate));
         const std::vector<std::string> state(lines.end() - static_cast<long>(c.state.size()), lines.end());
         EXPECT_EQ(state, c.state);
         // Regression: while paused the last rate measured stayed, and single steps made it fall.
-        const std::vector<std::string> compact = compactOverlayLines(valuesOf(c.version, c.speedup, c.paused, c.rate));
+        const std::vector<std::string> compact =
+            compactOverlayLines(valuesOf(c.version, c.speedup, c.paused, c.rate));
         EXPECT_EQ(compact.back(), c.paused ? "Frame 0, paused" : "Frame 0, " + state.back().substr(12));
     }
     // A replay held by space times no frame either.
@@ -200,11 +193,11 @@ TEST(OverlayLinesTest, PausedAndVersionShowInTheStateLines) {
 TEST(OverlayLinesTest, AReplayListsItsOwnKeysOnly) {
     OverlayValues values = valuesOf(2, 1.0, false, 60.0, 9);
     values.replaying = true;
-    EXPECT_EQ(overlayLines(values),
-              (std::vector<std::string>{"Keys during the replay:", "    space: pause/go on",
-                                        "    'h': show/hide this help", "    'q' or 'ESC': quit", "",
-                                        "Version: 2", "Animation speed: x1.000", "Frame: 9",
-                                        "Frame rate: 60.0 FPS"}));
+    EXPECT_EQ(
+        overlayLines(values),
+        (std::vector<std::string>{"Keys during the replay:", "    space: pause/go on",
+                                  "    'h': show/hide this help", "    'q' or 'ESC': quit", "", "Version: 2",
+                                  "Animation speed: x1.000", "Frame: 9", "Frame rate: 60.0 FPS"}));
     EXPECT_EQ(compactOverlayLines(values),
               (std::vector<std::string>{"space: pause", "h: help, q/ESC: quit", "", "Version 2, speed x1.000",
                                         "Frame 9, 60.0 FPS"}));
@@ -475,7 +468,7 @@ TEST_F(OverlayTest, BottomLinesStackUpwardsFromAHeldReplay) {
         const char* name;
         bool held, paused; // shown before the line is added
         Line added;
-        int top, bottom;  // the rows that change, from the top
+        int top, bottom;    // the rows that change, from the top
         std::string widest; // the widest line whose panel changes
     } cases[] = {
         {"held alone", false, false, Line::Held, WINDOW_HEIGHT - 37, WINDOW_HEIGHT - 10, held},
@@ -569,7 +562,7 @@ TEST_F(OverlayTest, HelpPanelFitsTheWindowAndTheScreen) {
         {1920, 1080, 192, TextFont::HELVETICA_18, false},
         {3840, 2160, 192, TextFont::HELVETICA_18, false},
         {3840, 2160, 96, TextFont::HELVETICA_12, false},
-        {1000, 300, 96, TextFont::HELVETICA_10, true},   // wide but low
+        {1000, 300, 96, TextFont::HELVETICA_10, true},  // wide but low
         {400, 1200, 192, TextFont::HELVETICA_18, true}, // narrow but tall: above the middle
     };
     OverlayValues values = valuesOf(3, 1.0, true, 60.0, 123456);
@@ -586,7 +579,8 @@ TEST_F(OverlayTest, HelpPanelFitsTheWindowAndTheScreen) {
         EXPECT_LE(panel.rect.right, c.width - TEXT_MARGIN);
         // Two bottom lines (pause and notice, and a gap of 6 each) stay free: 27 pixels each in
         // Helvetica 12, 34 in Helvetica 18.
-        const int bottomLine = layoutBottomLines(values, c.width, c.dpi).font == TextFont::HELVETICA_18 ? 34 : 27;
+        const int bottomLine =
+            layoutBottomLines(values, c.width, c.dpi).font == TextFont::HELVETICA_18 ? 34 : 27;
         EXPECT_LE(panel.rect.bottom, c.height - TEXT_MARGIN - 2 * (bottomLine + 6));
         const PanelRect middle = middleOfWindow(c.width, c.height);
         EXPECT_TRUE(panel.rect.right <= middle.left || panel.rect.bottom <= middle.top);
@@ -645,7 +639,7 @@ TEST_F(OverlayTest, BottomLinesFitTheWindowWithTheFileNameInView) {
 // higher resolution never gives a smaller font.
 TEST_F(OverlayTest, HelpPanelFontNeverShrinksAsTheResolutionRises) {
     const int rank[] = {0, 1, 2, 3, 4}; // TextFont in the order of its sizes
-    const int sizes[][2] = {{400, 300},   {640, 480},   {800, 600},  {1024, 768},
+    const int sizes[][2] = {{400, 300},  {640, 480},  {800, 600},   {1024, 768},
                             {1000, 300}, {400, 1200}, {1920, 1080}, {3840, 2160}};
     OverlayValues values = valuesOf(3, 1.0, false, 60.0, 42);
     values.helpShown = true;
@@ -667,10 +661,12 @@ TEST(OverlayFontTest, EveryPartFollowsTheResolutionInOneFamily) {
         double dpi;
         TextFont font;
     } cases[] = {
-        {10, 48, TextFont::HELVETICA_10},  {10, 96, TextFont::HELVETICA_10},  {10, 115, TextFont::HELVETICA_10},
-        {10, 116, TextFont::HELVETICA_12}, {10, 120, TextFont::HELVETICA_12}, {10, 172, TextFont::HELVETICA_12},
-        {10, 173, TextFont::HELVETICA_18}, {10, 192, TextFont::HELVETICA_18}, {12, 96, TextFont::HELVETICA_12},
-        {12, 143, TextFont::HELVETICA_12}, {12, 144, TextFont::HELVETICA_18}, {12, 400, TextFont::HELVETICA_18},
+        {10, 48, TextFont::HELVETICA_10},  {10, 96, TextFont::HELVETICA_10},
+        {10, 115, TextFont::HELVETICA_10}, {10, 116, TextFont::HELVETICA_12},
+        {10, 120, TextFont::HELVETICA_12}, {10, 172, TextFont::HELVETICA_12},
+        {10, 173, TextFont::HELVETICA_18}, {10, 192, TextFont::HELVETICA_18},
+        {12, 96, TextFont::HELVETICA_12},  {12, 143, TextFont::HELVETICA_12},
+        {12, 144, TextFont::HELVETICA_18}, {12, 400, TextFont::HELVETICA_18},
         {12, 0, TextFont::HELVETICA_12}, // no resolution known: 96 dpi
     };
     for (const auto& c : cases) {
