@@ -638,7 +638,6 @@ TEST_F(OverlayTest, BottomLinesFitTheWindowWithTheFileNameInView) {
 // Regression: above about 240 dpi the panel went back to the smallest font. For any window, a
 // higher resolution never gives a smaller font.
 TEST_F(OverlayTest, HelpPanelFontNeverShrinksAsTheResolutionRises) {
-    const int rank[] = {0, 1, 2, 3, 4}; // TextFont in the order of its sizes
     const int sizes[][2] = {{400, 300},  {640, 480},  {800, 600},   {1024, 768},
                             {1000, 300}, {400, 1200}, {1920, 1080}, {3840, 2160}};
     OverlayValues values = valuesOf(3, 1.0, false, 60.0, 42);
@@ -646,7 +645,8 @@ TEST_F(OverlayTest, HelpPanelFontNeverShrinksAsTheResolutionRises) {
     for (const auto& size : sizes) {
         int before = -1;
         for (double dpi = 48.0; dpi <= 400.0; dpi += 2.0) {
-            const int font = rank[static_cast<int>(layoutHelpPanel(values, size[0], size[1], dpi).font)];
+            // TextFont lists the fonts by size.
+            const int font = static_cast<int>(layoutHelpPanel(values, size[0], size[1], dpi).font);
             EXPECT_GE(font, before) << size[0] << "x" << size[1] << " at " << dpi << " dpi";
             before = font;
         }
@@ -654,7 +654,8 @@ TEST_F(OverlayTest, HelpPanelFontNeverShrinksAsTheResolutionRises) {
 }
 
 // The hint and the bottom lines follow the resolution in the same family: 96 dpi as before for
-// the hint (Helvetica 10), Helvetica 12 for the bottom lines, the largest, 18, from 144 or 180 dpi.
+// the hint (Helvetica 10), Helvetica 12 for the bottom lines; the largest, 18, from 173 dpi for the
+// hint and from 144 dpi for the bottom lines.
 TEST(OverlayFontTest, EveryPartFollowsTheResolutionInOneFamily) {
     const struct {
         double nominal;
