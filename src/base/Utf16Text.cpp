@@ -16,14 +16,14 @@ Utf16Order takeUtf16Mark(std::streambuf& source) {
     const int second = source.sgetc();
     if ((first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF)) {
         source.sbumpc();
-        return first == 0xFF ? Utf16Order::LITTLE_ENDIAN : Utf16Order::BIG_ENDIAN;
+        return first == 0xFF ? Utf16Order::LOW_BYTE_FIRST : Utf16Order::HIGH_BYTE_FIRST;
     }
     source.sungetc();
     return Utf16Order::NONE;
 }
 
 Utf16Reader::Utf16Reader(std::streambuf& source, Utf16Order order)
-    : from(source), bigEndian(order == Utf16Order::BIG_ENDIAN) {}
+    : from(source), bigEndian(order == Utf16Order::HIGH_BYTE_FIRST) {}
 
 bool Utf16Reader::nextUnit(unsigned& unit) {
     using Traits = std::streambuf::traits_type;

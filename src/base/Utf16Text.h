@@ -5,8 +5,9 @@
 #include <streambuf>
 #include <string>
 
-/// Which UTF-16 a text starts with, by its byte-order mark.
-enum class Utf16Order { NONE, LITTLE_ENDIAN, BIG_ENDIAN };
+/// Which UTF-16 a text starts with, by its byte-order mark: little endian (FF FE) has the low byte
+/// of each unit first, big endian (FE FF) the high byte.
+enum class Utf16Order { NONE, LOW_BYTE_FIRST, HIGH_BYTE_FIRST };
 
 /// Takes a UTF-16 byte-order mark (FF FE or FE FF) off the start of source and says which it
 /// was; without one, nothing is taken and the answer is NONE (source must be able to step back
