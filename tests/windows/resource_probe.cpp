@@ -1,9 +1,8 @@
 // Reads back the resources of a Windows program as the system's own functions (Explorer's) see
 // them, one line each: "icon N" for each picture of its GLUT_ICON group and "drawn N" for each
 // size the system can draw it at, "version ..." and "string NAME: VALUE" of its version details,
-// and "manifest" followed by the manifest's text. With --window TITLE it says instead whether the
-// running window of that title (its start) has the program's GLUT_ICON as its class icon.
-// Usage: resource_probe.exe PROGRAM.exe [--window TITLE]
+// and "manifest" followed by the manifest's text.
+// Usage: resource_probe.exe PROGRAM.exe
 #include <windows.h>
 #include <shellapi.h>
 
@@ -89,65 +88,13 @@ void printManifest(HMODULE program) {
     std::printf("manifest\n%.*s\n", static_cast<int>(SizeofResource(program, found)), text);
 }
 
-// The pixels of icon drawn at side x side on black.
-std::vector<DWORD> pixelsOf(HICON icon, int side) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = side;
-    info.bmiHeader.biHeight = -side;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    DrawIconEx(dc, 0, 0, icon, side, side, 0, nullptr, DI_NORMAL);
-    GdiFlush();
-    std::vector<DWORD> pixels(static_cast<const DWORD*>(bits), static_cast<const DWORD*>(bits) + side * side);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return pixels;
-}
-
-struct Search {
-    std::wstring title;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK lookAt(HWND window, LPARAM data) {
-    Search* search = reinterpret_cast<Search*>(data);
-    wchar_t title[256] = {};
-    GetWindowTextW(window, title, 256);
-    if (std::wstring(title).compare(0, search->title.size(), search->title) == 0 && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-int compareClassIcon(HMODULE program, const std::wstring& title) {
-    Search search;
-    search.title = title;
-    EnumWindows(lookAt, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr) {
-        std::printf("no window titled %s\n", utf8(title.c_str()).c_str());
-        return 1;
-    }
-    constexpr int SIDE = 32;
-    HICON classIcon = reinterpret_cast<HICON>(GetClassLongPtrW(search.found, GCLP_HICON));
-    HICON own = static_cast<HICON>(LoadImageW(program, L"GLUT_ICON", IMAGE_ICON, SIDE, SIDE, 0));
-    const bool same = classIcon != nullptr && own != nullptr && pixelsOf(classIcon, SIDE) == pixelsOf(own, SIDE);
-    std::printf("class icon: %s\n", same ? "GLUT_ICON" : "another");
-    return 0;
-}
 } // namespace
 
 int main() {
     int count = 0;
     LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &count);
-    if (args == nullptr || (count != 2 && count != 4)) {
-        std::fprintf(stderr, "usage: resource_probe.exe PROGRAM.exe [--window TITLE]\n");
+    if (args == nullptr || count != 2) {
+        std::fprintf(stderr, "usage: resource_probe.exe PROGRAM.exe\n");
         return 2;
     }
     const std::wstring path = args[1];
@@ -155,9 +102,6 @@ int main() {
     if (program == nullptr) {
         std::printf("cannot read %s\n", utf8(path.c_str()).c_str());
         return 1;
-    }
-    if (count == 4) {
-        return compareClassIcon(program, args[3]);
     }
     listIcons(program);
     listVersion(path);

@@ -101,7 +101,12 @@ private:
 KeptErrors* keptErrors = nullptr;
 
 void showKeptErrors() {
-    const std::wstring text = wideText(keptErrors != nullptr ? keptErrors->text() : std::string());
+    std::string lines = keptErrors != nullptr ? keptErrors->text() : std::string();
+    // The box shows the lines; a line end after the last would show as an empty line.
+    while (!lines.empty() && (lines.back() == '\n' || lines.back() == '\r')) {
+        lines.pop_back();
+    }
+    const std::wstring text = wideText(lines);
     MessageBoxW(nullptr, text.c_str(), FATAL_BOX_TITLE, MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 } // namespace
