@@ -1,4 +1,4 @@
-#include "base/PicturesFolder.h"
+#include "base/DataFiles.h"
 #include "base/Utf16Text.h"
 
 #include "support/CaseNames.h"

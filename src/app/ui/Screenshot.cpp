@@ -5,7 +5,6 @@
 #include "app/window/WindowRequests.h"
 #include "base/DataFiles.h"
 #include "base/Files.h"
-#include "base/PicturesFolder.h"
 #include "base/Utilities.h"
 #include "image/PngWriter.h"
 
