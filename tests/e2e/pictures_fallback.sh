@@ -7,40 +7,22 @@
 source "$(dirname "$0")/lib.sh"
 
 readonly_dir=$E2E_TMP/read-only
-mkdir -p "$readonly_dir"
-if ! mount -t tmpfs -o size=1m,mode=0755 nimbrel-read-only "$readonly_dir" 2>"$E2E_TMP/mount.txt" ||
-    ! mount -o remount,ro "$readonly_dir" 2>>"$E2E_TMP/mount.txt"; then
+if ! mount_read_only_folder "$readonly_dir"; then
     echo "SKIP: cannot mount a read-only tmpfs here ($(cat "$E2E_TMP/mount.txt"))"
     exit 77
 fi
-trap 'status=$?; end_own_processes "${E2E_PIDS[@]}"; umount -l "$readonly_dir" 2>/dev/null || true
-      (exit "$status"); e2e_cleanup' EXIT
-touch "$readonly_dir/probe" 2>/dev/null && fail "the read-only folder takes files"
 
 start_display
 
-# press_f12_in HOME CONFIG_HOME: starts the program in the read-only folder with that home (and
-# XDG_CONFIG_HOME, unless empty), saves one frame with F12 and quits; the lines it wrote stay in
-# $RUN_DIR's files, copied to $E2E_TMP/out.txt and err.txt.
+# press_f12_in HOME CONFIG_HOME: saves one frame with F12 from the read-only folder with that home
+# (and XDG_CONFIG_HOME, unless empty); the lines the program wrote are copied to $E2E_TMP/out.txt
+# and err.txt.
 press_f12_in() {
-    local i
     export HOME=$1
     if [ -n "$2" ]; then export XDG_CONFIG_HOME=$2; else unset XDG_CONFIG_HOME; fi
-    local logs=$E2E_TMP/logs-$RANDOM
-    mkdir -p "$logs"
-    (cd "$readonly_dir" && exec timeout -k 5 "$E2E_LIFETIME" "$NIMBREL" -v1 >"$logs/stdout.txt" 2>"$logs/stderr.txt") &
-    NIMBREL_PID=$!
-    E2E_PIDS+=("$NIMBREL_PID")
-    RUN_DIR=$logs
-    find_window
-    send_keys F12
-    for ((i = 0; i < E2E_PATIENCE; ++i)); do
-        grep -q '^Saved \|Could not save' "$logs/stdout.txt" "$logs/stderr.txt" 2>/dev/null && break
-        sleep 0.1
-    done
-    quit_with_q "F12 in a read-only folder"
-    cp "$logs/stdout.txt" "$E2E_TMP/out.txt"
-    cp "$logs/stderr.txt" "$E2E_TMP/err.txt"
+    save_frame_from "$readonly_dir" "$E2E_TMP/logs-$RANDOM" -v1
+    cp "$RUN_DIR/stdout.txt" "$E2E_TMP/out.txt"
+    cp "$RUN_DIR/stderr.txt" "$E2E_TMP/err.txt"
 }
 
 # Each case: a name, the home, XDG_CONFIG_HOME ("-" for none), the user-dirs.dirs line written

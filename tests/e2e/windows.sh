@@ -418,30 +418,15 @@ echo "ok   started with no console (start, ShellExec_RunDLL), a broken objects f
 # --- F12 in a folder that takes no file: the frame goes to Pictures\Nimbrel ----------------------
 # A read-only tmpfs refuses root as much as anyone; mounting it needs root.
 readonly_dir=$E2E_TMP/read-only
-mkdir -p "$readonly_dir"
-if mount -t tmpfs -o size=1m,mode=0755 nimbrel-read-only "$readonly_dir" 2>"$E2E_TMP/mount.txt" &&
-    mount -o remount,ro "$readonly_dir" 2>>"$E2E_TMP/mount.txt"; then
-    trap 'status=$?; end_own_processes "${E2E_PIDS[@]}"; umount -l "$readonly_dir" 2>/dev/null || true
-          (exit "$status"); e2e_cleanup' EXIT
+if mount_read_only_folder "$readonly_dir"; then
     { printf '\xFF\xFE'; tr -d '\r' <"$NIMBREL_RESOURCES/objects.txt" | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE; } \
         >"$E2E_TMP/objects-utf16.txt"
-    logs=$E2E_TMP/read-only-logs
-    mkdir -p "$logs"
-    (cd "$readonly_dir" && exec timeout -k 5 "$E2E_LIFETIME" "$windows_program" -v1 -o "$E2E_TMP/objects-utf16.txt" \
-        >"$logs/stdout.txt" 2>"$logs/stderr.txt") &
-    NIMBREL_PID=$!
-    E2E_PIDS+=("$NIMBREL_PID")
-    RUN_DIR=$logs
-    find_window
-    send_keys F12
-    for ((i = 0; i < E2E_PATIENCE; ++i)); do
-        grep -q '^Saved \|Could not save' "$logs/stdout.txt" "$logs/stderr.txt" 2>/dev/null && break
-        sleep 0.1
-    done
-    quit_with_q "F12 in a read-only folder"
+    use_windows
+    save_frame_from "$readonly_dir" "$E2E_TMP/read-only-logs" -v1 -o "$E2E_TMP/objects-utf16.txt"
+    logs=$RUN_DIR
     saved=$(unix_lines "$logs/stdout.txt" | sed -n 's/^Saved //p')
     [[ "$saved" =~ ^C:\\users\\[^\\]+\\Pictures\\Nimbrel\\nimbrel-[0-9]{4}\.png$ ]] ||
-        fail "F12 in a read-only folder said \"$(unix_lines "$logs/stdout.txt" "$logs/stderr.txt" | grep -i 'save')\""
+        fail "F12 in a read-only folder said \"$(cat "$logs/stdout.txt" "$logs/stderr.txt" | tr -d '\r' | grep -i 'save')\""
     saved_unix=$($WINE winepath -u "$saved" 2>/dev/null | tr -d '\r')
     [ "$(identify -format '%m %wx%h' "$saved_unix")" = "PNG 800x600" ] || fail "$saved ($saved_unix) is no 800x600 PNG"
     rm -f "$saved_unix"
