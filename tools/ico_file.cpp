@@ -46,7 +46,8 @@ int main(int argc, char** argv) {
         const bool png = bytes.size() > PNG_HEIGHT_AT + 4 && bytes.compare(0, 8, PNG_SIGNATURE) == 0;
         const std::uint32_t side = png ? bigEndian32(bytes, PNG_WIDTH_AT) : 0;
         if (!png || side == 0 || side > LARGEST_SIDE || bigEndian32(bytes, PNG_HEIGHT_AT) != side) {
-            std::fprintf(stderr, "ico_file: %s is no square PNG picture of 1 to 256 pixels a side\n", argv[i]);
+            std::fprintf(stderr, "ico_file: %s is no square PNG picture of 1 to 256 pixels a side\n",
+                         argv[i]);
             return 1;
         }
         pictures.push_back(bytes);

@@ -32,7 +32,7 @@ private:
     std::streambuf& from;
     bool bigEndian;
     bool oddByte = false;
-    bool held = false;    // a unit read ahead that starts the next character
+    bool held = false; // a unit read ahead that starts the next character
     unsigned heldUnit = 0;
     char bytes[4] = {};
 };

@@ -333,6 +333,13 @@ quit_with_q "a recording to séance.nrec"
 [ -f "$names/work/séance.nrec" ] && [ "$($TOOL frames "$names/work/séance.nrec")" -gt 0 ] ||
     fail "--record séance.nrec wrote no recording of that name: $(ls "$names/work")"
 echo "ok   -o ..\\été.txt, ..\\Ωmega.txt and \"ballon 🎈.txt\" (also through nimbrel.com) open those files; --record séance.nrec writes séance.nrec"
+# The banner names the program as it was started, in UTF-8 like every other line (the C runtime's
+# own argv gave it in the ANSI code page: "f\xFCr").
+use_windows
+run_program "$(bare_workdir banner)" --help
+unix_lines "$RUN_DIR/stdout.txt" | grep -qxF "       Z:${unpacked//\//\\}\\nimbrel\\nimbrel.exe [-o <filename>] [-v1/-v2/-v3]" ||
+    fail "the banner names the program as: $(unix_lines "$RUN_DIR/stdout.txt" | sed -n '/^Usage:/{n;p}' | od -c | head -n 3)"
+echo "ok   the banner names the program in UTF-8: $(unix_lines "$RUN_DIR/stdout.txt" | sed -n '/^Usage:/{n;p}' | sed 's/^ *//')"
 
 # --- UTF-16 objects files, as Notepad and PowerShell 5 write them, read as their text -------------
 { printf '\xFF\xFE'; printf '1\r\nCONE 0 0 0 300 200 0 1 0 0\r\n' | iconv -f UTF-8 -t UTF-16LE; } >"$E2E_TMP/utf16-le.txt"

@@ -31,7 +31,8 @@ bool parseThroughReader(const std::string& bytes, std::vector<ObjectRecord>& rec
 }
 
 TEST(ObjectsUtf16, ReadsTheRecordsOfItsText) {
-    const std::string text = "2\r\nSPHERE 0 0 0 300 200 0 1 0 0\r\nSPHERE 45 -1000 1000 150 100 0 0 0.5 1\r\n";
+    const std::string text =
+        "2\r\nSPHERE 0 0 0 300 200 0 1 0 0\r\nSPHERE 45 -1000 1000 150 100 0 0 0.5 1\r\n";
     std::vector<ObjectRecord> records;
     std::string message;
     ASSERT_TRUE(parseThroughReader(asUtf16(text), records, message)) << message;

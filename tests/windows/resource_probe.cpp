@@ -48,7 +48,8 @@ void listIcons(HMODULE program) {
         HICON icon = static_cast<HICON>(LoadImageW(program, L"GLUT_ICON", IMAGE_ICON, side, side, 0));
         ICONINFO info{};
         BITMAP bitmap{};
-        if (icon != nullptr && GetIconInfo(icon, &info) && GetObjectW(info.hbmColor, sizeof bitmap, &bitmap)) {
+        if (icon != nullptr && GetIconInfo(icon, &info) &&
+            GetObjectW(info.hbmColor, sizeof bitmap, &bitmap)) {
             std::printf("drawn %ld\n", bitmap.bmWidth);
         }
     }
@@ -65,8 +66,9 @@ void listVersion(const std::wstring& path) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     if (VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) && fixed != nullptr) {
-        std::printf("version %lu.%lu.%lu.%lu\n", fixed->dwFileVersionMS >> 16, fixed->dwFileVersionMS & 0xFFFF,
-                    fixed->dwFileVersionLS >> 16, fixed->dwFileVersionLS & 0xFFFF);
+        std::printf("version %lu.%lu.%lu.%lu\n", fixed->dwFileVersionMS >> 16,
+                    fixed->dwFileVersionMS & 0xFFFF, fixed->dwFileVersionLS >> 16,
+                    fixed->dwFileVersionLS & 0xFFFF);
     }
     for (const wchar_t* name : {L"ProductName", L"FileDescription", L"FileVersion", L"ProductVersion",
                                 L"LegalCopyright", L"OriginalFilename"}) {
@@ -98,7 +100,8 @@ int main() {
         return 2;
     }
     const std::wstring path = args[1];
-    HMODULE program = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    HMODULE program =
+        LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (program == nullptr) {
         std::printf("cannot read %s\n", utf8(path.c_str()).c_str());
         return 1;

@@ -83,8 +83,7 @@ int createNumberedFileIn(const std::string& folder, std::string& fileName) {
     char name[32];
     for (long number = 1; number <= LAST_SCREENSHOT_NUMBER; ++number) {
         std::snprintf(name, sizeof name, "nimbrel-%04ld.png", number);
-        fileName = folder.empty() ? std::string(name)
-                                  : (std::filesystem::u8path(folder) / name).u8string();
+        fileName = folder.empty() ? std::string(name) : (std::filesystem::u8path(folder) / name).u8string();
         const int fd = openFile(fileName, O_WRONLY | O_CREAT | O_EXCL);
         if (fd >= 0 || errno != EEXIST) {
             return fd;

@@ -45,7 +45,8 @@ TEST(GlutIcon, TheWindowClassTakesTheProgramsIcon) {
     HWND window = WindowFromDC(wglGetCurrentDC());
     ASSERT_NE(window, nullptr);
     HICON classIcon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON));
-    HICON own = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"GLUT_ICON", IMAGE_ICON, SIDE, SIDE, 0));
+    HICON own =
+        static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"GLUT_ICON", IMAGE_ICON, SIDE, SIDE, 0));
     ASSERT_NE(own, nullptr) << "the test carries no GLUT_ICON";
     ASSERT_NE(classIcon, nullptr);
     const std::vector<std::uint32_t> drawn = pixelsOf(classIcon);

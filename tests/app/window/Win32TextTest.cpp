@@ -32,7 +32,8 @@ TEST(CommandLine, SplitsBackIntoTheSameArguments) {
         {L"nimbrel", L"tab\there", L"new\nline", L"--fps", L"abc"},
     };
     for (const std::vector<std::wstring>& args : cases) {
-        EXPECT_EQ(split(commandLineOf(args)), args) << std::string(commandLineOf(args).begin(), commandLineOf(args).end());
+        EXPECT_EQ(split(commandLineOf(args)), args)
+            << std::string(commandLineOf(args).begin(), commandLineOf(args).end());
     }
 }
 
@@ -52,12 +53,12 @@ TEST(ConsoleText, HandsOnlyWholeCharactersToTheConsole) {
         {"", 0},
         {"abc", 3},
         {"\xC3\xA9", 2},
-        {"a\xC3", 1},              // é cut after its first byte
-        {"a\xE2\x82", 1},          // € cut after two of three
-        {"a\xF0\x9F\x8E", 1},      // a balloon cut after three of four
-        {"a\xF0\x9F\x8E\x88", 5},  // the balloon whole
-        {"a\xFF", 2},              // a byte that starts nothing is written (as U+FFFD)
-        {"a\x80", 2},              // so is a continuation byte without its lead
+        {"a\xC3", 1},             // é cut after its first byte
+        {"a\xE2\x82", 1},         // € cut after two of three
+        {"a\xF0\x9F\x8E", 1},     // a balloon cut after three of four
+        {"a\xF0\x9F\x8E\x88", 5}, // the balloon whole
+        {"a\xFF", 2},             // a byte that starts nothing is written (as U+FFFD)
+        {"a\x80", 2},             // so is a continuation byte without its lead
     };
     for (const Case& c : cases) {
         EXPECT_EQ(wholeCharacters(c.text), c.whole) << c.text.size();

@@ -17,7 +17,9 @@
 namespace {
 // Ctrl-C and Ctrl-Break reach every program of the console: nimbrel.exe ends a recording on
 // them, and this one goes on waiting for it to end.
-BOOL WINAPI waitThroughConsoleEvent(DWORD event) { return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT; }
+BOOL WINAPI waitThroughConsoleEvent(DWORD event) {
+    return event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+}
 
 // This program's own file with ".exe" in place of its extension.
 std::wstring windowedProgram() {
@@ -53,7 +55,8 @@ HANDLE passedOn(DWORD which) {
 
 void sayCannotStart(const std::wstring& program) {
     wchar_t* reason = nullptr;
-    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+    FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                       FORMAT_MESSAGE_IGNORE_INSERTS,
                    nullptr, GetLastError(), 0, reinterpret_cast<wchar_t*>(&reason), 0, nullptr);
     const std::string text = "Error: Cannot start " + utf8Text(program.c_str()) + ": " +
                              (reason != nullptr ? utf8Text(reason) : std::string("unknown reason"));
