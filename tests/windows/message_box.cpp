@@ -2,6 +2,8 @@
 // OK button, as a user would; exits 1 when none shows within the given seconds. The Windows tests
 // use it on the program started without a console, whose fatal errors come in such a box.
 // Usage: message_box.exe TITLE SECONDS
+#include "app/window/win32/WideText.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -13,14 +15,6 @@ namespace {
 // A message box is a dialog of the system's own class; its text is the static control 0xFFFF.
 constexpr const wchar_t* DIALOG_CLASS = L"#32770";
 constexpr int MESSAGE_TEXT_ID = 0xFFFF;
-
-std::string utf8(const std::wstring& wide) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 1, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, text.data(), length, nullptr, nullptr);
-    text.pop_back();
-    return text;
-}
 } // namespace
 
 int main() {
@@ -31,19 +25,19 @@ int main() {
         return 2;
     }
     const std::wstring title = args[1];
-    const int tenths = std::atoi(utf8(args[2]).c_str()) * 10;
+    const int tenths = std::atoi(utf8Text(args[2]).c_str()) * 10;
     for (int i = 0; i < tenths; ++i) {
         HWND box = FindWindowW(DIALOG_CLASS, title.c_str());
         if (box != nullptr) {
             wchar_t text[8192] = {};
             GetDlgItemTextW(box, MESSAGE_TEXT_ID, text, 8192);
-            std::printf("%s\n", utf8(text).c_str());
+            std::printf("%s\n", utf8Text(text).c_str());
             std::fflush(stdout);
             PostMessageW(box, WM_COMMAND, IDOK, 0);
             return 0;
         }
         Sleep(100);
     }
-    std::printf("no message box titled %s came\n", utf8(title).c_str());
+    std::printf("no message box titled %s came\n", utf8Text(title.c_str()).c_str());
     return 1;
 }

@@ -3,6 +3,8 @@
 // size the system can draw it at, "version ..." and "string NAME: VALUE" of its version details,
 // and "manifest" followed by the manifest's text.
 // Usage: resource_probe.exe PROGRAM.exe
+#include "app/window/win32/WideText.h"
+
 #include <windows.h>
 #include <shellapi.h>
 
@@ -13,14 +15,6 @@
 #include <vector>
 
 namespace {
-std::string utf8(const wchar_t* wide) {
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string text(length > 0 ? static_cast<std::size_t>(length) : 1, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
-    text.pop_back();
-    return text;
-}
-
 #pragma pack(push, 2)
 struct GroupEntry {
     BYTE width, height, colors, reserved;
@@ -75,7 +69,7 @@ void listVersion(const std::wstring& path) {
         const std::wstring query = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
         wchar_t* value = nullptr;
         if (VerQueryValueW(data.data(), query.c_str(), reinterpret_cast<void**>(&value), &length) && value) {
-            std::printf("string %s: %s\n", utf8(name).c_str(), utf8(value).c_str());
+            std::printf("string %s: %s\n", utf8Text(name).c_str(), utf8Text(value).c_str());
         }
     }
 }
@@ -103,7 +97,7 @@ int main() {
     HMODULE program =
         LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (program == nullptr) {
-        std::printf("cannot read %s\n", utf8(path.c_str()).c_str());
+        std::printf("cannot read %s\n", utf8Text(path.c_str()).c_str());
         return 1;
     }
     listIcons(program);
