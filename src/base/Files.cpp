@@ -233,6 +233,12 @@ void openOutputFile(std::ofstream& out, const std::string& path, std::ios::openm
 }
 #endif
 
+#ifdef _WIN32
+bool utf16TextFilesAccepted() { return true; }
+#else
+bool utf16TextFilesAccepted() { return false; }
+#endif
+
 FileKind fileKindOf(const std::string& path) {
     FileInfo info{};
     if (statFile(path, info) != 0) {

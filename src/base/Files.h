@@ -64,6 +64,10 @@ std::string openFailureDetail(FileKind kind, int reason);
 /// not say so).
 int writeFully(int fd, const void* data, std::size_t size);
 
+/// Whether a text file may be in UTF-16 with its byte-order mark: on Windows, where Notepad offers
+/// it and PowerShell 5 writes it with ">"; elsewhere such a file is no text and is refused as it is.
+bool utf16TextFilesAccepted();
+
 /// Reads the whole of a regular file (or a link to one) into bytes; false with why ("it does not
 /// exist", "it is a directory", ..., "it cannot be read") for anything else.
 bool readRegularFile(const std::string& path, std::string& bytes, std::string& why);
