@@ -62,6 +62,7 @@ ProgramCallbacks programCallbacks() {
 } // namespace
 
 int main(int argc, char** argv) {
+    takeSystemArguments(argc, argv);
     attachStartingConsole();
     setVersion(3);
     // Every drawing unit speaks to the renderer: here, the fixed-function one.
