@@ -85,6 +85,7 @@ bool framesWithoutWindow(int argc, char** argv) {
 } // namespace
 
 int main(int argc, char** argv) {
+    takeSystemArguments(argc, argv);
     attachStartingConsole();
     setVersion(3);
     // Every drawing unit speaks to the renderer: here, the fixed-function one.
