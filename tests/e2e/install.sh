@@ -41,7 +41,7 @@ own=$(dirname "$0")/../../LICENSE
 cmp -s "$own" <(sed -n '/^MIT License$/,$p' "$licences" | head -n "$(wc -l <"$own")") ||
     fail "LICENSES.txt does not hold the program's licence"
 declare -A notice=([libglut]=freeglut [libpng16]=libpng [libz]=zlib [libGLU]=GLU [libGLX]=libglvnd
-                   [libOpenGL]=libglvnd [libX11]=libX11 [libstdc++]="The GCC 12 runtime" [libgcc_s]="The GCC 12 runtime"
+                   [libOpenGL]=libglvnd [libEGL]=libglvnd [libX11]=libX11 [libstdc++]="The GCC 12 runtime" [libgcc_s]="The GCC 12 runtime"
                    [libm]="The GNU C library" [libc]="The GNU C library")
 while read -r library; do
     name=${library%%.so*}
