@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
     // The program's own window: the scene drawn in the child window inside the top-level one,
     // its swaps waiting for no screen refresh: the probe measures what the machine draws.
     frameRateCap = 0;
-    createProgramWindow("Nimbrel overdraw probe");
+    createProgramWindow("Nimbrel overdraw probe", frameRateCap > 0);
     genQueries = lookUp<GenQueries>("glGenQueries");
     beginQuery = lookUp<BeginQuery>("glBeginQuery");
     endQuery = lookUp<EndQuery>("glEndQuery");

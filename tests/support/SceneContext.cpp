@@ -57,6 +57,8 @@ void resetGlobals() {
     camera = startCamera();
     Camera::zoomInCount = 0;
     Camera::zoomOutCount = 0;
+    onDrawnWindowResize(viewResizeFn);
+    timedLinesHook = timedLinesShow;
     postRedisplay = glutPostRedisplay;
     frameStepSource = getTimeStep;
     wakeOnInput = false;

@@ -106,6 +106,9 @@ struct TextBlock {
     TextFont font = TextFont::FIXED_9_BY_15;
 };
 void drawTextBlocks(const std::vector<TextBlock>& blocks);
+/// Draws lines as one block at TEXT_MARGIN from the top left, in the normal font: the error
+/// screen's text (app/window/ErrorScreen.h).
+void drawTextLines(const std::vector<std::string>& lines);
 
 /// Draws, over the current frame and before the buffer swap, each part that shows, in GLUT's
 /// bitmap fonts on dark panels: in the top-left corner the help panel (layoutHelpPanel, so that
