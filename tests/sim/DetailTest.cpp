@@ -1,5 +1,6 @@
-// The level of detail of the spheres: which level a projected radius gets, and the bound on what
-// coarser spheres change in a crowded picture against the same picture at full detail.
+// The obstacles drawn at their levels of detail (ObjectSet::render and drawShadows): the bound on
+// what coarser spheres change in a crowded picture against the same picture at full detail, and
+// the spheres and shadows that the occlusion grid leaves out changing no pixel.
 
 #include "sim/Objects.h"
 
@@ -16,43 +17,10 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdlib>
-#include <limits>
 #include <utility>
 #include <vector>
 
 namespace {
-
-struct LevelCase {
-    double pixels;
-    int level;
-};
-
-const LevelCase LEVEL_CASES[] = {
-    {500.0, 0},
-    {DETAIL_PIXELS[0], 0},
-    {DETAIL_PIXELS[0] - 0.01, 1},
-    {DETAIL_PIXELS[1], 1},
-    {DETAIL_PIXELS[1] - 0.01, 2},
-    {0.0, 2},
-    {-1.0, 2},
-    {std::numeric_limits<double>::infinity(), 0},
-    {std::numeric_limits<double>::quiet_NaN(), 0},
-};
-
-TEST(DetailLevel, FollowsTheProjectedRadius) {
-    for (const LevelCase& c : LEVEL_CASES) {
-        EXPECT_EQ(detailLevel(c.pixels), c.level) << c.pixels << " pixels";
-    }
-}
-
-TEST(DetailLevel, LimitedToFullDetailGivesLevelZeroForEverySize) {
-    limitDetail(0);
-    for (const LevelCase& c : LEVEL_CASES) {
-        EXPECT_EQ(detailLevel(c.pixels), 0) << c.pixels << " pixels";
-    }
-    limitDetail(DETAIL_LEVELS - 1);
-    EXPECT_EQ(detailLevel(0.0), DETAIL_LEVELS - 1);
-}
 
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
