@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that includes run only downwards through the layers
-#   math -> base -> draw -> image -> scene -> sim -> app
+#   math -> base -> render -> draw -> image -> scene -> sim -> app
 # and, within app, through its parts
 #   window -> shell (the files directly in src/app/ but main.cpp) -> ui -> input -> session -> main.cpp
 # A file in src/<layer>/ (or in tests/<layer>/) may include headers of its own layer and of the
@@ -12,7 +12,7 @@
 # Usage: scripts/check-layers.sh [root]   (default: the clone this script is in)
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
-layers=(math base draw image scene sim app)
+layers=(math base render draw image scene sim app)
 
 rank() {
     local i
