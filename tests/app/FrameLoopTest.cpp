@@ -526,5 +526,4 @@ TEST_F(FrameLoopTest, TheFrameLoopAdvancesTheSceneThroughTheStep) {
     EXPECT_TRUE(sameFrameState(looped, captureFrameState()));
 }
 
-
 } // namespace

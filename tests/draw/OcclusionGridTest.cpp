@@ -38,7 +38,8 @@ TEST_F(SphereCoreTest, EveryLevelsPolyhedronHoldsItsCore) {
         for (const double radius : {1.0, 40.0, 97.3, 140.0}) {
             double least = radius;
             int faces = 0;
-            for (const testsupport::Polygon& p : testsupport::emittedPolygons([&] { drawSphere(radius, level); })) {
+            for (const testsupport::Polygon& p :
+                 testsupport::emittedPolygons([&] { drawSphere(radius, level); })) {
                 const Vector3d normal = Vector3d::cross(p[1] - p[0], p[2] - p[0]);
                 least = std::min(least, std::fabs(Vector3d::dot(normal, p[0])) / normal.length());
                 ++faces;

@@ -28,8 +28,8 @@ void StepFixture::SetUp() {
     setVersion(3);
     balloon = Balloon(50.0, BALLOON_START);
     for (const Vector3d& centre : OBSTACLES) {
-        objects.objects.push_back(Object(ObjectShape::SPHERE, centre, OBSTACLE_RADIUS, 2.0 * OBSTACLE_RADIUS, 0.0,
-                                         RGBAcolor{0.5f, 0.5f, 0.5f, 1.0f}));
+        objects.objects.push_back(Object(ObjectShape::SPHERE, centre, OBSTACLE_RADIUS, 2.0 * OBSTACLE_RADIUS,
+                                         0.0, RGBAcolor{0.5f, 0.5f, 0.5f, 1.0f}));
     }
     // The program's start camera, four times its base distance out, in an 800 by 600 window.
     camera = Camera(balloon.position, 315.0, 35.0, 2000.0, 30.0f, 800.0f / 600.0f, 50.0f, 100000.0f);
