@@ -379,7 +379,9 @@ double OcclusionGrid::cellFarthest2(const Cover& cover, int cx, int cy) const {
     return largest / (least + 1.0);
 }
 
-void OcclusionGrid::add(const Vector3d& centre, double radius, int level) {
+// The steps of a cover run per block, quarter and cell, for thousands of spheres a frame: flattened
+// into add, as one function, they cost no call each.
+[[gnu::flatten]] void OcclusionGrid::add(const Vector3d& centre, double radius, int level) {
     Cover cover;
     if (!coverOf(centre, radius, level, cover)) {
         return;
