@@ -76,8 +76,10 @@ void drawErrorScreen() {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const int columns = (viewport[2] - LINE_ROOM) / std::max(screenHooks.characterWidth, 1);
-    screenHooks.drawLines(
-        errorScreenLines(keptErrors != nullptr ? keptErrors->text() : std::string(), columns, errorAdvice));
+    if (screenHooks.drawLines != nullptr) {
+        screenHooks.drawLines(errorScreenLines(keptErrors != nullptr ? keptErrors->text() : std::string(),
+                                               columns, errorAdvice));
+    }
     glutSwapBuffers();
 }
 
