@@ -57,33 +57,31 @@ done < <(find "$root/src" "$root/tests" -type f \( -name '*.h' -o -name '*.cpp' 
 # tests, which put the parts together to try them, are left out.
 app_parts=(window shell ui input session main)
 
+# Sets part to the part of app that a file of src/app/ (or a header "app/...") belongs to, and
+# part_rank to its place in app_parts (-1 for a folder that is none of them). No subshell: the
+# loop below runs it for every include of the shell.
 app_part() {
     case "$1" in
-    app/window/* | src/app/window/*) echo window ;;
-    app/ui/* | src/app/ui/*) echo ui ;;
-    app/input/* | src/app/input/*) echo input ;;
-    app/session/* | src/app/session/*) echo session ;;
-    src/app/main.cpp) echo main ;;
-    app/*/* | src/app/*/*) echo other ;;
-    *) echo shell ;;
+    app/window/* | src/app/window/*) part=window ;;
+    app/ui/* | src/app/ui/*) part=ui ;;
+    app/input/* | src/app/input/*) part=input ;;
+    app/session/* | src/app/session/*) part=session ;;
+    src/app/main.cpp) part=main ;;
+    app/*/* | src/app/*/*) part=other ;;
+    *) part=shell ;;
     esac
-}
-
-app_rank() {
     local i
+    part_rank=-1
     for i in "${!app_parts[@]}"; do
-        if [ "${app_parts[$i]}" = "$1" ]; then
-            echo "$i"
-            return
-        fi
+        [ "${app_parts[$i]}" = "$part" ] && part_rank=$i
     done
-    echo -1
 }
 
 while IFS= read -r file; do
     rel=${file#"$root"/}
-    part=$(app_part "$rel")
-    own=$(app_rank "$part")
+    app_part "$rel"
+    own=$part_rank
+    own_part=$part
     if [ "$own" -lt 0 ]; then
         echo "$rel: its folder is none of app's parts (${app_parts[*]}): give it its place in scripts/check-layers.sh"
         bad=1
@@ -91,15 +89,15 @@ while IFS= read -r file; do
     fi
     while IFS= read -r line; do
         number=${line%%:*}
-        header=$(sed -E 's/^[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1/' <<<"$line")
+        header=${line#*\"}
+        header=${header%%\"*}
         case "$header" in
         app/*) ;;
         *) continue ;;
         esac
-        target=$(app_part "$header")
-        other=$(app_rank "$target")
-        if [ "$other" -gt "$own" ]; then
-            echo "$rel:$number: includes \"$header\": $target is above $part within app"
+        app_part "$header"
+        if [ "$part_rank" -gt "$own" ]; then
+            echo "$rel:$number: includes \"$header\": $part is above $own_part within app"
             bad=1
         fi
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file")
