@@ -8,6 +8,7 @@
 #include "app/session/FramesFolder.h"
 #include "app/ui/Display.h"
 #include "app/ui/Screenshot.h"
+#include "app/window/HeadlessWindow.h"
 #include "app/window/InputCodes.h"
 #include "app/window/ProgramWindow.h"
 #include "app/window/QuitWatch.h"
@@ -161,8 +162,10 @@ void applyEvent(const SessionEvent& e) {
     switch (e.kind) {
     case SessionRecord::Key:
         // Quitting is never recorded; a file that holds it anyway does not end the replay. Full
-        // screen changes only the window, which a check has not.
-        if (!isQuitKey(static_cast<unsigned char>(e.a)) && !(replay.windowless && e.a == 'f')) {
+        // screen changes only the window, which a check has not, nor frames drawn off-screen,
+        // which take the recorded sizes as they come.
+        if (!isQuitKey(static_cast<unsigned char>(e.a)) &&
+            !((replay.windowless || headlessWindowOpen()) && e.a == 'f')) {
             keyboardFn(static_cast<unsigned char>(e.a), e.b, e.c);
         }
         break;
