@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "app/ui/Notices.h"
 #include "app/window/ProgramWindow.h"
+#include "app/window/Rest.h"
 #include "app/window/WindowIdentity.h"
 #include "app/window/WindowLimit.h"
 #include "app/window/WindowRequests.h"
@@ -13,7 +14,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace {
 // Live frames rest while the balloon is paused; a replay's frames are each drawn (and may be
@@ -69,7 +69,7 @@ void noteDrawn(const FrameState& state) {
 // A call that draws nothing gives the rest of its time back, unless the cap already paces it.
 void restWithoutCap() {
     if (frameRateCap <= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(HIDDEN_IDLE_SLEEP_MS));
+        restFor(std::chrono::milliseconds(HIDDEN_IDLE_SLEEP_MS));
     }
 }
 
@@ -169,7 +169,7 @@ bool waitForNextFrame() {
                 return false;
             }
         } else {
-            std::this_thread::sleep_until(loop.nextFrameDue);
+            restUntil(loop.nextFrameDue);
         }
         loop.nextFrameDue += period;
     } else if (now - loop.nextFrameDue < period) {
@@ -195,7 +195,7 @@ void update() {
         // Nothing is drawn, so nothing need be asked of the window system: the scene goes on in
         // real time and the rest of the call is given back to the machine.
         stepScene(step);
-        std::this_thread::sleep_for(std::chrono::milliseconds(HIDDEN_IDLE_SLEEP_MS));
+        restFor(std::chrono::milliseconds(HIDDEN_IDLE_SLEEP_MS));
         return;
     }
     if (framesMayRest()) {

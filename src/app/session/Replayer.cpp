@@ -10,6 +10,7 @@
 #include "app/ui/Screenshot.h"
 #include "app/window/ProgramWindow.h"
 #include "app/window/QuitWatch.h"
+#include "app/window/Rest.h"
 #include "app/window/WindowLimit.h"
 #include "app/window/WindowRequests.h"
 #include "base/Escape.h"
@@ -27,7 +28,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <thread>
 #include <vector>
 
 namespace replayer {
@@ -275,7 +275,7 @@ void finish() {
 
 void noRedisplay() {}
 
-void waitAWhile() { std::this_thread::sleep_for(LONGEST_WAIT); }
+void waitAWhile() { restFor(LONGEST_WAIT); }
 
 // --frames: steps the frames up to the next saved instant, as fast as they go, and has the state
 // then drawn and saved.
@@ -312,7 +312,7 @@ void idlePaced() {
         const Clock::time_point now = Clock::now();
         if (now < due) {
             if (!stepped) {
-                std::this_thread::sleep_for(std::min<Clock::duration>(due - now, LONGEST_WAIT));
+                restFor(std::min<Clock::duration>(due - now, LONGEST_WAIT));
             }
             return;
         }
@@ -335,6 +335,10 @@ void prepare(const std::string& fileName) {
     readFile(fileName);
     checkReadResult(fileName);
     const SessionHeader& header = replay.recording.header;
+    if (header.formatVersion < 2 && !replaysLibraryMathRecordings()) {
+        refuse("Cannot replay " + fileName + " here: it is a recording of format version 1, stepped with the "
+               "C library's own sines, which only the desktop program (nimbrel on Linux or Windows) replays");
+    }
     if (header.programVersion != PROGRAM_VERSION) {
         error(fileName + " was recorded by Nimbrel " + escapeBytes(header.programVersion) +
                   " and this is Nimbrel " + PROGRAM_VERSION + ": the replay may diverge",
