@@ -30,6 +30,7 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
+#include "render/fixed/FixedRenderer.h"
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -128,6 +129,7 @@ void fullWindowQuad() {
 } // namespace
 
 int main(int argc, char** argv) {
+    useRenderer(fixedFunctionRenderer());
     bindStepScene(sceneGlobals());
     glutInit(&argc, argv);
     std::string dumpPrefix;
@@ -176,7 +178,7 @@ int main(int argc, char** argv) {
     }
     setVersion(3);
     init();
-    glViewport(0, 0, winWidth, winHeight);
+    renderer().viewport(0, 0, winWidth, winHeight);
 
     const Counts scale = countPerPixel(fullWindowQuad);
     std::printf("scale layers %.3f passed %.3f\n", scale.fragments, scale.passed);

@@ -14,7 +14,8 @@
 #include "app/window/WindowRequests.h"
 #include "app/window/WindowSystem.h"
 #include "base/Utilities.h"
-#include "draw/DisplayLists.h"
+#include "draw/MeshCache.h"
+#include "render/fixed/FixedRenderer.h"
 
 namespace {
 // Each frame starts when it is due at the frame cap (or at once when input waits, which GLUT
@@ -63,6 +64,8 @@ ProgramCallbacks programCallbacks() {
 int main(int argc, char** argv) {
     attachStartingConsole();
     setVersion(3);
+    // Every drawing unit speaks to the renderer: here, the fixed-function one.
+    useRenderer(fixedFunctionRenderer());
     // The frame step works on the program's scene: the four globals, bound here once.
     bindStepScene(sceneGlobals());
     fellThroughHook = postFellThroughNotice;

@@ -1,28 +1,24 @@
 #include "draw/DisplayLists.h"
 
-#include <algorithm>
-#include <utility>
-#include <vector>
-
 namespace {
-// The caches holding lists, each with the function that frees them.
-std::vector<std::pair<void*, DrawingObjects::Release>>& caches() {
-    static std::vector<std::pair<void*, DrawingObjects::Release>> adopted;
-    return adopted;
-}
-
 GLuint texel = 0;
+
+// The helper texture as one more object of the owner's.
+struct HelperTextureOwner {
+    HelperTextureOwner() {
+        DrawingObjects::adopt(this, [](void*) {
+            if (texel != 0) {
+                glDeleteTextures(1, &texel);
+                texel = 0;
+            }
+        });
+    }
+    ~HelperTextureOwner() { DrawingObjects::disown(this); }
+};
 } // namespace
 
-void DrawingObjects::adopt(void* cache, Release release) { caches().emplace_back(cache, release); }
-
-void DrawingObjects::disown(void* cache) {
-    auto& all = caches();
-    all.erase(std::remove_if(all.begin(), all.end(), [cache](const auto& c) { return c.first == cache; }),
-              all.end());
-}
-
-GLuint DrawingObjects::helperTexture() {
+GLuint helperTexture() {
+    static HelperTextureOwner owner;
     if (texel == 0) {
         constexpr unsigned char WHITE[4] = {255, 255, 255, 255};
         glGenTextures(1, &texel);
@@ -32,14 +28,4 @@ GLuint DrawingObjects::helperTexture() {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, WHITE);
     }
     return texel;
-}
-
-void DrawingObjects::releaseAll() {
-    for (const auto& cache : caches()) {
-        cache.second(cache.first);
-    }
-    if (texel != 0) {
-        glDeleteTextures(1, &texel);
-        texel = 0;
-    }
 }

@@ -5,25 +5,15 @@
 // DrawingObjects owns them all, with the drawing's one helper texture: they are made on first use
 // and freed together when the window goes.
 
+#include "draw/MeshCache.h"
+
 #include <GL/gl.h>
 
 #include <map>
 
-/// The one owner of the drawing's GL objects: the display lists of every ListCache and the 1x1
-/// helper texture. The sky's textures are not among them: they live to the end of the program.
-class DrawingObjects {
-public:
-    /// How a cache frees its lists: called with the cache.
-    using Release = void (*)(void* cache);
-    /// Takes a cache's lists into the owner's care; disown before the cache goes.
-    static void adopt(void* cache, Release release);
-    static void disown(void* cache);
-    /// The complete white texture of one texel, made in the current context on first use.
-    static GLuint helperTexture();
-    /// Deletes every display list and the helper texture in the current context; the caches are
-    /// then empty and build their lists anew when next drawn.
-    static void releaseAll();
-};
+/// The complete white texture of one texel, made in the current context on first use and freed
+/// with the drawing's other objects (DrawingObjects::releaseAll).
+GLuint helperTexture();
 
 /// One display list per key, compiled from the drawing calls on first use and replayed after.
 template <typename Key> class ListCache {

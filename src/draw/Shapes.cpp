@@ -2,6 +2,7 @@
 
 #include "base/Utilities.h"
 #include "draw/DisplayLists.h"
+#include "render/Renderer.h"
 
 #include <GL/freeglut.h>
 
@@ -46,10 +47,10 @@ void drawSphere(double radius, int level) {
     // level serves every radius (the normals are renormalised, GL_NORMALIZE being on).
     static ListCache<int> coarse;
     const float r = static_cast<float>(radius);
-    glPushMatrix();
-    glScalef(r, r, r);
+    renderer().pushMatrix();
+    renderer().scale(r, r, r);
     coarse.call(level, [level] { glutSolidSphere(1.0, DETAIL_DIVISIONS[level], DETAIL_DIVISIONS[level]); });
-    glPopMatrix();
+    renderer().popMatrix();
 }
 
 double sphereListScale(double radius, int level) {
@@ -64,10 +65,10 @@ void drawShelledSphere(double radius, int level) {
 void drawShellOf(double radius) {
     if (getVersion() > 2) {
         const float k = static_cast<float>(SHELL_SCALE * radius);
-        glPushMatrix();
-        glScalef(k, k, k);
+        renderer().pushMatrix();
+        renderer().scale(k, k, k);
         drawShell();
-        glPopMatrix();
+        renderer().popMatrix();
     }
 }
 
@@ -125,7 +126,7 @@ void beginPositionCapture() {
     }
     // Texture coordinates come out only where a unit really textures: a complete texture of one
     // texel, made once, is bound for the read back.
-    glBindTexture(GL_TEXTURE_2D, DrawingObjects::helperTexture());
+    glBindTexture(GL_TEXTURE_2D, helperTexture());
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_CULL_FACE);
     glDisable(GL_LIGHTING);
@@ -218,7 +219,8 @@ std::vector<float> sphereVertices(double radius, int level) {
 
 void setSurfaceMaterial(const RGBAcolor& color) {
     constexpr float SHININESS = 50.0f;
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, color);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, SPEC_COLOR);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, SHININESS);
+    const Renderer& r = renderer();
+    r.material(LightParameter::AmbientAndDiffuse, color);
+    r.material(LightParameter::Specular, SPEC_COLOR);
+    r.materialScalar(LightScalar::Shininess, SHININESS);
 }

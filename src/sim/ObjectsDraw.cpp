@@ -7,8 +7,7 @@
 #include "draw/OcclusionGrid.h"
 #include "draw/Shapes.h"
 #include "draw/ViewVolume.h"
-
-#include <GL/gl.h>
+#include "render/Renderer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,11 +26,13 @@ void Object::draw(const ViewVolume& view) const {
     if (view.excludesSphere(position, SHELL_SCALE * radius)) {
         return;
     }
-    glPushMatrix();
-    glTranslated(position.x, position.y, position.z);
-    glRotatef(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
+    const Renderer& r = renderer();
+    r.pushMatrix();
+    // Placed in float, as the graphics library takes a position in double.
+    r.translate(static_cast<float>(position.x), static_cast<float>(position.y), static_cast<float>(position.z));
+    r.rotate(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
     drawShelledSphere(radius, detailLevel(view.projectedRadius(position, radius)));
-    glPopMatrix();
+    r.popMatrix();
 }
 
 bool Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines, bool mayMake,
@@ -48,16 +49,17 @@ bool Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOu
     if (make) {
         outline = ShadowOutline::of(position, heading, radius, level, shadowMat);
     }
-    glPushMatrix();
-    glTranslated(position.x, position.y, position.z);
-    glRotatef(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
+    const Renderer& r = renderer();
+    r.pushMatrix();
+    r.translate(static_cast<float>(position.x), static_cast<float>(position.y), static_cast<float>(position.z));
+    r.rotate(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
     if (outline.drawable() && outline.madeFor(position, heading, radius, level)) {
         outline.draw(frontOnly);
     } else {
         drawSphere(radius, level);
     }
     drawShellOf(radius);
-    glPopMatrix();
+    r.popMatrix();
     return make;
 }
 
@@ -161,11 +163,7 @@ void ObjectSet::drawShadows(const float* shadowMat, StopCheck stop, double budge
     }
 }
 
-int ObjectSet::depthBufferBits() {
-    GLint bits = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &bits);
-    return bits;
-}
+int ObjectSet::depthBufferBits() { return renderer().limits().depthBits; }
 
 void ObjectSet::render(StopCheck stop) const { render(ViewVolume::current(), stop); }
 

@@ -9,7 +9,7 @@
 #include "app/window/ProgramWindow.h"
 #include "app/window/WindowRequests.h"
 #include "base/Utilities.h"
-#include "draw/DisplayLists.h"
+#include "draw/MeshCache.h"
 
 #include <GL/freeglut.h>
 

@@ -10,13 +10,12 @@
 #include "app/window/WindowLimit.h"
 #include "app/window/WindowRequests.h"
 #include "base/Utilities.h"
-#include "draw/GlErrors.h"
 #include "math/Matrix4.h"
 #include "draw/OcclusionGrid.h"
 #include "draw/Shapes.h"
 #include "draw/ViewVolume.h"
-
-#include <GL/freeglut.h>
+#include "render/GlErrors.h"
+#include "render/Renderer.h"
 
 #include <algorithm>
 #include <limits>
@@ -88,14 +87,14 @@ void scissorToShadows(const ViewVolume& view, const float* shadowMat, bool ballo
     }
     if (lo.x > hi.x) {
         // Nothing casts a shadow: no square needs a mark.
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(0, 0, 0, 0);
+        renderer().enable(Capability::ScissorTest);
+        renderer().scissor(0, 0, 0, 0);
         return;
     }
     int rect[4];
     if (view.windowRect(lo, hi, rect)) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(rect[0], rect[1], rect[2], rect[3]);
+        renderer().enable(Capability::ScissorTest);
+        renderer().scissor(rect[0], rect[1], rect[2], rect[3]);
     }
 }
 
@@ -109,33 +108,34 @@ void drawShadows(const ViewVolume& view, const float* shadowMat, const Occlusion
     // A balloon whose centre is at or below the board's top casts no shadow.
     const bool balloonCasts = balloon.position.z > 0.0;
     scissorToShadows(view, shadowMat, balloonCasts);
-    glEnable(GL_STENCIL_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glStencilFunc(GL_ALWAYS, 1, 1);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    const Renderer& r = renderer();
+    r.enable(Capability::StencilTest);
+    r.disable(Capability::Lighting);
+    r.disable(Capability::DepthTest);
+    r.colorMask(false, false, false, false);
+    r.stencilFunc(Compare::Always, 1, 1);
+    r.stencilOp(StencilAction::Keep, StencilAction::Keep, StencilAction::Replace);
     world.drawSquares();
 
-    glEnable(GL_DEPTH_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glStencilFunc(GL_EQUAL, 1, 1);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    glColor4fv(SHADOW_COLOR);
-    glDepthFunc(GL_LESS);
-    glPushMatrix();
-    glMultMatrixf(shadowMat);
+    r.enable(Capability::DepthTest);
+    r.colorMask(true, true, true, true);
+    r.stencilFunc(Compare::Equal, 1, 1);
+    r.stencilOp(StencilAction::Keep, StencilAction::Keep, StencilAction::Keep);
+    r.color(SHADOW_COLOR[0], SHADOW_COLOR[1], SHADOW_COLOR[2], SHADOW_COLOR[3]);
+    r.depthFunc(Compare::Less);
+    r.pushMatrix();
+    r.multMatrix(shadowMat);
     // Seen from above, each outline's other winding would be culled whole: it is not sent.
     objects.drawShadows(shadowMat, stopForQuit, OUTLINE_BUDGET_MS, &covers,
                         world.seesShadowsFromAbove(camera.eye));
     if (balloonCasts) {
         balloon.draw();
     }
-    glPopMatrix();
-    glDepthFunc(GL_LEQUAL);
-    glEnable(GL_LIGHTING);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_SCISSOR_TEST);
+    r.popMatrix();
+    r.depthFunc(Compare::LessEqual);
+    r.enable(Capability::Lighting);
+    r.disable(Capability::StencilTest);
+    r.disable(Capability::ScissorTest);
 }
 } // namespace
 
@@ -143,22 +143,23 @@ bool drawScene(bool whole) {
     display.stopsForQuit = !whole;
     display.cutShort = false;
     // The clear comes first: the window's size for the frame is taken there.
-    if (!clearWithinDrawableWindow(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) {
+    if (!clearWithinDrawableWindow(CLEAR_COLOR | CLEAR_DEPTH | CLEAR_STENCIL)) {
         return false;
     }
     // Of everything drawn only the balloon is translucent (alpha 0.4): the sky box, the board, the
     // shadows and the obstacles all have alpha 1, where blending gives back the source colour
     // exactly. Blending them would only read every pixel of the frame back for nothing, so it is
     // switched on for the balloon alone, from version 2.
-    glDisable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const Renderer& r = renderer();
+    r.disable(Capability::Blend);
+    r.blendFunc(BlendFactor::SourceAlpha, BlendFactor::OneMinusSourceAlpha);
 
     if (!display.shadowMatComputed) {
         world.makeShadowMatrix(display.shadowMat);
         display.shadowMatComputed = true;
     }
 
-    glEnable(GL_CULL_FACE);
+    r.enable(Capability::CullFace);
     camera.glSetup();
     // The frame's view, taken once from the camera's matrices, serves the board, the shadows'
     // scissor and the obstacles.
@@ -175,7 +176,7 @@ bool drawScene(bool whole) {
         drawShadows(view, display.shadowMat, display.covers);
     }
     if (getVersion() >= 2) {
-        glEnable(GL_BLEND);
+        r.enable(Capability::Blend);
     }
     balloon.render();
     return true;

@@ -8,6 +8,7 @@
 #include "app/window/WindowRequests.h"
 #include "base/Escape.h"
 #include "base/Utilities.h"
+#include "render/Renderer.h"
 
 #include <GL/freeglut.h>
 
@@ -72,11 +73,11 @@ void noMouse(int, int, int, int) {}
 void noMotion(int, int) {}
 
 void drawErrorScreen() {
-    if (!clearWithinDrawableWindow(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) {
+    if (!clearWithinDrawableWindow(CLEAR_COLOR | CLEAR_DEPTH | CLEAR_STENCIL)) {
         return;
     }
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    int viewport[4] = {0, 0, 0, 0};
+    renderer().getViewport(viewport);
     const int columns = (viewport[2] - LINE_ROOM) / TEXT_CHARACTER_WIDTH;
     TextBlock block;
     block.lines =
@@ -102,7 +103,7 @@ void showUntilDismissed() {
     onFrameWindow([] { glutCloseFunc(dismiss); });
     glutSetWindow(drawnWindow());
     glutIdleFunc(nullptr);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    renderer().clearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glutPostWindowRedisplay(drawnWindow());
     while (!dismissed) {
         // A recording or a replay catches Ctrl-C and kill to end between frames; here none end.
