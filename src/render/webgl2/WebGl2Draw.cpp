@@ -53,19 +53,21 @@ void sendMaterial() {
 
 void sendMatrices() {
     State& s = state();
-    const Matrix4f& modelView = s.stacks[0].top();
+    const Matrix4f& modelView = s.stacks.top(MatrixStack::ModelView);
+    const Matrix4f& projection = s.stacks.top(MatrixStack::Projection);
+    const Matrix4f& texture = s.stacks.top(MatrixStack::Texture);
     if (!s.matricesSent || modelView != s.sentModelView) {
         glUniformMatrix4fv(s.shading.modelView, 1, GL_FALSE, modelView.data());
         glUniformMatrix3fv(s.shading.normals, 1, GL_FALSE, normalMatrix(modelView).data());
         s.sentModelView = modelView;
     }
-    if (!s.matricesSent || s.stacks[1].top() != s.sentProjection) {
-        glUniformMatrix4fv(s.shading.projection, 1, GL_FALSE, s.stacks[1].top().data());
-        s.sentProjection = s.stacks[1].top();
+    if (!s.matricesSent || projection != s.sentProjection) {
+        glUniformMatrix4fv(s.shading.projection, 1, GL_FALSE, projection.data());
+        s.sentProjection = projection;
     }
-    if (!s.matricesSent || s.stacks[2].top() != s.sentTexture) {
-        glUniformMatrix4fv(s.shading.textureMatrix, 1, GL_FALSE, s.stacks[2].top().data());
-        s.sentTexture = s.stacks[2].top();
+    if (!s.matricesSent || texture != s.sentTexture) {
+        glUniformMatrix4fv(s.shading.textureMatrix, 1, GL_FALSE, texture.data());
+        s.sentTexture = texture;
     }
     s.matricesSent = true;
 }
@@ -159,12 +161,12 @@ void pushVertex(float x, float y, float z) {
     state().immediate.insert(state().immediate.end(), v, v + IMMEDIATE_FLOATS);
 }
 
-// Draws vertices (IMMEDIATE_FLOATS each) as primitive through the stream buffer.
+// Draws vertices (IMMEDIATE_FLOATS each) as primitive through the stream buffer, with the
+// uniforms the caller has prepared.
 void drawStream(GLenum mode, const std::vector<float>& vertices) {
     if (vertices.empty()) {
         return;
     }
-    prepareDraw();
     glBindVertexArray(state().streamArray);
     glBindBuffer(GL_ARRAY_BUFFER, state().streamBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
@@ -184,6 +186,7 @@ void endPrimitive() {
         s.triangles.insert(s.triangles.end(), v, v + IMMEDIATE_FLOATS);
     }
     s.immediate.clear();
+    prepareDraw();
     drawStream(GL_TRIANGLES, s.triangles);
 }
 
@@ -313,8 +316,8 @@ bool rasterPosition(int x, int y, float* window) {
     const State& s = state();
     const float object[4] = {static_cast<float>(x), static_cast<float>(y), 0.0f, 1.0f};
     float eye[4], clip[4];
-    transformPoint(s.stacks[0].top(), object, eye);
-    transformPoint(s.stacks[1].top(), eye, clip);
+    transformPoint(s.stacks.top(MatrixStack::ModelView), object, eye);
+    transformPoint(s.stacks.top(MatrixStack::Projection), eye, clip);
     for (int k = 0; k < 3; ++k) {
         if (clip[k] < -clip[3] || clip[k] > clip[3]) {
             return false;
@@ -345,17 +348,18 @@ void addGlyphPoints(const BitmapCall& call, int left, int bottom, float depth, s
     }
 }
 
-// Draws points given in clip coordinates, unlit and untextured, then puts the state back.
+// Draws points given in clip coordinates, unlit and untextured: the program is handed identity
+// matrices for them, and the next draw hands it the stacks' own again.
 void drawWindowPoints(const std::vector<float>& points) {
     State& s = state();
-    const Matrix4f modelView = s.stacks[0].top(), projection = s.stacks[1].top();
     const unsigned capabilities = s.capabilities;
-    s.stacks[0].top() = identityMatrix();
-    s.stacks[1].top() = identityMatrix();
     s.capabilities &= ~(1u << static_cast<unsigned>(Capability::Lighting) | 1u << static_cast<unsigned>(Capability::Texture2D));
+    prepareDraw();
+    const Matrix4f identity = identityMatrix();
+    glUniformMatrix4fv(s.shading.modelView, 1, GL_FALSE, identity.data());
+    glUniformMatrix4fv(s.shading.projection, 1, GL_FALSE, identity.data());
+    s.matricesSent = false;
     drawStream(GL_POINTS, points);
-    s.stacks[0].top() = modelView;
-    s.stacks[1].top() = projection;
     s.capabilities = capabilities;
 }
 

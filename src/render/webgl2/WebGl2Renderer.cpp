@@ -15,41 +15,30 @@ State& state() {
 using namespace webgl2;
 
 namespace {
-// --- Matrices ---
-MatrixStackF& currentStack() { return state().stacks[static_cast<std::size_t>(state().matrixMode)]; }
-
-void multiplyCurrent(const Matrix4f& m) { currentStack().multiply(m); }
-
+// --- Matrices: kept on the CPU, handed to the shader program at each draw. ---
 void fillMatrixEntries(Renderer& r) {
-    r.matrixMode = [](MatrixStack stack) { state().matrixMode = stack; };
-    r.loadIdentity = [] { currentStack().top() = identityMatrix(); };
-    r.pushMatrix = [] { currentStack().push(); };
+    r.matrixMode = [](MatrixStack stack) { state().stacks.select(stack); };
+    r.loadIdentity = [] { state().stacks.loadIdentity(); };
+    r.pushMatrix = [] {
+        if (!state().stacks.push()) {
+            state().pendingError = 0x0503; // GL_STACK_OVERFLOW
+        }
+    };
     r.popMatrix = [] {
-        if (!currentStack().pop()) {
+        if (!state().stacks.pop()) {
             state().pendingError = 0x0504; // GL_STACK_UNDERFLOW
         }
     };
-    r.multMatrix = [](const float* m) {
-        Matrix4f f;
-        std::copy(m, m + 16, f.begin());
-        multiplyCurrent(f);
-    };
-    r.translate = [](float x, float y, float z) { multiplyCurrent(translationMatrix(x, y, z)); };
-    r.rotate = [](float a, float x, float y, float z) { multiplyCurrent(rotationMatrix(a, x, y, z)); };
-    r.scale = [](float x, float y, float z) { multiplyCurrent(scaleMatrix(x, y, z)); };
+    r.multMatrix = [](const float* m) { state().stacks.multiply(m); };
+    r.translate = [](float x, float y, float z) { state().stacks.translate(x, y, z); };
+    r.rotate = [](float a, float x, float y, float z) { state().stacks.rotate(a, x, y, z); };
+    r.scale = [](float x, float y, float z) { state().stacks.scale(x, y, z); };
     r.lookAt = [](double ex, double ey, double ez, double cx, double cy, double cz, double ux, double uy,
-                  double uz) {
-        const double eye[3] = {ex, ey, ez}, centre[3] = {cx, cy, cz}, up[3] = {ux, uy, uz};
-        multiplyCurrent(lookAtMatrix(eye, centre, up));
-    };
-    r.perspective = [](double fovy, double aspect, double n, double f) {
-        multiplyCurrent(perspectiveMatrix(fovy, aspect, n, f));
-    };
-    r.ortho = [](double l, double rt, double b, double t, double n, double f) {
-        multiplyCurrent(orthoMatrix(l, rt, b, t, n, f));
-    };
+                  double uz) { state().stacks.lookAt(ex, ey, ez, cx, cy, cz, ux, uy, uz); };
+    r.perspective = [](double fovy, double aspect, double n, double f) { state().stacks.perspective(fovy, aspect, n, f); };
+    r.ortho = [](double l, double rt, double b, double t, double n, double f) { state().stacks.ortho(l, rt, b, t, n, f); };
     r.getMatrix = [](MatrixStack stack, float* out) {
-        const Matrix4f& m = state().stacks[static_cast<std::size_t>(stack)].top();
+        const MatrixStacks::Matrix& m = state().stacks.top(stack);
         std::copy(m.begin(), m.end(), out);
     };
     r.viewport = [](int x, int y, int w, int h) {
@@ -61,7 +50,7 @@ void fillMatrixEntries(Renderer& r) {
 
 // --- Lights and materials ---
 void setLightVector(LightState& light, LightParameter parameter, const float* v) {
-    const Matrix4f& modelView = state().stacks[0].top();
+    const Matrix4f& modelView = state().stacks.top(MatrixStack::ModelView);
     switch (parameter) {
     case LightParameter::Ambient: std::copy(v, v + 4, light.ambient.begin()); break;
     case LightParameter::Diffuse: std::copy(v, v + 4, light.diffuse.begin()); break;
@@ -220,7 +209,7 @@ void fillPipelineEntries(Renderer& r) {
     r.nicestPerspective = [] {}; // WebGL interpolates with perspective correction always
     r.saveState = [] {
         State& s = state();
-        s.saved.push_back(SavedState{s.capabilities, s.current, s.blend, s.colorMask, s.clearColor, s.matrixMode});
+        s.saved.push_back(SavedState{s.capabilities, s.current, s.blend, s.colorMask, s.clearColor, s.stacks.selected()});
     };
     r.restoreState = [] {
         State& s = state();
@@ -235,7 +224,7 @@ void fillPipelineEntries(Renderer& r) {
         applyBlend(saved.blend[0], saved.blend[1]);
         applyColorMask(saved.colorMask);
         applyClearColor(saved.clearColor);
-        s.matrixMode = saved.matrixMode;
+        s.stacks.select(saved.matrixMode);
     };
 }
 

@@ -2,6 +2,7 @@
 // The state that the WebGL2 backend keeps for GL: what the fixed-function pipeline would hold
 // and the shader program reads as uniforms, with what was last sent to the program.
 
+#include "render/MatrixStacks.h"
 #include "render/Renderer.h"
 #include "render/webgl2/Matrices.h"
 #include "render/webgl2/Shading.h"
@@ -70,8 +71,7 @@ constexpr int IMMEDIATE_FLOATS = 12;
 /// Everything the backend keeps.
 struct State {
     Shading shading;
-    std::array<MatrixStackF, 3> stacks;
-    MatrixStack matrixMode = MatrixStack::ModelView;
+    MatrixStacks stacks;
     std::array<int, 4> viewport{0, 0, 0, 0};
     std::array<LightState, MAX_LIGHTS> lights;
     MaterialState material;
