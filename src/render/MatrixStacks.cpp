@@ -99,9 +99,15 @@ MatrixStacks::MatrixStacks() {
 
 void MatrixStacks::loadIdentity() { top() = IDENTITY; }
 
+void MatrixStacks::load(const float* m) {
+    for (std::size_t k = 0; k < 16; ++k) {
+        top()[k] = m[k];
+    }
+}
+
 bool MatrixStacks::push() {
     std::vector<Matrix>& stack = stacks[index(current)];
-    if (stack.size() >= MAX_DEPTH) {
+    if (stack.size() >= (current == MatrixStack::Texture ? MAX_TEXTURE_DEPTH : MAX_DEPTH)) {
         return false;
     }
     stack.push_back(stack.back());

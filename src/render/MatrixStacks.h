@@ -12,8 +12,10 @@ class MatrixStacks {
 public:
     using Matrix = std::array<float, 16>;
 
-    /// Deepest each stack goes, as a GL context allows (a push beyond does nothing there either).
+    /// Deepest the model-view and the projection stack go, and the texture stack, as the driver
+    /// allows (a push beyond does nothing there either).
     static constexpr std::size_t MAX_DEPTH = 32;
+    static constexpr std::size_t MAX_TEXTURE_DEPTH = 10;
 
     /// Every stack holds one identity matrix; the model-view is current.
     MatrixStacks();
@@ -23,6 +25,8 @@ public:
     MatrixStack selected() const { return current; }
 
     void loadIdentity();
+    /// The current matrix replaced by m (column-major), as glLoadMatrixf.
+    void load(const float* m);
     /// False, changing nothing, when the stack is full (GL_STACK_OVERFLOW).
     bool push();
     /// False, changing nothing, when the stack holds one matrix (GL_STACK_UNDERFLOW).

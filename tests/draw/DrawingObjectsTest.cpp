@@ -36,7 +36,7 @@ TEST_F(DrawingObjectsTest, ReleaseAllFreesEveryListAndTheHelperTexture) {
     drawSphere(10.0, 1);
     drawShelledSphere(30.0);
     sphereListScale(5.0, 0);
-    const GLuint texel = DrawingObjects::helperTexture();
+    const GLuint texel = helperTexture();
     const std::vector<GLuint> made = listsInUse();
     EXPECT_GE(made.size(), 4u);
     EXPECT_EQ(glIsTexture(texel), GL_TRUE);
@@ -52,7 +52,7 @@ TEST_F(DrawingObjectsTest, ReleaseAllFreesEveryListAndTheHelperTexture) {
     // The caches start over: the next drawing makes its lists again, and a new texture.
     drawSphere(10.0);
     EXPECT_EQ(listsInUse().size(), 1u);
-    EXPECT_NE(DrawingObjects::helperTexture(), 0u);
+    EXPECT_NE(helperTexture(), 0u);
     DrawingObjects::releaseAll();
     EXPECT_TRUE(listsInUse().empty());
 }

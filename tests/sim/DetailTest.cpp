@@ -1,6 +1,7 @@
 // The level of detail of the spheres: which level a projected radius gets, and the bound on what
 // coarser spheres change in a crowded picture against the same picture at full detail.
 
+#include "render/Renderer.h"
 #include "sim/Objects.h"
 
 #include "base/Utilities.h"
@@ -85,7 +86,7 @@ protected:
         GlTest::SetUp();
         setVersion(3);
         objects.objects = crowd();
-        glViewport(0, 0, WIDTH, HEIGHT);
+        renderer().viewport(0, 0, WIDTH, HEIGHT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_NORMALIZE);
@@ -101,12 +102,12 @@ protected:
 
     /// Loads the camera of eye and the lights, and leaves the world's shadow matrix in shadow.
     void loadView(float* shadow) const {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(30.0, static_cast<double>(WIDTH) / HEIGHT, 50.0, 100000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        gluLookAt(eye.x, eye.y, eye.z, 0.0, 0.0, 300.0, 0.0, 0.0, 1.0);
+        renderer().matrixMode(MatrixStack::Projection);
+        renderer().loadIdentity();
+        renderer().perspective(30.0, static_cast<double>(WIDTH) / HEIGHT, 50.0, 100000.0);
+        renderer().matrixMode(MatrixStack::ModelView);
+        renderer().loadIdentity();
+        renderer().lookAt(eye.x, eye.y, eye.z, 0.0, 0.0, 300.0, 0.0, 0.0, 1.0);
         world.setLightPositions(Vector3d(0.0, 0.0, 500.0));
         world.makeShadowMatrix(shadow);
     }
@@ -123,10 +124,10 @@ protected:
         glDisable(GL_LIGHTING);
         glColor3f(0.12f, 0.12f, 0.12f);
         glDepthFunc(GL_LESS);
-        glPushMatrix();
-        glMultMatrixf(shadow);
+        renderer().pushMatrix();
+        renderer().multMatrix(shadow);
         objects.drawShadows(shadow, nullptr, 1e9, &covers, frontOnly);
-        glPopMatrix();
+        renderer().popMatrix();
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_LIGHTING);
     }
@@ -138,15 +139,15 @@ protected:
         loadView(shadow);
         glDisable(GL_LIGHTING);
         glColor3f(0.12f, 0.12f, 0.12f);
-        glPushMatrix();
-        glMultMatrixf(shadow);
+        renderer().pushMatrix();
+        renderer().multMatrix(shadow);
         if (outlines) {
             // No time limit: every outline is made in the first frame.
             objects.drawShadows(shadow, nullptr, 1e9);
         } else {
             objects.draw();
         }
-        glPopMatrix();
+        renderer().popMatrix();
         glEnable(GL_LIGHTING);
         if (bodies) {
             objects.render();

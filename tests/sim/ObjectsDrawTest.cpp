@@ -1,5 +1,6 @@
 // What the obstacles emit in each version, turned by their heading, and the materials they set.
 
+#include "render/Renderer.h"
 #include "sim/Objects.h"
 
 #include "base/Utilities.h"
@@ -109,9 +110,9 @@ TEST_F(ObjectsDrawTest, CompiledShapesEmitTheTessellationsOwnTriangles) {
                 glutSolidSphere(radius, SPHERE_DIVISIONS, SPHERE_DIVISIONS);
                 if (version > 2) {
                     const float k = static_cast<float>(1.1 * radius);
-                    glScalef(k, k, k);
+                    renderer().scale(k, k, k);
                     glutSolidIcosahedron();
-                    glLoadIdentity();
+                    renderer().loadIdentity();
                 }
             });
             ASSERT_FALSE(direct.empty());

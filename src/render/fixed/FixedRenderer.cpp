@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -94,6 +95,8 @@ GLenum textureModeOf(TextureMode mode) {
     return GL_MODULATE;
 }
 
+RendererLimits limits();
+
 // --- Matrices: the driver's and the mirror's, step for step. ---
 
 void matrixMode(MatrixStack stack) {
@@ -162,12 +165,14 @@ void getMatrix(MatrixStack stack, float* out) {
 void viewport(int x, int y, int width, int height) {
     Mirror& m = mirror();
     glViewport(x, y, width, height);
-    // A negative side is refused by the driver and changes nothing.
+    // A negative side is refused by the driver and changes nothing; a side past the largest
+    // viewport is taken as the largest.
     if (width >= 0 && height >= 0) {
+        const RendererLimits most = limits();
         m.viewport[0] = x;
         m.viewport[1] = y;
-        m.viewport[2] = width;
-        m.viewport[3] = height;
+        m.viewport[2] = most.maxViewportWidth > 0 ? std::min(width, most.maxViewportWidth) : width;
+        m.viewport[3] = most.maxViewportHeight > 0 ? std::min(height, most.maxViewportHeight) : height;
         m.viewportKnown = true;
     }
 }
@@ -495,6 +500,41 @@ Renderer makeFixedRenderer() {
 }
 
 } // namespace
+
+void readFixedRendererState() {
+    Mirror& m = mirror();
+    const struct {
+        MatrixStack stack;
+        GLenum matrix;
+        GLenum depth;
+    } stacks[] = {{MatrixStack::ModelView, GL_MODELVIEW_MATRIX, GL_MODELVIEW_STACK_DEPTH},
+                  {MatrixStack::Projection, GL_PROJECTION_MATRIX, GL_PROJECTION_STACK_DEPTH},
+                  {MatrixStack::Texture, GL_TEXTURE_MATRIX, GL_TEXTURE_STACK_DEPTH}};
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    MatrixStack current = MatrixStack::ModelView;
+    for (const auto& s : stacks) {
+        GLfloat top[16];
+        glGetFloatv(s.matrix, top);
+        GLint depth = 1;
+        glGetIntegerv(s.depth, &depth);
+        // The matrices below the top are not asked for: each is taken as the top.
+        m.matrices.select(s.stack);
+        while (m.matrices.pop()) {
+        }
+        for (GLint k = 1; k < depth; ++k) {
+            m.matrices.push();
+        }
+        m.matrices.load(top);
+        if (static_cast<GLenum>(mode) == matrixModeOf(s.stack)) {
+            current = s.stack;
+        }
+    }
+    m.matrices.select(current);
+    glGetIntegerv(GL_VIEWPORT, m.viewport);
+    m.viewportKnown = true;
+    m.savedModes.clear();
+}
 
 const Renderer& fixedFunctionRenderer() {
     static const Renderer backend = makeFixedRenderer();
