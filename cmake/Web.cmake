@@ -11,29 +11,22 @@ set(ZLIB_INCLUDE_DIR ${NIMBREL_WEB_DEPS}/include CACHE PATH "" FORCE)
 set(PNG_LIBRARY ${NIMBREL_WEB_DEPS}/lib/libpng16.a CACHE FILEPATH "" FORCE)
 set(PNG_PNG_INCLUDE_DIR ${NIMBREL_WEB_DEPS}/include CACHE PATH "" FORCE)
 
-# The data is read through emscripten's file system, packed beside the program; nothing is
-# installed, so there is no installed data folder to fall back on.
+# The data is read through emscripten's file system, fetched or packed beside the program; nothing
+# is installed, so there is no installed data folder to fall back on.
 set(NIMBREL_INSTALLED_DATA "")
-set(NIMBREL_SRC_ROOT ${PROJECT_SOURCE_DIR}/src)
-function(nimbrel_layer name)
-    cmake_parse_arguments(L "" "" "SOURCES;USES" ${ARGN})
-    add_library(${name} STATIC ${L_SOURCES})
-    target_include_directories(${name} PUBLIC ${NIMBREL_SRC_ROOT})
-    target_link_libraries(${name} PUBLIC ${L_USES})
-endfunction()
-set(NIMBREL_DATA_FROM_PROGRAM "")
+include(GNUInstallDirs)
 
-# The fixed-function drawing halves of these folders are configured with the rest of their folder
-# but never built here: nothing the browser build makes depends on them, and these names stand
-# only so that their folder's list reads as it does for the desktop.
+# The fixed-function backend and the desktop's window folders are not built here: these names
+# stand only so that the folders' lists read as they do for the desktop. Nothing in the browser
+# build links them.
 foreach(gl_target OpenGL::GL OpenGL::GLU GLUT::GLUT)
     add_library(${gl_target} INTERFACE IMPORTED)
 endforeach()
-foreach(layer math base draw image scene sim)
-    add_subdirectory(src/${layer})
-endforeach()
+# emscripten ships GL/glut.h, whose key and button codes the shell reads, but no GL/freeglut.h.
+include_directories(BEFORE SYSTEM ${CMAKE_CURRENT_LIST_DIR}/web-include)
+add_subdirectory(src)
 
-# Node runs the programs with their files read from the machine's own file system (NODERAWFS).
+# Node runs the test programs with their files read from the machine's own file system (NODERAWFS).
 set(NIMBREL_NODE_LINK -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1)
 
 # The frame step traced frame by frame: the Linux build must print the same lines

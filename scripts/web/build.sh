@@ -22,5 +22,13 @@ cmake --build "$linux_build" -j "$jobs" --target nimbrel_resources >/dev/null
 
 emcmake cmake -S . -B "$build" -DNIMBREL_WEB_DEPS="$deps" -DCMAKE_BUILD_TYPE=Release -DNIMBREL_WERROR=ON \
     ${CMAKE_ARGS:-} >/dev/null
-cmake --build "$build" -j "$jobs" --target step_trace
+cmake --build "$build" -j "$jobs" --target step_trace nimbrel nimbrel_node
 echo "Built for the browser in $(($(date +%s) - deps_done)) s"
+
+# The page: index.html and its script, the program, and the data it fetches beside it.
+out=dist/web
+rm -rf "$out"
+mkdir -p "$out/Resources"
+cp src/app/window/web/page/index.html src/app/window/web/page/page.js "$build/nimbrel.js" "$build/nimbrel.wasm" "$out/"
+cp "$linux_build/Resources/objects.txt" "$linux_build/Resources/skybox-clouds.bmp" "$out/Resources/"
+echo "Wrote $out: $(du -sb "$out" | cut -f1) bytes ($(stat -c %s "$out/nimbrel.wasm") of them the program's wasm)"

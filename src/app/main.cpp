@@ -15,7 +15,6 @@
 #include "app/window/WindowSystem.h"
 #include "base/Utilities.h"
 #include "draw/MeshCache.h"
-#include "render/fixed/FixedRenderer.h"
 
 namespace {
 // Each frame starts when it is due at the frame cap (or at once when input waits, which GLUT
@@ -64,8 +63,8 @@ ProgramCallbacks programCallbacks() {
 int main(int argc, char** argv) {
     attachStartingConsole();
     setVersion(3);
-    // Every drawing unit speaks to the renderer: here, the fixed-function one.
-    useRenderer(fixedFunctionRenderer());
+    // Every drawing unit speaks to the renderer: the one of the window system.
+    useRenderer(programRenderer());
     // The frame step works on the program's scene: the four globals, bound here once.
     bindStepScene(sceneGlobals());
     fellThroughHook = postFellThroughNotice;

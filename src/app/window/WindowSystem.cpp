@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "app/window/WindowGeometry.h"
 #include "app/window/WindowIdentity.h"
+#include "render/fixed/FixedRenderer.h"
 
 #include <GL/freeglut.h>
 
@@ -43,6 +44,8 @@ const char* glutOptionValue(int argc, char** argv, const char* option) {
     }
     return text;
 }
+
+const Renderer& programRenderer() { return fixedFunctionRenderer(); }
 
 void startWindowSystem(int& argc, char** argv) {
     const char* geometry = glutOptionValue(argc, argv, "-geometry");

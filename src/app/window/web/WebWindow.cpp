@@ -78,6 +78,7 @@ void startWindowSystem(int& argc, char** argv) {
         start = startGeometry(geometry, winWidth, winHeight, start);
         fixCanvasSize(start.width, start.height);
     }
+    offerNewFiles(false);
     std::atexit(endOfProgram);
 }
 
@@ -93,6 +94,13 @@ void runEventLoop(const ProgramCallbacks& callbacks) {
     // The browser calls frame before each repaint of the page; main returns to it here.
     emscripten_set_main_loop(frame, 0, 1);
     __builtin_unreachable();
+}
+
+// Ends the run's frames and its input for the page, which starts another (a recording dropped on
+// it); the program's state goes with the page's module instance.
+extern "C" EMSCRIPTEN_KEEPALIVE void nimbrel_stop_page() {
+    emscripten_cancel_main_loop();
+    emscripten_html5_remove_all_event_listeners();
 }
 
 // --- ProgramWindow.h ---
