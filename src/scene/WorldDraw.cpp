@@ -1,11 +1,12 @@
 // The drawing half of World: the lights, the board's boxes, the sky and its mirror image.
 #include "scene/World.h"
 
-#include "draw/DisplayLists.h"
+#include "draw/MeshCache.h"
 #include "draw/ViewVolume.h"
 #include "render/Renderer.h"
+#include "render/Solids.h"
 
-#include <GL/freeglut.h>
+#include <cmath>
 
 namespace {
 
@@ -35,8 +36,8 @@ void setUpPointLight(int light, const RGBAcolor& color, float quadratic) {
 
 /// The unit cube of every box, built once.
 void drawUnitCube() {
-    static ListCache<int> cube;
-    cube.call(0, [] { glutSolidCube(1.0); });
+    static MeshCache<int> cube;
+    cube.draw(0, [] { return solidCube(1.0); });
 }
 
 } // namespace
