@@ -121,10 +121,18 @@ FileKind kindOfMode(mode_t mode) {
 // O_NONBLOCK: opening a FIFO with no writer returns at once instead of waiting for one.
 int openForReading(const std::string& path) { return openFile(path, O_RDONLY | O_NONBLOCK); }
 
+#ifdef __EMSCRIPTEN__
+// In a browser page the files are the page's own, in memory, and no other program can swap one
+// for another between the check and the open; there is no /proc to open the descriptor through.
+void reopenChecked(std::ifstream& in, int, const std::string& path, std::ios::openmode mode) {
+    in.open(path, mode);
+}
+#else
 // Opens into in the very inode that was checked, through the descriptor, not the name again.
 void reopenChecked(std::ifstream& in, int fd, const std::string&, std::ios::openmode mode) {
     in.open("/proc/self/fd/" + std::to_string(fd), mode);
 }
+#endif
 #endif
 } // namespace
 
@@ -205,9 +213,22 @@ int createNewFile(const std::string& path) {
     return openFile(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW);
 }
 
+#ifdef __EMSCRIPTEN__
+// A browser page's file system has no hard links. Its files are the page's own and this program
+// the only one writing them, so a name found free stays free until the file is moved onto it.
+bool linkNewName(const std::string& existing, const std::string& name) {
+    struct stat found;
+    if (lstat(name.c_str(), &found) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT && rename(existing.c_str(), name.c_str()) == 0;
+}
+#else
 bool linkNewName(const std::string& existing, const std::string& name) {
     return link(existing.c_str(), name.c_str()) == 0;
 }
+#endif
 
 bool makeFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
