@@ -87,5 +87,65 @@ check "a flipped checksum" "$log/flipped.nrec" 1 "Error: Replay diverged at fram
 check "a recording of the first format" tests/e2e/fixtures/fell-off-format1.nrec 1 \
     "Error: Cannot replay run.nrec here: it is a recording of format version 1, stepped with the C library's own sines, which only the desktop program (nimbrel on Linux or Windows) replays"
 
+echo "== the page in headless chromium"
+# The page and the recordings it is asked to play, served from one folder.
+served=$log/served
+mkdir -p "$served" "$log/page"
+cp -r dist/web/. "$served/"
+cp "$fixtures/linux-400x300.nrec" "$served/linux.nrec"
+cp "$fixtures/windows-400x300.nrec" "$served/windows.nrec"
+cp tests/e2e/fixtures/fell-off-format1.nrec "$served/format1.nrec"
+LINUX_FRAMES=$linux_frames WINDOWS_FRAMES=$windows_frames timeout 600 node tests/web/page_test.js "$served" "$log/page" \
+    >"$log/page.txt" 2>&1
+page_status=$?
+grep -E '^(ok|FAIL)' "$log/page.txt"
+passed=$((passed + $(grep -c '^ok' "$log/page.txt")))
+failed=$((failed + $(grep -c '^FAIL' "$log/page.txt")))
+if [ "$page_status" -ne 0 ] && ! grep -q '^FAIL' "$log/page.txt"; then
+    tail -n 20 "$log/page.txt"
+    count 1
+fi
+[ -f "$log/page/timing.txt" ] && echo "     the page's frames: $(cat "$log/page/timing.txt")"
+
+# The page's last frame of the Linux recording beside the Linux program's. Measured on this
+# machine (chromium's SwiftShader against Mesa's llvmpipe at 400x300): 92 pixels (0.077 %) beyond
+# a fuzz of 2 %, at a PSNR of 41.0 dB, the differences lone pixels on the spheres' silhouettes.
+# The bar is 0.5 % of the pixels (600) beyond the fuzz, and a PSNR of at least 35 dB.
+if [ -f "$log/page/last-frame.png" ] &&
+    NIMBREL="$root/$linux_build/nimbrel" NIMBREL_RESOURCES="$root/$linux_build/Resources" \
+        bash tests/support/with-display.sh 1024x768x24 bash tests/web/linux_last_frame.sh \
+        "$fixtures/linux-400x300.nrec" "$log/linux-last.png" >"$log/linux-last.txt" 2>&1; then
+    beyond=$(compare -metric AE -fuzz 2% "$log/page/last-frame.png" "$log/linux-last.png" null: 2>&1)
+    psnr=$(compare -metric PSNR "$log/page/last-frame.png" "$log/linux-last.png" null: 2>&1)
+    if [ "$beyond" -le 600 ] 2>/dev/null && awk -v p="$psnr" 'BEGIN { exit !(p == "inf" || p >= 35) }'; then
+        echo "ok   the page's last frame is the Linux program's within the bar: $beyond of 120000 pixels beyond 2 %, PSNR $psnr dB"
+        count 0
+    else
+        echo "FAIL: the page's last frame differs from the Linux program's: $beyond pixels beyond 2 %, PSNR $psnr dB"
+        count 1
+    fi
+else
+    echo "FAIL: no last frame to compare: $(tail -n 3 "$log/linux-last.txt" 2>/dev/null)"
+    count 1
+fi
+
+# A recording made in the page replays on Linux with every checksum holding.
+if [ -f "$log/page/page.nrec" ]; then
+    mkdir -p "$log/page-check/Resources"
+    cp "$linux_build/Resources/objects.txt" "$linux_build/Resources/skybox-clouds.bmp" "$log/page-check/Resources/"
+    cp "$log/page/page.nrec" "$log/page-check/"
+    said=$(cd "$log/page-check" && env -u DISPLAY "$root/$linux_build/nimbrel" --replay page.nrec --check 2>&1)
+    if [ $? -eq 0 ] && grep -qE '^Replayed [1-9][0-9]* frames$' <<<"$said"; then
+        echo "ok   a recording made in the page passes --check on Linux: \"$said\""
+        count 0
+    else
+        echo "FAIL: the page's recording on Linux: $said"
+        count 1
+    fi
+else
+    echo "FAIL: the page made no recording to check"
+    count 1
+fi
+
 summary
 [ "$failed" -eq 0 ]

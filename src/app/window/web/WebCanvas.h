@@ -21,11 +21,15 @@ WindowSize wantedCanvasSize();
 /// Sets the canvas's drawing buffer to size, at once.
 void setCanvasSize(const WindowSize& size);
 
-/// Registers the keyboard, mouse and wheel handlers, which hand the events to input as freeglut
-/// on the desktop hands them: the same key codes, buttons and wheel buttons, positions in canvas
-/// pixels from the top left.
+/// Registers the keyboard, mouse and wheel handlers, which keep the events for deliverInput in
+/// the form freeglut on the desktop hands them: the same key codes, buttons and wheel buttons,
+/// positions in canvas pixels from the top left.
 struct InputHandlers;
 void listenToInput(const InputHandlers& input);
+
+/// Hands the events kept since the last call to the handlers, in order: at the start of a frame
+/// callback, between two frames as GLUT hands them on the desktop.
+void deliverInput();
 
 /// Offers as downloads the files that the program has written into the working folder since the
 /// last call: saved frames (nimbrel-*.png) at once, and with atExit every new file (a recording

@@ -7,9 +7,21 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 InputHandlers handlers;
+
+// An event kept for the next frame: a key, a special key, a button or a motion.
+enum class EventKind { Key, Special, Button, Motion };
+struct KeptEvent {
+    EventKind kind;
+    int a; // the key, the button, or x
+    int b; // the state, or y
+    int x;
+    int y;
+};
+std::vector<KeptEvent> kept;
 // Where the pointer was last seen over the canvas, in canvas pixels: keys report it too.
 int pointerX = 0;
 int pointerY = 0;
@@ -49,8 +61,7 @@ int specialCode(const EmscriptenKeyboardEvent& e) {
     return -1;
 }
 
-// The character a key gives, as X's lookup gives it (Ctrl with a letter gives its control
-// code), or -1 for a key that gives none.
+// The character a key gives, as X's lookup gives it, or -1 for a key that gives none.
 int characterCode(const EmscriptenKeyboardEvent& e) {
     for (const CharacterKey& k : CHARACTER_KEYS) {
         if (std::strcmp(e.key, k.name) == 0) {
@@ -61,21 +72,22 @@ int characterCode(const EmscriptenKeyboardEvent& e) {
     if (first == 0 || e.key[1] != 0 || first >= 128) {
         return -1;
     }
-    if (e.ctrlKey && ((first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z'))) {
-        return first & 0x1f;
-    }
     return first;
 }
 
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     const int character = characterCode(*e);
-    if (character >= 0 && !e->altKey && !e->metaKey) {
-        handlers.keyboard(static_cast<unsigned char>(character), pointerX, pointerY);
+    // Keys with Ctrl, Alt or the system key are the browser's own (Ctrl-R, Alt-Left, ...).
+    if (e->ctrlKey || e->altKey || e->metaKey) {
+        return EM_FALSE;
+    }
+    if (character >= 0) {
+        kept.push_back({EventKind::Key, character, 0, pointerX, pointerY});
         return EM_TRUE;
     }
     const int special = specialCode(*e);
     if (special >= 0) {
-        handlers.special(special, pointerX, pointerY);
+        kept.push_back({EventKind::Special, special, 0, pointerX, pointerY});
         return EM_TRUE;
     }
     return EM_FALSE;
@@ -91,7 +103,7 @@ EM_BOOL onMouseButton(int type, const EmscriptenMouseEvent* e, void*) {
     const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
     buttonsHeld = e->buttons;
     // The browser numbers left 0, middle 1, right 2, as GLUT does; GLUT_DOWN is 0, GLUT_UP 1.
-    handlers.mouse(e->button, down ? 0 : 1, pointerX, pointerY);
+    kept.push_back({EventKind::Button, e->button, down ? 0 : 1, pointerX, pointerY});
     return EM_TRUE;
 }
 
@@ -100,7 +112,7 @@ EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void*) {
     buttonsHeld = e->buttons;
     // GLUT's motion callback comes only while a button is held.
     if (buttonsHeld != 0) {
-        handlers.motion(pointerX, pointerY);
+        kept.push_back({EventKind::Motion, pointerX, pointerY, pointerX, pointerY});
     }
     return EM_TRUE;
 }
@@ -115,18 +127,32 @@ EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void*) {
     while (std::fabs(wheelRest) >= 1.0) {
         const int button = wheelRest < 0 ? 3 : 4;
         wheelRest += wheelRest < 0 ? 1.0 : -1.0;
-        handlers.mouse(button, 0, pointerX, pointerY);
-        handlers.mouse(button, 1, pointerX, pointerY);
+        kept.push_back({EventKind::Button, button, 0, pointerX, pointerY});
+        kept.push_back({EventKind::Button, button, 1, pointerX, pointerY});
     }
     return EM_TRUE;
 }
 } // namespace
 
+void deliverInput() {
+    // A handler may end the program (q); the events after it are then never handed on.
+    const std::vector<KeptEvent> events = std::move(kept);
+    kept.clear();
+    for (const KeptEvent& e : events) {
+        switch (e.kind) {
+        case EventKind::Key: handlers.keyboard(static_cast<unsigned char>(e.a), e.x, e.y); break;
+        case EventKind::Special: handlers.special(e.a, e.x, e.y); break;
+        case EventKind::Button: handlers.mouse(e.a, e.b, e.x, e.y); break;
+        case EventKind::Motion: handlers.motion(e.x, e.y); break;
+        }
+    }
+}
+
 void listenToInput(const InputHandlers& input) {
     handlers = input;
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onKeyDown);
     emscripten_set_mousedown_callback("#canvas", nullptr, EM_TRUE, onMouseButton);
-    emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouseButton);
-    emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, onMouseMove);
+    emscripten_set_mouseup_callback("#canvas", nullptr, EM_TRUE, onMouseButton);
+    emscripten_set_mousemove_callback("#canvas", nullptr, EM_TRUE, onMouseMove);
     emscripten_set_wheel_callback("#canvas", nullptr, EM_TRUE, onWheel);
 }

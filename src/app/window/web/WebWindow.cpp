@@ -49,6 +49,7 @@ void followCanvasSize() {
 // One frame callback of the browser: the sizes, the frame loop's idle call, the display.
 void frame() {
     followCanvasSize();
+    deliverInput();
     web.callbacks.idle();
     if (web.redisplay) {
         web.redisplay = false;
@@ -91,7 +92,21 @@ void runEventLoop(const ProgramCallbacks& callbacks) {
     // browser's next frame callback comes when the page repaints.
     wakeOnInput = true;
     followCanvasSize();
-    // The browser calls frame before each repaint of the page; main returns to it here.
+    // The program's own exit (q, the end of a replay with --exit-at-end) ends it as on the
+    // desktop, although the frame loop below keeps the page's runtime alive: its files are closed,
+    // the downloads offered and the status handed to the page (Module.onExit).
+    EM_ASM({
+        var plainQuit = quit_;
+        quit_ = function(status, toThrow) {
+            if (!ABORT && keepRuntimeAlive()) {
+                noExitRuntime = false;
+                runtimeKeepaliveCounter = 0;
+                exit(status);
+            }
+            plainQuit(status, toThrow);
+        };
+    });
+    // The browser calls frame before each repaint of the page; main leaves here for it.
     emscripten_set_main_loop(frame, 0, 1);
     __builtin_unreachable();
 }

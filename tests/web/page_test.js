@@ -1,0 +1,236 @@
+// The page in Debian's chromium, headless, driven by playwright-core against the page served on
+// 127.0.0.1 by a static server started and stopped here: the page loads with no page error and
+// titles itself in the program's format; a key moves the balloon; a Linux recording replays with
+// "Replayed N frames" and leaves its last frame on the canvas (saved for the comparison with the
+// Linux frame); a Windows recording passes --check in the page; a recording of the first format
+// is refused, naming the desktop program; a recording picked with the file button replays; a
+// recording made in the page comes out as a download (checked on Linux after this script).
+//
+// Usage: node tests/web/page_test.js SERVED_DIR OUT_DIR
+//   SERVED_DIR holds the page (dist/web) and the recordings linux.nrec, windows.nrec, format1.nrec;
+//   OUT_DIR receives last-frame.png, page.nrec and timing.txt.
+'use strict';
+const path = require('path');
+const fs = require('fs');
+const { spawn } = require('child_process');
+const { chromium } = require(path.join(__dirname, '../../tools/web/node_modules/playwright-core'));
+
+const [servedDir, outDir] = process.argv.slice(2);
+let failures = 0;
+let passes = 0;
+function ok(what) { ++passes; console.log('ok   ' + what); }
+function fail(what) { ++failures; console.log('FAIL: ' + what); }
+
+// A static server on a free port of 127.0.0.1 (port 0: the system picks one).
+function startServer() {
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '-d', servedDir, '0'],
+                         { stdio: ['ignore', 'pipe', 'pipe'] });
+    const timer = setTimeout(() => reject(new Error('the web server did not start')), 10000);
+    server.stdout.on('data', (data) => {
+      const found = /port (\d+)/.exec(data.toString());
+      if (found) {
+        clearTimeout(timer);
+        resolve({ server, port: Number(found[1]) });
+      }
+    });
+    server.on('exit', (code) => reject(new Error('the web server ended with status ' + code)));
+  });
+}
+
+// Opens the page with the query's words; collects the page errors.
+async function open(browser, base, words, viewport) {
+  const page = await browser.newPage({ viewport: viewport || { width: 640, height: 480 }, acceptDownloads: true });
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  const query = words ? '?args=' + encodeURIComponent(words) : '';
+  await page.goto(base + '/index.html' + query);
+  return page;
+}
+
+async function waitFor(page, test, what, ms) {
+  try {
+    await page.waitForFunction(test, null, { timeout: ms || 30000, polling: 100 });
+    return true;
+  } catch (e) {
+    fail(what + ' (it printed: ' + (await page.evaluate(() => window.nimbrelPage.printed.slice(-4).join(' | '))) + ')');
+    return false;
+  }
+}
+
+// The canvas's pixels, read by the page from the drawing buffer (kept after each frame).
+async function canvasPixels(page) {
+  return page.evaluate(() => {
+    const canvas = document.getElementById('canvas');
+    const copy = document.createElement('canvas');
+    copy.width = canvas.width;
+    copy.height = canvas.height;
+    const context = copy.getContext('2d');
+    context.drawImage(canvas, 0, 0);
+    return { width: copy.width, height: copy.height,
+             data: Array.from(context.getImageData(0, 0, copy.width, copy.height).data) };
+  });
+}
+
+// Pixels of the middle half of the picture whose colour changed by more than 8 in any channel.
+function changedInMiddle(a, b) {
+  let changed = 0;
+  for (let y = Math.floor(a.height / 4); y < Math.floor(a.height * 3 / 4); ++y) {
+    for (let x = Math.floor(a.width / 4); x < Math.floor(a.width * 3 / 4); ++x) {
+      const i = 4 * (y * a.width + x);
+      if (Math.abs(a.data[i] - b.data[i]) > 8 || Math.abs(a.data[i + 1] - b.data[i + 1]) > 8 ||
+          Math.abs(a.data[i + 2] - b.data[i + 2]) > 8) {
+        ++changed;
+      }
+    }
+  }
+  return changed;
+}
+
+function noPageErrors(page, what) {
+  if (page.errors.length === 0) {
+    ok(what + ': no page error');
+  } else {
+    fail(what + ': page errors: ' + page.errors.join('; '));
+  }
+}
+
+const TITLE = /^Tevrin - Nimbrel\(v3\) \(FPS: [0-9]+\.[0-9]{6}\)$/;
+
+// The time each frame callback of the page takes, measured around requestAnimationFrame.
+const FRAME_TIMER = `
+  window.frameTimes = [];
+  const requestFrame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => requestFrame((t) => {
+    const start = performance.now();
+    callback(t);
+    window.frameTimes.push(performance.now() - start);
+  });`;
+
+async function playing(browser, base) {
+  const page = await browser.newPage({ viewport: { width: 640, height: 480 } });
+  page.errors = [];
+  page.on('pageerror', (e) => page.errors.push(e.message));
+  await page.addInitScript(FRAME_TIMER);
+  await page.goto(base + '/index.html');
+  if (await waitFor(page, () => /FPS: [1-9]/.test(document.title), 'the title shows a frame rate')) {
+    const title = await page.title();
+    TITLE.test(title) ? ok('the title is "' + title + '"') : fail('the title is "' + title + '"');
+  }
+  // The balloon falls, bounces and comes to rest; then the middle of the picture stays the same.
+  let still = false;
+  let before = await canvasPixels(page);
+  for (let i = 0; i < 40 && !still; ++i) {
+    await page.waitForTimeout(500);
+    const now = await canvasPixels(page);
+    still = changedInMiddle(before, now) < 20;
+    before = now;
+  }
+  still ? ok('the picture comes to rest') : fail('the picture did not come to rest in 20 s');
+  for (let i = 0; i < 5; ++i) {
+    await page.keyboard.press('d');
+  }
+  await page.waitForTimeout(1000);
+  const moved = changedInMiddle(before, await canvasPixels(page));
+  moved > 500 ? ok('d moves the balloon (' + moved + ' pixels changed)') : fail('d moved nothing (' + moved + ' pixels)');
+  const times = (await page.evaluate(() => window.frameTimes.slice(60))).sort((a, b) => a - b);
+  const rate = await page.evaluate(() => /FPS: ([0-9.]+)/.exec(document.title)[1]);
+  const median = times[Math.floor(times.length / 2)];
+  fs.writeFileSync(path.join(outDir, 'timing.txt'),
+                   'frames ' + times.length + ', median frame callback ' + median.toFixed(2) + ' ms, 90th percentile ' +
+                   times[Math.floor(times.length * 0.9)].toFixed(2) + ' ms, title ' + rate + ' FPS at 640x480\n');
+  noPageErrors(page, 'playing');
+  await page.close();
+}
+
+async function replaying(browser, base) {
+  const page = await open(browser, base, '--replay linux.nrec --exit-at-end');
+  const frames = process.env.LINUX_FRAMES;
+  if (await waitFor(page, () => window.nimbrelPage.status !== null, 'the Linux replay ends', 60000)) {
+    const printed = await page.evaluate(() => window.nimbrelPage.printed);
+    const status = await page.evaluate(() => window.nimbrelPage.status);
+    printed.includes('Replayed ' + frames + ' frames') && status === 0
+      ? ok('a Linux recording replays in the page: "Replayed ' + frames + ' frames", status 0')
+      : fail('the Linux replay said ' + printed.slice(-3).join(' | ') + ', status ' + status);
+    const png = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
+    fs.writeFileSync(path.join(outDir, 'last-frame.png'), Buffer.from(png.split(',')[1], 'base64'));
+  }
+  noPageErrors(page, 'replaying');
+  await page.close();
+}
+
+async function checking(browser, base, words, status, line, what) {
+  const page = await open(browser, base, words);
+  if (await waitFor(page, () => window.nimbrelPage.status !== null, what + ' ends', 60000)) {
+    const got = await page.evaluate(() => [window.nimbrelPage.status, window.nimbrelPage.printed]);
+    got[0] === status && got[1].includes(line)
+      ? ok(what + ': "' + line + '", status ' + status)
+      : fail(what + ': status ' + got[0] + ', printed ' + got[1].slice(-3).join(' | '));
+  }
+  noPageErrors(page, what);
+  await page.close();
+}
+
+async function picking(browser, base) {
+  const page = await open(browser, base, '--exit-at-end');
+  await waitFor(page, () => /FPS/.test(document.title), 'the page starts');
+  await page.setInputFiles('#pick', path.join(servedDir, 'linux.nrec'));
+  const frames = process.env.LINUX_FRAMES;
+  if (await waitFor(page, () => window.nimbrelPage.status === 0, 'a picked recording replays', 60000)) {
+    const printed = await page.evaluate(() => window.nimbrelPage.printed);
+    printed.includes('Replayed ' + frames + ' frames') ? ok('a recording picked with the file button replays')
+                                                       : fail('the picked replay said ' + printed.slice(-2).join(' | '));
+  }
+  noPageErrors(page, 'picking');
+  await page.close();
+}
+
+async function recording(browser, base) {
+  const page = await open(browser, base, '--record page.nrec');
+  await waitFor(page, () => /FPS: [1-9]/.test(document.title), 'the recording page starts');
+  for (const key of ['d', 'd', 'x', 'ArrowUp', 'v', '2', '3']) {
+    await page.keyboard.press(key);
+    await page.waitForTimeout(150);
+  }
+  await page.mouse.move(300, 200);
+  await page.mouse.down();
+  await page.mouse.move(360, 230);
+  await page.mouse.up();
+  await page.mouse.wheel(0, 200);
+  await page.waitForTimeout(500);
+  const download = page.waitForEvent('download', { timeout: 15000 });
+  await page.keyboard.press('q');
+  try {
+    const file = await download;
+    await file.saveAs(path.join(outDir, 'page.nrec'));
+    ok('q ends a recording in the page and offers ' + file.suggestedFilename() + ' as a download');
+  } catch (e) {
+    fail('the recording was not offered as a download: ' + e.message);
+  }
+  noPageErrors(page, 'recording');
+  await page.close();
+}
+
+(async () => {
+  const { server, port } = await startServer();
+  const browser = await chromium.launch({ executablePath: '/usr/bin/chromium' });
+  const base = 'http://127.0.0.1:' + port;
+  try {
+    await playing(browser, base);
+    await replaying(browser, base);
+    await checking(browser, base, '--replay windows.nrec --check', 0, 'Replayed ' + process.env.WINDOWS_FRAMES + ' frames',
+                   'a Windows recording checked in the page');
+    await checking(browser, base, '--replay format1.nrec', 1,
+                   "Error: Cannot replay format1.nrec here: it is a recording of format version 1, stepped with the C library's own sines, which only the desktop program (nimbrel on Linux or Windows) replays",
+                   'a recording of the first format in the page');
+    await picking(browser, base);
+    await recording(browser, base);
+  } catch (e) {
+    fail('the page test stopped: ' + e.stack);
+  } finally {
+    await browser.close();
+    server.kill();
+  }
+  console.log(passes + ' passed, ' + failures + ' failed');
+  process.exit(failures === 0 ? 0 : 1);
+})();
