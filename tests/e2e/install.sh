@@ -23,6 +23,7 @@ expect_file "the installed files" "$E2E_TMP/installed.txt" "./bin/nimbrel
 ./share/icons/hicolor/64x64/apps/nimbrel.png
 ./share/icons/hicolor/scalable/apps/nimbrel.svg
 ./share/man/man6/nimbrel.6
+./share/metainfo/io.github.nimbrel.Nimbrel.metainfo.xml
 ./share/nimbrel/Resources/objects.txt
 ./share/nimbrel/Resources/skybox-clouds.bmp
 "
@@ -63,17 +64,8 @@ echo "== the installed program, started as the entry says from a folder without 
 command_line=${exec_line#Exec=}
 NIMBREL=$(sed 's/^"\([^"]*\)".*/\1/' <<<"$command_line")
 read -r -a entry_options <<<"${command_line#\"$NIMBREL\"}"
-mkdir -p "$E2E_TMP/empty"
-start_display
-start_program "$E2E_TMP/empty" "${entry_options[@]}"
-find_window
-wait_title '^Tevrin - Nimbrel\(v3\) \(FPS: [0-9]+\.[0-9]{6}\)$'
+start_installed "${entry_options[@]}"
 window_class=$(xprop -id "$WID" WM_CLASS | sed 's/^[^"]*"[^"]*", "\([^"]*\)"$/\1/')
 [ "StartupWMClass=$window_class" = "$class_line" ] || fail "the window's class \"$window_class\" is not the entry's $class_line"
 echo "ok   the window's class $window_class is the one the entry names"
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS: $(cat "$RUN_DIR/stderr.txt")"
-grep -qxF "Opening bmp file $data/skybox-clouds.bmp" "$RUN_DIR/stderr.txt" ||
-    fail "the sky image was not read from the installed data: $(cat "$RUN_DIR/stderr.txt")"
-echo "ok   the installed program shows its window with the installed sky and ends with status 0 on q"
+quit_installed "$data" installed

@@ -223,6 +223,27 @@ quit_with_q() {
     [ "$EXIT_STATUS" -eq 0 ] || fail "${1:+$1: }exit status $EXIT_STATUS after q"
 }
 
+# An installed program (NIMBREL, with its data in DATA) started from a folder without data, on a
+# server of its own, with OPTIONS: waits for its window and a measured frame rate in its title
+# (sets WID). quit_installed then ends it with q and checks that it ended with status 0 and had
+# read its sky from DATA; WHAT names the install in the messages ("installed", "packaged").
+# start_installed OPTIONS...  /  quit_installed DATA WHAT
+start_installed() {
+    mkdir -p "$E2E_TMP/empty"
+    start_display
+    start_program "$E2E_TMP/empty" "$@"
+    find_window
+    wait_title '^Tevrin - Nimbrel\(v3\) \(FPS: [0-9]+\.[0-9]{6}\)$'
+}
+quit_installed() {
+    send_keys q
+    wait_exit
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS: $(cat "$RUN_DIR/stderr.txt")"
+    grep -qxF "Opening bmp file $1/skybox-clouds.bmp" "$RUN_DIR/stderr.txt" ||
+        fail "the sky image was not read from the $2 data: $(cat "$RUN_DIR/stderr.txt")"
+    echo "ok   the $2 program shows its window with the $2 sky and ends with status 0 on q"
+}
+
 # Runs the program to its end in the foreground (for start-ups that fail); sets EXIT_STATUS.
 # run_program DIR ARGS...
 run_program() {
