@@ -7,12 +7,13 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 jobs=${1:-$(nproc)}
 . "$root/scripts/web/env.sh"
+. "$root/scripts/source-packages.sh"
 
 zlib_version=1.2.13
 libpng_version=1.6.39
 compiler_version=$(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p')
 # Anything that changes the built libraries changes the folder's name.
-key=zlib-$zlib_version-libpng-$libpng_version-emcc-$compiler_version-$(sha256sum <"$0" | cut -c1-12)
+key=zlib-$zlib_version-libpng-$libpng_version-emcc-$compiler_version-$(cat "$0" "$root/scripts/source-packages.sh" | sha256sum | cut -c1-12)
 cache=${NIMBREL_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nimbrel/web-deps}
 prefix=$cache/$key
 
@@ -34,20 +35,9 @@ fail() {
     exit 1
 }
 
-# Debian's source packages through a package list of this build's own: the machine's apt setup
-# and lists stay as they are.
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-apt_dir=$work/apt
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" "$apt_dir/sources"
-echo "deb-src http://deb.debian.org/debian $codename main" >"$apt_dir/sources.list"
-echo "deb-src http://deb.debian.org/debian-security $codename-security main" >>"$apt_dir/sources.list"
-apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-             -o "APT::Sandbox::User=$(id -un)" -o "Debug::NoLocking=1")
 echo "Fetching the source packages of zlib $zlib_version and libpng $libpng_version"
-apt-get -qq "${apt_options[@]}" update >"$log" 2>&1 || fail "the source package lists could not be fetched"
-(cd "$apt_dir/sources" && apt-get -qq "${apt_options[@]}" source zlib libpng1.6 >>"$log" 2>&1) ||
-    fail "the source packages could not be fetched"
+why=$(fetch_source_packages "$work/apt" "$log" zlib libpng1.6 2>&1) || fail "$why"
+apt_dir=$work/apt
 zlib_src=$(find "$apt_dir/sources" -maxdepth 1 -type d -name "zlib-$zlib_version*" | head -n 1)
 libpng_src=$apt_dir/sources/libpng1.6-$libpng_version
 [ -n "$zlib_src" ] || fail "Debian's zlib is no longer $zlib_version: $(ls "$apt_dir/sources")"

@@ -2,7 +2,7 @@
 // 127.0.0.1 by a static server started and stopped here: the page loads with no page error and
 // titles itself in the program's format; a key moves the balloon; a Linux recording replays with
 // "Replayed N frames" and leaves its last frame on the canvas (saved for the comparison with the
-// Linux frame); a Windows recording passes --check in the page; a recording of the first format
+// Linux frame); a Windows recording replays and passes --check in the page; a recording of the first format
 // is refused, naming the desktop program; a recording picked with the file button replays; a
 // recording made in the page comes out as a download (checked on Linux after this script).
 //
@@ -218,6 +218,8 @@ async function recording(browser, base) {
   try {
     await playing(browser, base);
     await replaying(browser, base);
+    await checking(browser, base, '--replay windows.nrec --exit-at-end', 0,
+                   'Replayed ' + process.env.WINDOWS_FRAMES + ' frames', 'a Windows recording replayed in the page');
     await checking(browser, base, '--replay windows.nrec --check', 0, 'Replayed ' + process.env.WINDOWS_FRAMES + ' frames',
                    'a Windows recording checked in the page');
     await checking(browser, base, '--replay format1.nrec', 1,

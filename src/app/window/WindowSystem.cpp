@@ -9,7 +9,6 @@
 #include <GL/freeglut.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 // Start placement of the window, which -geometry may replace.
@@ -34,16 +33,6 @@ void settleStartWindow(const char* geometry) {
     glutInitWindowSize(winWidth, winHeight);
 }
 } // namespace
-
-const char* glutOptionValue(int argc, char** argv, const char* option) {
-    const char* text = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], option) == 0) {
-            text = argv[++i];
-        }
-    }
-    return text;
-}
 
 const Renderer& programRenderer() { return fixedFunctionRenderer(); }
 

@@ -1,17 +1,6 @@
 #include "app/window/WindowGeometry.h"
 
 #include <cstdio>
-#include <cstring>
-
-const char* glutOptionValue(int argc, char** argv, const char* option) {
-    const char* text = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], option) == 0) {
-            text = argv[++i];
-        }
-    }
-    return text;
-}
 
 // In a page only the size counts: the canvas sits where the page puts it.
 StartGeometry startGeometry(const char* text, int, int, const StartGeometry& fallback) {
