@@ -1,10 +1,12 @@
 // The page in Debian's chromium, headless, driven by playwright-core against the page served on
 // 127.0.0.1 by a static server started and stopped here: the page loads with no page error and
-// titles itself in the program's format; a key moves the balloon; a Linux recording replays with
+// titles itself in the program's format; the wheel, a drag and a key change the picture; f takes
+// the canvas to full screen and back, and the canvas follows the page's size; a Linux recording replays with
 // "Replayed N frames" and leaves its last frame on the canvas (saved for the comparison with the
 // Linux frame); a Windows recording replays and passes --check in the page; a recording of the first format
 // is refused, naming the desktop program; a recording picked with the file button replays; a
-// recording made in the page comes out as a download (checked on Linux after this script).
+// recording made in the page comes out as a download (checked on Linux after this script), and
+// so does a frame saved with F12.
 //
 // Usage: node tests/web/page_test.js SERVED_DIR OUT_DIR
 //   SERVED_DIR holds the page (dist/web) and the recordings linux.nrec, windows.nrec, format1.nrec;
@@ -87,6 +89,20 @@ function changedInMiddle(a, b) {
   return changed;
 }
 
+// The canvas's pixels once two reads half a second apart show the same middle; null after 20 s.
+async function stillPicture(page) {
+  let before = await canvasPixels(page);
+  for (let i = 0; i < 40; ++i) {
+    await page.waitForTimeout(500);
+    const now = await canvasPixels(page);
+    if (changedInMiddle(before, now) < 20) {
+      return now;
+    }
+    before = now;
+  }
+  return null;
+}
+
 function noPageErrors(page, what) {
   if (page.errors.length === 0) {
     ok(what + ': no page error');
@@ -117,22 +133,43 @@ async function playing(browser, base) {
     const title = await page.title();
     TITLE.test(title) ? ok('the title is "' + title + '"') : fail('the title is "' + title + '"');
   }
-  // The balloon falls, bounces and comes to rest; then the middle of the picture stays the same.
-  let still = false;
-  let before = await canvasPixels(page);
-  for (let i = 0; i < 40 && !still; ++i) {
-    await page.waitForTimeout(500);
-    const now = await canvasPixels(page);
-    still = changedInMiddle(before, now) < 20;
-    before = now;
+  // The balloon falls, bounces and comes to rest; then the middle of the picture stays the same,
+  // and each input below must change it: the wheel zooms, a drag turns the camera, d pushes the
+  // balloon. The picture comes to rest again before the next.
+  const inputs = [
+    ['the wheel zooms the camera', async () => { await page.mouse.move(320, 240); await page.mouse.wheel(0, 300); }],
+    ['a drag turns the camera', async () => {
+      await page.mouse.move(300, 240);
+      await page.mouse.down();
+      await page.mouse.move(330, 240, { steps: 3 });
+      await page.mouse.move(360, 250, { steps: 3 });
+      await page.mouse.up();
+    }],
+    ['d moves the balloon', async () => { for (let i = 0; i < 5; ++i) await page.keyboard.press('d'); }],
+  ];
+  for (const [what, act] of inputs) {
+    const before = await stillPicture(page);
+    if (before === null) {
+      fail('the picture did not come to rest in 20 s, before: ' + what);
+      continue;
+    }
+    await act();
+    await page.waitForTimeout(1000);
+    const moved = changedInMiddle(before, await canvasPixels(page));
+    moved > 500 ? ok(what + ' (' + moved + ' pixels changed)') : fail(what + ': ' + moved + ' pixels changed');
   }
-  still ? ok('the picture comes to rest') : fail('the picture did not come to rest in 20 s');
-  for (let i = 0; i < 5; ++i) {
-    await page.keyboard.press('d');
-  }
-  await page.waitForTimeout(1000);
-  const moved = changedInMiddle(before, await canvasPixels(page));
-  moved > 500 ? ok('d moves the balloon (' + moved + ' pixels changed)') : fail('d moved nothing (' + moved + ' pixels)');
+  // f asks the browser for full screen on the canvas, f again leaves it; the canvas follows the page.
+  await page.keyboard.press('f');
+  await page.waitForTimeout(500);
+  const full = await page.evaluate(() => document.fullscreenElement === document.getElementById('canvas'));
+  await page.keyboard.press('f');
+  await page.waitForTimeout(500);
+  const left = await page.evaluate(() => document.fullscreenElement === null);
+  full && left ? ok('f puts the canvas in full screen and f again takes it out') : fail('full screen: in ' + full + ', out ' + left);
+  await page.setViewportSize({ width: 520, height: 390 });
+  await page.waitForTimeout(500);
+  const size = await page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+  size[0] === 520 && size[1] === 390 ? ok('the canvas follows the page to 520x390') : fail('the canvas is ' + size.join('x') + ' in a page of 520x390');
   const times = (await page.evaluate(() => window.frameTimes.slice(60))).sort((a, b) => a - b);
   const rate = await page.evaluate(() => /FPS: ([0-9.]+)/.exec(document.title)[1]);
   const median = times[Math.floor(times.length / 2)];
@@ -198,6 +235,20 @@ async function recording(browser, base) {
   await page.mouse.up();
   await page.mouse.wheel(0, 200);
   await page.waitForTimeout(500);
+  // F12 saves the frame, which the page offers as a download at once.
+  const saved = page.waitForEvent('download', { timeout: 15000 });
+  await page.keyboard.press('F12');
+  try {
+    const file = await saved;
+    const name = file.suggestedFilename();
+    await file.saveAs(path.join(outDir, name));
+    const bytes = fs.readFileSync(path.join(outDir, name));
+    /^nimbrel-[0-9]{4}\.png$/.test(name) && bytes.slice(1, 4).toString() === 'PNG'
+      ? ok('F12 saves the frame as a download: ' + name + ', ' + bytes.length + ' bytes')
+      : fail('F12 offered ' + name);
+  } catch (e) {
+    fail('F12 offered no download: ' + e.message);
+  }
   const download = page.waitForEvent('download', { timeout: 15000 });
   await page.keyboard.press('q');
   try {

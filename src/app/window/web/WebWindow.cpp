@@ -175,15 +175,15 @@ void reshapeDrawnWindow(int width, int height) {
 }
 
 void toggleFullScreen() {
-    // The browser's own full screen, asked from within the key's event handler as it requires.
+    // The browser's own full screen, asked of the canvas. The key's event is handed over at the
+    // next frame callback, within the moment of user activation in which the browser takes such a
+    // request (emscripten's own call would put it off until the next event).
     if (doFullScreen) {
-        emscripten_exit_fullscreen();
+        EM_ASM({
+            if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
+        });
     } else {
-        EmscriptenFullscreenStrategy strategy{};
-        strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_DEFAULT;
-        strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_NONE;
-        strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
-        emscripten_request_fullscreen_strategy(CANVAS, EM_TRUE, &strategy);
+        EM_ASM({ Module['canvas'].requestFullscreen().catch(function() {}); });
     }
     doFullScreen = !doFullScreen;
 }
