@@ -131,6 +131,7 @@ void fullWindowQuad() {
 int main(int argc, char** argv) {
     useRenderer(fixedFunctionRenderer());
     bindStepScene(sceneGlobals());
+    bindDisplayScene(sceneGlobals());
     glutInit(&argc, argv);
     std::string dumpPrefix;
     int timedFrames = 0;

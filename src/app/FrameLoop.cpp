@@ -10,8 +10,6 @@
 #include "sim/step/Step.h"
 #include "base/Utilities.h"
 
-#include <GL/freeglut.h>
-
 #include <chrono>
 #include <cstdio>
 

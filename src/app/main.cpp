@@ -67,6 +67,8 @@ int main(int argc, char** argv) {
     useRenderer(programRenderer());
     // The frame step works on the program's scene: the four globals, bound here once.
     bindStepScene(sceneGlobals());
+    // The display pass draws the same scene, handed to it as the step is.
+    bindDisplayScene(sceneGlobals());
     fellThroughHook = postFellThroughNotice;
     // Help and the version line need no window, nor a display to put one on.
     if (answerInfoOption(argc, argv)) {

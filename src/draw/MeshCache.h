@@ -30,24 +30,37 @@ public:
     MeshCache(const MeshCache&) = delete;
     MeshCache& operator=(const MeshCache&) = delete;
 
-    /// Draws the mesh of key, uploading build() on first use.
+    /// Draws the mesh of key, uploading build() on first use. A mesh belongs to the renderer that
+    /// made it: drawn while another one is current (a test's recorder), it is made anew there.
     template <typename Build> void draw(const Key& key, Build build) {
+        const Renderer* current = &renderer();
         auto found = meshes.find(key);
         if (found == meshes.end()) {
-            found = meshes.emplace(key, renderer().createMesh(build())).first;
+            found = meshes.emplace(key, Made{current, current->createMesh(build())}).first;
+        } else if (found->second.backend != current) {
+            found->second = Made{current, current->createMesh(build())};
         }
-        renderer().drawMesh(found->second);
+        current->drawMesh(found->second.mesh);
     }
 
 private:
+    /// A mesh and the renderer that made it.
+    struct Made {
+        const Renderer* backend;
+        MeshId mesh;
+    };
+
     static void release(void* cache) {
         auto& meshes = static_cast<MeshCache*>(cache)->meshes;
         for (const auto& entry : meshes) {
-            renderer().releaseMesh(entry.second);
+            // A mesh of another renderer than the current one is not this one's to free.
+            if (entry.second.backend == &renderer()) {
+                renderer().releaseMesh(entry.second.mesh);
+            }
         }
         meshes.clear();
     }
 
     /// The meshes made in the renderer, until DrawingObjects frees them.
-    std::map<Key, MeshId> meshes;
+    std::map<Key, Made> meshes;
 };

@@ -96,7 +96,9 @@ void ShadowOutline::draw(bool frontOnly) const {
     if (scale != 1.0f) {
         r.scale(scale, scale, scale);
     }
-    const auto corner = [&](std::size_t k) { r.vertex(vertices[3 * k], vertices[3 * k + 1], vertices[3 * k + 2]); };
+    const auto corner = [&](std::size_t k) {
+        r.vertex(vertices[3 * k], vertices[3 * k + 1], vertices[3 * k + 2]);
+    };
     r.begin(MeshPrimitive::TriangleFan);
     for (std::size_t k = 0; k < corners; ++k) {
         corner(k);

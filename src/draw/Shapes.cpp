@@ -48,7 +48,8 @@ void drawSphere(double radius, int level) {
     const float r = static_cast<float>(radius);
     renderer().pushMatrix();
     renderer().scale(r, r, r);
-    coarse.draw(level, [level] { return solidSphere(1.0, DETAIL_DIVISIONS[level], DETAIL_DIVISIONS[level]); });
+    coarse.draw(level,
+                [level] { return solidSphere(1.0, DETAIL_DIVISIONS[level], DETAIL_DIVISIONS[level]); });
     renderer().popMatrix();
 }
 

@@ -29,9 +29,7 @@ const char* errorText(unsigned code) {
 }
 } // namespace
 
-void checkGLerror(const std::string& checkpoint) {
-    reportGLerrors(checkpoint, renderer().nextError);
-}
+void checkGLerror(const std::string& checkpoint) { reportGLerrors(checkpoint, renderer().nextError); }
 
 void reportGLerrors(const std::string& checkpoint, unsigned (*nextError)()) {
     unsigned code = nextError();

@@ -26,7 +26,8 @@ void multiplyInto(MatrixStacks::Matrix& a, const float* b) {
 
 /// v scaled to unit length as GLU does it: the length's square root in double, the rest in float.
 void normalizeFloat(float v[3]) {
-    const float r = static_cast<float>(std::sqrt(static_cast<double>(v[0] * v[0] + v[1] * v[1] + v[2] * v[2])));
+    const float r =
+        static_cast<float>(std::sqrt(static_cast<double>(v[0] * v[0] + v[1] * v[1] + v[2] * v[2])));
     if (r == 0.0f) {
         return;
     }
@@ -175,8 +176,9 @@ void MatrixStacks::perspective(double fovy, double aspect, double zNear, double 
     }
     const double cotangent = std::cos(radians) / sine;
     // Formed in double, then handed over as floats.
-    const double m[16] = {cotangent / aspect, 0, 0, 0, 0, cotangent, 0, 0, 0, 0, -(zFar + zNear) / deltaZ, -1,
-                          0, 0, -2 * zNear * zFar / deltaZ, 0};
+    const double m[16] = {
+        cotangent / aspect,         0, 0, 0, 0, cotangent, 0, 0, 0, 0, -(zFar + zNear) / deltaZ, -1, 0, 0,
+        -2 * zNear * zFar / deltaZ, 0};
     float f[16];
     for (int k = 0; k < 16; ++k) {
         f[k] = static_cast<float>(m[k]);
@@ -191,7 +193,21 @@ void MatrixStacks::ortho(double left, double right, double bottom, double top_, 
     const float t = static_cast<float>(top_);
     const float n = static_cast<float>(zNear);
     const float f = static_cast<float>(zFar);
-    const float m[16] = {2.0f / (r - l),           0, 0, 0, 0, 2.0f / (t - b), 0, 0, 0, 0, -2.0f / (f - n), 0,
-                         -(r + l) / (r - l), -(t + b) / (t - b), -(f + n) / (f - n), 1};
+    const float m[16] = {2.0f / (r - l),
+                         0,
+                         0,
+                         0,
+                         0,
+                         2.0f / (t - b),
+                         0,
+                         0,
+                         0,
+                         0,
+                         -2.0f / (f - n),
+                         0,
+                         -(r + l) / (r - l),
+                         -(t + b) / (t - b),
+                         -(f + n) / (f - n),
+                         1};
     multiply(m);
 }

@@ -25,8 +25,8 @@ enum class MatrixStack { ModelView, Projection, Texture };
 
 /// A switch of the pipeline (glEnable / glDisable). Light0 + n is light n (GL_LIGHT0 + n).
 enum class Capability {
-    Lighting,    ///< GL_LIGHTING
-    Light0,      ///< GL_LIGHT0; Light0 + n for n up to 7 (lightCapability)
+    Lighting, ///< GL_LIGHTING
+    Light0,   ///< GL_LIGHT0; Light0 + n for n up to 7 (lightCapability)
     Light1,
     Light2,
     Light3,
@@ -104,11 +104,11 @@ enum class RenderFont {
 
 /// What the context can do, asked of it once (limits).
 struct RendererLimits {
-    int depthBits = 0;          ///< GL_DEPTH_BITS of the drawn window's depth buffer
-    int stencilBits = 0;        ///< GL_STENCIL_BITS
-    int maxViewportWidth = 0;   ///< GL_MAX_VIEWPORT_DIMS[0], pixels: the widest window it draws
-    int maxViewportHeight = 0;  ///< GL_MAX_VIEWPORT_DIMS[1], pixels
-    int maxTextureSize = 0;     ///< GL_MAX_TEXTURE_SIZE, texels a side
+    int depthBits = 0;         ///< GL_DEPTH_BITS of the drawn window's depth buffer
+    int stencilBits = 0;       ///< GL_STENCIL_BITS
+    int maxViewportWidth = 0;  ///< GL_MAX_VIEWPORT_DIMS[0], pixels: the widest window it draws
+    int maxViewportHeight = 0; ///< GL_MAX_VIEWPORT_DIMS[1], pixels
+    int maxTextureSize = 0;    ///< GL_MAX_TEXTURE_SIZE, texels a side
 };
 
 /// The entries of a backend. Angles are in degrees, lengths in the units of the current matrices,
@@ -142,8 +142,8 @@ struct Renderer {
     void (*perspective)(double fovy, double aspect, double zNear, double zFar) = [](double, double, double,
                                                                                     double) {};
     /// glOrtho: the current matrix times a parallel projection of the box given.
-    void (*ortho)(double left, double right, double bottom, double top, double zNear, double zFar) =
-        [](double, double, double, double, double, double) {};
+    void (*ortho)(double left, double right, double bottom, double top, double zNear,
+                  double zFar) = [](double, double, double, double, double, double) {};
     /// glGetFloatv(GL_MODELVIEW_MATRIX / GL_PROJECTION_MATRIX / GL_TEXTURE_MATRIX): the top of
     /// that stack, 16 floats, equal to what GL holds. Answered without a round trip to the driver.
     void (*getMatrix)(MatrixStack stack, float* out) = [](MatrixStack, float* out) {
@@ -208,11 +208,12 @@ struct Renderer {
     /// glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, rgb) on the
     /// bound texture, rows bottom first and packed tight (unpack alignment 1); rgb may be null
     /// for a texture filled later by textureRows.
-    void (*textureImage)(int width, int height, const unsigned char* rgb) = [](int, int, const unsigned char*) {};
+    void (*textureImage)(int width, int height, const unsigned char* rgb) = [](int, int,
+                                                                               const unsigned char*) {};
     /// glTexSubImage2D: rows first to first + count - 1 of the bound texture, each width texels wide,
     /// packed tight.
-    void (*textureRows)(int first, int width, int count, const unsigned char* rgb) = [](int, int, int,
-                                                                                       const unsigned char*) {};
+    void (*textureRows)(int first, int width, int count,
+                        const unsigned char* rgb) = [](int, int, int, const unsigned char*) {};
     /// Whether an RGB texture of width x height texels can be made (GL_PROXY_TEXTURE_2D).
     bool (*textureFits)(int width, int height) = [](int, int) { return false; };
     /// glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, mode).
@@ -232,8 +233,8 @@ struct Renderer {
     /// glStencilFunc(compare, reference, mask).
     void (*stencilFunc)(Compare compare, int reference, unsigned mask) = [](Compare, int, unsigned) {};
     /// glStencilOp(stencil fails, depth fails, both pass).
-    void (*stencilOp)(StencilAction stencilFails, StencilAction depthFails, StencilAction passes) =
-        [](StencilAction, StencilAction, StencilAction) {};
+    void (*stencilOp)(StencilAction stencilFails, StencilAction depthFails,
+                      StencilAction passes) = [](StencilAction, StencilAction, StencilAction) {};
     /// glBlendFunc(source, destination).
     void (*blendFunc)(BlendFactor source, BlendFactor destination) = [](BlendFactor, BlendFactor) {};
     /// glColorMask: which colour channels drawing writes.
@@ -259,8 +260,8 @@ struct Renderer {
     void (*clear)(unsigned bits) = [](unsigned) {};
     /// glReadBuffer(GL_BACK) and glReadPixels of the rectangle into out: rows bottom first, packed
     /// tight (pack alignment 1, put back after), in the bytes a pixel that format says.
-    void (*readPixels)(int x, int y, int width, int height, PixelFormat format, unsigned char* out) =
-        [](int, int, int, int, PixelFormat, unsigned char*) {};
+    void (*readPixels)(int x, int y, int width, int height, PixelFormat format,
+                       unsigned char* out) = [](int, int, int, int, PixelFormat, unsigned char*) {};
     /// glFinish: returns once everything sent is drawn.
     void (*finish)() = [] {};
 
@@ -268,7 +269,8 @@ struct Renderer {
     /// glRasterPos2i(x, y) under the current matrices (the raster colour is the current colour),
     /// then each character's glyph as glutBitmapString sends it (glBitmap with freeglut's
     /// pixel-store state, the raster position moving on by each glyph's advance).
-    void (*drawText)(RenderFont font, int x, int y, const char* text) = [](RenderFont, int, int, const char*) {};
+    void (*drawText)(RenderFont font, int x, int y, const char* text) = [](RenderFont, int, int,
+                                                                           const char*) {};
     /// glutBitmapLength: the text's width in pixels, the sum of its glyphs' advances.
     int (*textWidth)(RenderFont font, const char* text) = [](RenderFont, const char*) { return 0; };
 

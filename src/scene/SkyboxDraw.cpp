@@ -27,8 +27,9 @@ void addFace(Mesh& mesh, const Vector3d (&corners)[4], const float (*coords)[2])
     const auto first = static_cast<std::uint32_t>(mesh.indices.size());
     for (int k = 0; k < 4; ++k) {
         mesh.indices.push_back(static_cast<std::uint32_t>(mesh.vertexCount()));
-        mesh.positions.insert(mesh.positions.end(), {static_cast<float>(corners[k].x), static_cast<float>(corners[k].y),
-                                                     static_cast<float>(corners[k].z)});
+        mesh.positions.insert(mesh.positions.end(),
+                              {static_cast<float>(corners[k].x), static_cast<float>(corners[k].y),
+                               static_cast<float>(corners[k].z)});
         mesh.texCoords.insert(mesh.texCoords.end(), {coords[k][0], coords[k][1]});
     }
     mesh.runs.push_back({MeshPrimitive::Quads, first, 4});

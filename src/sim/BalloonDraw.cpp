@@ -20,7 +20,8 @@ constexpr float SHADOW_HEIGHT = 2.0f;
 void Balloon::draw() const {
     const Renderer& r = renderer();
     r.pushMatrix();
-    r.translate(static_cast<float>(position.x), static_cast<float>(position.y), static_cast<float>(position.z));
+    r.translate(static_cast<float>(position.x), static_cast<float>(position.y),
+                static_cast<float>(position.z));
     if (getVersion() > 2) {
         // Renormalising can leave the scalar part an ulp beyond 1, where the arc cosine of the
         // angle is undefined; the rotation it stands for is then the identity.

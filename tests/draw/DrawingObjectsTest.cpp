@@ -18,7 +18,8 @@ TEST(DrawingObjectsTest, ReleaseAllReleasesEveryMeshOnceAndDrawingMakesThemAgain
     testsupport::RecordingRenderer recording;
     testsupport::RendererRecord& record = recording.record();
     DrawingObjects::releaseAll();
-    record = testsupport::RendererRecord();
+    ASSERT_EQ(record.liveMeshes(), 0);
+    record.calls.clear();
     setVersion(3);
     // A sphere per radius at full detail, a coarse unit sphere, the shell; drawn twice each.
     for (int round = 0; round < 2; ++round) {

@@ -55,8 +55,8 @@ TEST_F(MatrixStacksGlTest, CameraViewAndPerspectiveAreTheDriversOwn) {
     for (int trial = 0; trial < 300; ++trial) {
         r.viewport(0, 0, 640 + trial, 480 + trial / 2);
         r.loadIdentity();
-        r.lookAt(place(random), place(random), place(random), place(random), place(random), place(random) / 10.0,
-                 0.0, 0.0, 1.0);
+        r.lookAt(place(random), place(random), place(random), place(random), place(random),
+                 place(random) / 10.0, 0.0, 0.0, 1.0);
         r.matrixMode(MatrixStack::Projection);
         r.loadIdentity();
         r.perspective(30.0f, static_cast<float>(aspect(random)), 50.0f, 100000.0f);
@@ -77,7 +77,10 @@ TEST_F(MatrixStacksGlTest, EveryStepIsTheDriversOwn) {
         {"translate", [&] { r.translate(value(random), value(random), value(random)); }},
         {"rotate about z", [&] { r.rotate(angle(random), 0.0f, 0.0f, value(random) > 0 ? 1.0f : -1.0f); }},
         {"rotate about an axis",
-         [&] { r.rotate(angle(random), value(random) / 3000.0f, value(random) / 3000.0f, value(random) / 3000.0f); }},
+         [&] {
+             r.rotate(angle(random), value(random) / 3000.0f, value(random) / 3000.0f,
+                      value(random) / 3000.0f);
+         }},
         {"rotate about x", [&] { r.rotate(angle(random), value(random), 0.0f, 0.0f); }},
         {"rotate about y", [&] { r.rotate(angle(random), 0.0f, value(random), 0.0f); }},
         {"scale", [&] { r.scale(value(random) / 100.0f, value(random) / 100.0f, value(random) / 100.0f); }},

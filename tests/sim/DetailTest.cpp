@@ -3,6 +3,7 @@
 
 #include "render/Renderer.h"
 #include "sim/Objects.h"
+#include "draw/ShadowCache.h"
 
 #include "base/Utilities.h"
 #include "scene/World.h"
@@ -119,14 +120,14 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         float shadow[16];
         loadView(shadow);
-        OcclusionGrid covers(ViewVolume::current(), ObjectSet::depthBufferBits());
+        OcclusionGrid covers(ViewVolume::current(), renderer().limits().depthBits);
         objects.render(ViewVolume::current(), nullptr, &covers);
         glDisable(GL_LIGHTING);
         glColor3f(0.12f, 0.12f, 0.12f);
         glDepthFunc(GL_LESS);
         renderer().pushMatrix();
         renderer().multMatrix(shadow);
-        objects.drawShadows(shadow, nullptr, 1e9, &covers, frontOnly);
+        objects.drawShadows(shadow, shadows, nullptr, 1e9, &covers, frontOnly);
         renderer().popMatrix();
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_LIGHTING);
@@ -143,16 +144,22 @@ protected:
         renderer().multMatrix(shadow);
         if (outlines) {
             // No time limit: every outline is made in the first frame.
-            objects.drawShadows(shadow, nullptr, 1e9);
+            objects.drawShadows(shadow, shadows, nullptr, 1e9);
         } else {
             objects.draw();
         }
         renderer().popMatrix();
         glEnable(GL_LIGHTING);
         if (bodies) {
-            objects.render();
+            hidden = objects.render(ViewVolume::current(), nullptr, nullptr, skipHidden);
         }
     }
+
+    /// The shadow outlines kept from frame to frame, as the display pass keeps them.
+    mutable ShadowCache shadows;
+    /// Whether drawFrame leaves out the bodies that nearer ones hide, and how many it left out.
+    bool skipHidden = true;
+    mutable int hidden = 0;
 
     std::vector<unsigned char> frameAtDetail(int coarsest) {
         limitDetail(coarsest);
@@ -212,19 +219,19 @@ TEST_F(DetailPictureTest, SpheresLeftOutAsHiddenChangeNoPixel) {
     for (const View& view : views) {
         const Vector3d& from = view.eye;
         eye = from;
-        objects.skipHidden = false;
+        skipHidden = false;
         drawFrame();
         const std::vector<unsigned char> all = testsupport::readRgb(WIDTH, HEIGHT);
-        EXPECT_EQ(objects.hiddenInLastRender(), 0);
-        objects.skipHidden = true;
+        EXPECT_EQ(hidden, 0);
+        skipHidden = true;
         drawFrame();
         const std::vector<unsigned char> skipped = testsupport::readRgb(WIDTH, HEIGHT);
-        EXPECT_GE(objects.hiddenInLastRender(), view.leftOut) << "from " << from;
+        EXPECT_GE(hidden, view.leftOut) << "from " << from;
         int differing = 0;
         for (std::size_t p = 0; p < all.size(); ++p) {
             differing += all[p] != skipped[p] ? 1 : 0;
         }
-        EXPECT_EQ(differing, 0) << "from " << from << ", " << objects.hiddenInLastRender() << " left out";
+        EXPECT_EQ(differing, 0) << "from " << from << ", " << hidden << " left out";
     }
 }
 
@@ -270,7 +277,7 @@ TEST_F(DetailPictureTest, SpheresTheGridHidesPassNoFragment) {
             order.emplace_back(view.depth(object.position), &object);
         }
         std::sort(order.begin(), order.end());
-        OcclusionGrid grid(view, ObjectSet::depthBufferBits());
+        OcclusionGrid grid(view, renderer().limits().depthBits);
         glStencilFunc(GL_ALWAYS, 0, 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
         int hidden = 0;

@@ -145,7 +145,7 @@ class OcclusionGridCoverTest : public OcclusionGridTest, public ::testing::WithP
 TEST_P(OcclusionGridCoverTest, HidesWhatPassesNoFragmentAndNothingInSight) {
     const double cover = GetParam().radius;
     const ViewVolume view = ViewVolume::current();
-    OcclusionGrid grid(view, ObjectSet::depthBufferBits());
+    OcclusionGrid grid(view, renderer().limits().depthBits);
     ASSERT_TRUE(grid.active());
     drawCover(grid, view, Vector3d(0.0, 0.0, 0.0), cover);
     const Vector3d sight = (1.0 / EYE.length()) * (Vector3d(0.0, 0.0, 0.0) - EYE);
@@ -160,7 +160,7 @@ TEST_P(OcclusionGridCoverTest, HidesWhatPassesNoFragmentAndNothingInSight) {
         }
     }
     // A grid started over for the same view keeps nothing of the cover.
-    grid.reset(view, ObjectSet::depthBufferBits());
+    grid.reset(view, renderer().limits().depthBits);
     EXPECT_FALSE(grid.hides(cover * 3.75 * sight, SHELL_SCALE * cover * 0.25));
 }
 
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Covers, OcclusionGridCoverTest,
 // drawn with GL_LESS passes no fragment; beside the sphere it is not hidden.
 TEST_F(OcclusionGridTest, HidesAFlatBoxBehindASphere) {
     const ViewVolume view = ViewVolume::current();
-    OcclusionGrid grid(view, ObjectSet::depthBufferBits());
+    OcclusionGrid grid(view, renderer().limits().depthBits);
     drawCover(grid, view, Vector3d(0.0, 0.0, 300.0), 400.0);
     struct BoxCase {
         Vector3d lo;

@@ -37,7 +37,8 @@ inline void translated(double x, double y, double z) {
     renderer().translate(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
 }
 inline void rotated(double angle, double x, double y, double z) {
-    renderer().rotate(static_cast<float>(angle), static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+    renderer().rotate(static_cast<float>(angle), static_cast<float>(x), static_cast<float>(y),
+                      static_cast<float>(z));
 }
 inline void scaled(double x, double y, double z) {
     renderer().scale(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));

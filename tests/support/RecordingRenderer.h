@@ -1,7 +1,8 @@
 #pragma once
 // A renderer that draws nothing and records every call made through the door, for tests that ask
 // what the drawing sent rather than what it lit: which entries were called with which arguments,
-// and the vertices that reached the pipeline, a mesh's as well as those sent one at a time.
+// and the vertices that reached the pipeline, a mesh's as well as those sent one at a time. It
+// keeps the matrices and the viewport as a driver would, so that the view volume sees the view.
 
 #include "render/Renderer.h"
 
@@ -32,8 +33,9 @@ struct RendererRecord {
     std::vector<RecordedCall> callsOf(const std::string& entry) const;
 };
 
-/// Makes the recorder the current renderer for as long as it lives, with an empty log; the
-/// renderer before is current again after.
+/// Makes the recorder the current renderer for as long as it lives, with no calls and no vertices
+/// logged, identity matrices and an empty viewport (the meshes made before stay made, as the
+/// drawing's caches hold them); the renderer before is current again after.
 class RecordingRenderer {
 public:
     RecordingRenderer();

@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <vector>
 
+// Windows' own gl.h stops at OpenGL 1.1; the driver has the edge clamp of 1.2 all the same.
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+
 namespace {
 
 // The matrices and the viewport as the driver holds them, kept beside it, so that asking for
@@ -46,11 +51,13 @@ GLenum capabilityOf(Capability capability) {
     case Capability::Normalize: return GL_NORMALIZE;
     default: break;
     }
-    return static_cast<GLenum>(GL_LIGHT0 + (static_cast<int>(capability) - static_cast<int>(Capability::Light0)));
+    return static_cast<GLenum>(GL_LIGHT0 +
+                               (static_cast<int>(capability) - static_cast<int>(Capability::Light0)));
 }
 
 GLenum compareOf(Compare compare) {
-    constexpr GLenum CODES[] = {GL_NEVER, GL_LESS, GL_EQUAL, GL_LEQUAL, GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+    constexpr GLenum CODES[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
     return CODES[static_cast<int>(compare)];
 }
 
@@ -65,13 +72,14 @@ GLenum blendFactorOf(BlendFactor factor) {
 }
 
 GLenum lightParameterOf(LightParameter parameter) {
-    constexpr GLenum CODES[] = {GL_AMBIENT,        GL_DIFFUSE,  GL_SPECULAR, GL_POSITION, GL_SPOT_DIRECTION,
-                                GL_AMBIENT_AND_DIFFUSE, GL_EMISSION};
+    constexpr GLenum CODES[] = {GL_AMBIENT,  GL_DIFFUSE,        GL_SPECULAR,
+                                GL_POSITION, GL_SPOT_DIRECTION, GL_AMBIENT_AND_DIFFUSE,
+                                GL_EMISSION};
     return CODES[static_cast<int>(parameter)];
 }
 
 GLenum lightScalarOf(LightScalar parameter) {
-    constexpr GLenum CODES[] = {GL_SPOT_EXPONENT,       GL_SPOT_CUTOFF,           GL_CONSTANT_ATTENUATION,
+    constexpr GLenum CODES[] = {GL_SPOT_EXPONENT,      GL_SPOT_CUTOFF,           GL_CONSTANT_ATTENUATION,
                                 GL_LINEAR_ATTENUATION, GL_QUADRATIC_ATTENUATION, GL_SHININESS};
     return CODES[static_cast<int>(parameter)];
 }
@@ -358,7 +366,9 @@ void enable(Capability capability) { glEnable(capabilityOf(capability)); }
 void disable(Capability capability) { glDisable(capabilityOf(capability)); }
 void depthFunc(Compare compare) { glDepthFunc(compareOf(compare)); }
 void depthMask(bool write) { glDepthMask(write ? GL_TRUE : GL_FALSE); }
-void stencilFunc(Compare compare, int reference, unsigned mask) { glStencilFunc(compareOf(compare), reference, mask); }
+void stencilFunc(Compare compare, int reference, unsigned mask) {
+    glStencilFunc(compareOf(compare), reference, mask);
+}
 void stencilOp(StencilAction stencilFails, StencilAction depthFails, StencilAction passes) {
     glStencilOp(stencilActionOf(stencilFails), stencilActionOf(depthFails), stencilActionOf(passes));
 }
@@ -405,7 +415,9 @@ void readPixels(int x, int y, int width, int height, PixelFormat format, unsigne
     glGetIntegerv(GL_PACK_ALIGNMENT, &oldAlignment);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    const GLenum glFormat = format == PixelFormat::Rgb ? GL_RGB : format == PixelFormat::Rgba ? GL_RGBA : GL_STENCIL_INDEX;
+    const GLenum glFormat = format == PixelFormat::Rgb    ? GL_RGB
+                            : format == PixelFormat::Rgba ? GL_RGBA
+                                                          : GL_STENCIL_INDEX;
     glReadPixels(x, y, width, height, glFormat, GL_UNSIGNED_BYTE, out);
     glPixelStorei(GL_PACK_ALIGNMENT, oldAlignment);
 }
@@ -436,8 +448,8 @@ RendererLimits limits() {
 
 unsigned nextError() { return static_cast<unsigned>(glGetError()); }
 
-Renderer makeFixedRenderer() {
-    Renderer r;
+// The matrix entries.
+void fillMatrixEntries(Renderer& r) {
     r.matrixMode = matrixMode;
     r.loadIdentity = loadIdentity;
     r.pushMatrix = pushMatrix;
@@ -452,6 +464,10 @@ Renderer makeFixedRenderer() {
     r.getMatrix = getMatrix;
     r.viewport = viewport;
     r.getViewport = getViewport;
+}
+
+// The lights, materials, colour, geometry, meshes and textures.
+void fillDrawingEntries(Renderer& r) {
     r.light = light;
     r.lightScalar = lightScalar;
     r.lightModelAmbient = lightModelAmbient;
@@ -475,6 +491,10 @@ Renderer makeFixedRenderer() {
     r.textureFits = textureFits;
     r.textureMode = textureMode;
     r.releaseTexture = releaseTexture;
+}
+
+// The pipeline state, the buffers, the text and the context.
+void fillStateEntries(Renderer& r) {
     r.enable = enable;
     r.disable = disable;
     r.depthFunc = depthFunc;
@@ -496,6 +516,13 @@ Renderer makeFixedRenderer() {
     r.textWidth = fixedTextWidth;
     r.limits = limits;
     r.nextError = nextError;
+}
+
+Renderer makeFixedRenderer() {
+    Renderer r;
+    fillMatrixEntries(r);
+    fillDrawingEntries(r);
+    fillStateEntries(r);
     return r;
 }
 
