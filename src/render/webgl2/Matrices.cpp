@@ -22,8 +22,9 @@ std::array<float, 9> normalMatrix(const Matrix4f& m) {
         return {1, 0, 0, 0, 1, 0, 0, 0, 1};
     }
     // The inverse's transpose: the cofactors over the determinant, column-major.
-    const double cof[9] = {e * i - f * h, -(d * i - f * g), d * h - e * g, -(b * i - c * h), a * i - c * g,
-                           -(a * h - b * g), b * f - c * e, -(a * f - c * d), a * e - b * d};
+    const double cof[9] = {e * i - f * h,    -(d * i - f * g), d * h - e * g,
+                           -(b * i - c * h), a * i - c * g,    -(a * h - b * g),
+                           b * f - c * e,    -(a * f - c * d), a * e - b * d};
     std::array<float, 9> n{};
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {

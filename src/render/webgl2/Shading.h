@@ -22,15 +22,15 @@ constexpr int MATERIAL_VECTORS = 5;
 /// The program and its uniforms' places.
 struct Shading {
     GLuint program = 0;
-    GLint modelView = -1;   ///< mat4
-    GLint projection = -1;  ///< mat4
-    GLint normals = -1;     ///< mat3, the normal matrix
+    GLint modelView = -1;     ///< mat4
+    GLint projection = -1;    ///< mat4
+    GLint normals = -1;       ///< mat3, the normal matrix
     GLint textureMatrix = -1; ///< mat4
-    GLint lights = -1;      ///< vec4[MAX_LIGHTS * LIGHT_VECTORS]
-    GLint material = -1;    ///< vec4[MATERIAL_VECTORS]
-    GLint sceneAmbient = -1; ///< vec4
-    GLint switches = -1;    ///< ivec4: lighting, lights on (bits), normalise, texture mode (0 none)
-    GLint sampler = -1;     ///< sampler2D
+    GLint lights = -1;        ///< vec4[MAX_LIGHTS * LIGHT_VECTORS]
+    GLint material = -1;      ///< vec4[MATERIAL_VECTORS]
+    GLint sceneAmbient = -1;  ///< vec4
+    GLint switches = -1;      ///< ivec4: lighting, lights on (bits), normalise, texture mode (0 none)
+    GLint sampler = -1;       ///< sampler2D
 };
 
 /// Compiles and links the program; false (and why on standard error) when the context refuses it.

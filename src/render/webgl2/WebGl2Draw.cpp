@@ -143,7 +143,9 @@ namespace {
 // --- Immediate geometry ---
 void setStreamLayout() {
     const GLsizei stride = IMMEDIATE_FLOATS * sizeof(float);
-    const auto at = [](int floats) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(floats * 4)); };
+    const auto at = [](int floats) {
+        return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(floats * 4));
+    };
     glEnableVertexAttribArray(ATTR_POSITION);
     glVertexAttribPointer(ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, stride, at(0));
     glEnableVertexAttribArray(ATTR_NORMAL);
@@ -156,8 +158,18 @@ void setStreamLayout() {
 
 void pushVertex(float x, float y, float z) {
     const CurrentAttributes& c = state().current;
-    const float v[IMMEDIATE_FLOATS] = {x,           y,           z,           c.normal[0], c.normal[1], c.normal[2],
-                                       c.texCoord[0], c.texCoord[1], c.color[0], c.color[1], c.color[2], c.color[3]};
+    const float v[IMMEDIATE_FLOATS] = {x,
+                                       y,
+                                       z,
+                                       c.normal[0],
+                                       c.normal[1],
+                                       c.normal[2],
+                                       c.texCoord[0],
+                                       c.texCoord[1],
+                                       c.color[0],
+                                       c.color[1],
+                                       c.color[2],
+                                       c.color[3]};
     state().immediate.insert(state().immediate.end(), v, v + IMMEDIATE_FLOATS);
 }
 
@@ -195,12 +207,15 @@ std::vector<float> meshVertices(const Mesh& mesh) {
     const std::size_t n = mesh.vertexCount();
     std::vector<float> v(n * 8, 0.0f);
     for (std::size_t i = 0; i < n; ++i) {
-        std::copy_n(mesh.positions.begin() + static_cast<std::ptrdiff_t>(3 * i), 3, v.begin() + static_cast<std::ptrdiff_t>(8 * i));
+        std::copy_n(mesh.positions.begin() + static_cast<std::ptrdiff_t>(3 * i), 3,
+                    v.begin() + static_cast<std::ptrdiff_t>(8 * i));
         if (!mesh.normals.empty()) {
-            std::copy_n(mesh.normals.begin() + static_cast<std::ptrdiff_t>(3 * i), 3, v.begin() + static_cast<std::ptrdiff_t>(8 * i + 3));
+            std::copy_n(mesh.normals.begin() + static_cast<std::ptrdiff_t>(3 * i), 3,
+                        v.begin() + static_cast<std::ptrdiff_t>(8 * i + 3));
         }
         if (!mesh.texCoords.empty()) {
-            std::copy_n(mesh.texCoords.begin() + static_cast<std::ptrdiff_t>(2 * i), 2, v.begin() + static_cast<std::ptrdiff_t>(8 * i + 6));
+            std::copy_n(mesh.texCoords.begin() + static_cast<std::ptrdiff_t>(2 * i), 2,
+                        v.begin() + static_cast<std::ptrdiff_t>(8 * i + 6));
         }
     }
     return v;
@@ -247,7 +262,9 @@ MeshId createMesh(const Mesh& mesh) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(triangles.size() * sizeof(std::uint32_t)),
                  triangles.data(), GL_STATIC_DRAW);
-    const auto at = [](int floats) { return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(floats * 4)); };
+    const auto at = [](int floats) {
+        return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(floats * 4));
+    };
     glEnableVertexAttribArray(ATTR_POSITION);
     glVertexAttribPointer(ATTR_POSITION, 3, GL_FLOAT, GL_FALSE, 32, at(0));
     if (gpu.hasNormals) {
@@ -323,8 +340,10 @@ bool rasterPosition(int x, int y, float* window) {
             return false;
         }
     }
-    window[0] = static_cast<float>(s.viewport[0]) + (clip[0] / clip[3] + 1.0f) * static_cast<float>(s.viewport[2]) / 2;
-    window[1] = static_cast<float>(s.viewport[1]) + (clip[1] / clip[3] + 1.0f) * static_cast<float>(s.viewport[3]) / 2;
+    window[0] = static_cast<float>(s.viewport[0]) +
+                (clip[0] / clip[3] + 1.0f) * static_cast<float>(s.viewport[2]) / 2;
+    window[1] = static_cast<float>(s.viewport[1]) +
+                (clip[1] / clip[3] + 1.0f) * static_cast<float>(s.viewport[3]) / 2;
     window[2] = (clip[2] / clip[3] + 1.0f) / 2;
     return true;
 }
@@ -339,10 +358,12 @@ void addGlyphPoints(const BitmapCall& call, int left, int bottom, float depth, s
             if ((call.bitmap[row * rowBytes + col / 8] >> (7 - col % 8) & 1) == 0) {
                 continue;
             }
-            const float px = (static_cast<float>(left + col - view[0]) + 0.5f) / static_cast<float>(view[2]) * 2 - 1;
-            const float py = (static_cast<float>(bottom + row - view[1]) + 0.5f) / static_cast<float>(view[3]) * 2 - 1;
-            const float v[IMMEDIATE_FLOATS] = {px, py, depth * 2 - 1, 0, 0, 1, 0, 0,
-                                               c.color[0], c.color[1], c.color[2], c.color[3]};
+            const float px =
+                (static_cast<float>(left + col - view[0]) + 0.5f) / static_cast<float>(view[2]) * 2 - 1;
+            const float py =
+                (static_cast<float>(bottom + row - view[1]) + 0.5f) / static_cast<float>(view[3]) * 2 - 1;
+            const float v[IMMEDIATE_FLOATS] = {px, py, depth * 2 - 1, 0,          0,          1,
+                                               0,  0,  c.color[0],    c.color[1], c.color[2], c.color[3]};
             points.insert(points.end(), v, v + IMMEDIATE_FLOATS);
         }
     }
@@ -353,7 +374,8 @@ void addGlyphPoints(const BitmapCall& call, int left, int bottom, float depth, s
 void drawWindowPoints(const std::vector<float>& points) {
     State& s = state();
     const unsigned capabilities = s.capabilities;
-    s.capabilities &= ~(1u << static_cast<unsigned>(Capability::Lighting) | 1u << static_cast<unsigned>(Capability::Texture2D));
+    s.capabilities &= ~(1u << static_cast<unsigned>(Capability::Lighting) |
+                        1u << static_cast<unsigned>(Capability::Texture2D));
     prepareDraw();
     const Matrix4f identity = identityMatrix();
     glUniformMatrix4fv(s.shading.modelView, 1, GL_FALSE, identity.data());
@@ -392,7 +414,9 @@ void startDrawing() {
 }
 
 void fillDrawEntries(Renderer& r) {
-    r.color = [](float red, float green, float blue, float alpha) { state().current.color = {red, green, blue, alpha}; };
+    r.color = [](float red, float green, float blue, float alpha) {
+        state().current.color = {red, green, blue, alpha};
+    };
     r.begin = [](MeshPrimitive primitive) {
         state().primitive = primitive;
         state().inPrimitive = true;
@@ -419,7 +443,9 @@ void fillDrawEntries(Renderer& r) {
     r.drawMesh = drawMesh;
     r.releaseMesh = releaseMesh;
     r.drawText = drawText;
-    r.textWidth = [](RenderFont font, const char* text) { return text == nullptr ? 0 : bitmapStringLength(fontOf(font), text); };
+    r.textWidth = [](RenderFont font, const char* text) {
+        return text == nullptr ? 0 : bitmapStringLength(fontOf(font), text);
+    };
 }
 
 } // namespace webgl2

@@ -35,8 +35,12 @@ void fillMatrixEntries(Renderer& r) {
     r.scale = [](float x, float y, float z) { state().stacks.scale(x, y, z); };
     r.lookAt = [](double ex, double ey, double ez, double cx, double cy, double cz, double ux, double uy,
                   double uz) { state().stacks.lookAt(ex, ey, ez, cx, cy, cz, ux, uy, uz); };
-    r.perspective = [](double fovy, double aspect, double n, double f) { state().stacks.perspective(fovy, aspect, n, f); };
-    r.ortho = [](double l, double rt, double b, double t, double n, double f) { state().stacks.ortho(l, rt, b, t, n, f); };
+    r.perspective = [](double fovy, double aspect, double n, double f) {
+        state().stacks.perspective(fovy, aspect, n, f);
+    };
+    r.ortho = [](double l, double rt, double b, double t, double n, double f) {
+        state().stacks.ortho(l, rt, b, t, n, f);
+    };
     r.getMatrix = [](MatrixStack stack, float* out) {
         const MatrixStacks::Matrix& m = state().stacks.top(stack);
         std::copy(m.begin(), m.end(), out);
@@ -192,14 +196,20 @@ void fillPipelineEntries(Renderer& r) {
     r.disable = [](Capability c) { setCapability(c, false); };
     r.depthFunc = [](Compare c) { glDepthFunc(glCompare(c)); };
     r.depthMask = [](bool write) { glDepthMask(write ? GL_TRUE : GL_FALSE); };
-    r.stencilFunc = [](Compare c, int reference, unsigned mask) { glStencilFunc(glCompare(c), reference, mask); };
+    r.stencilFunc = [](Compare c, int reference, unsigned mask) {
+        glStencilFunc(glCompare(c), reference, mask);
+    };
     r.stencilOp = [](StencilAction f, StencilAction df, StencilAction p) {
         glStencilOp(glStencilAction(f), glStencilAction(df), glStencilAction(p));
     };
     r.blendFunc = applyBlend;
-    r.colorMask = [](bool red, bool green, bool blue, bool alpha) { applyColorMask({red, green, blue, alpha}); };
+    r.colorMask = [](bool red, bool green, bool blue, bool alpha) {
+        applyColorMask({red, green, blue, alpha});
+    };
     r.scissor = [](int x, int y, int w, int h) { glScissor(x, y, w, h); };
-    r.clearColor = [](float red, float green, float blue, float alpha) { applyClearColor({red, green, blue, alpha}); };
+    r.clearColor = [](float red, float green, float blue, float alpha) {
+        applyClearColor({red, green, blue, alpha});
+    };
     // Every vertex is shaded on its own and interpolated (GL_SMOOTH), the only model drawn with.
     r.shadeModel = [](bool smooth) {
         if (!smooth) {
@@ -209,7 +219,8 @@ void fillPipelineEntries(Renderer& r) {
     r.nicestPerspective = [] {}; // WebGL interpolates with perspective correction always
     r.saveState = [] {
         State& s = state();
-        s.saved.push_back(SavedState{s.capabilities, s.current, s.blend, s.colorMask, s.clearColor, s.stacks.selected()});
+        s.saved.push_back(
+            SavedState{s.capabilities, s.current, s.blend, s.colorMask, s.clearColor, s.stacks.selected()});
     };
     r.restoreState = [] {
         State& s = state();

@@ -63,7 +63,8 @@ void offerDownload(const std::string& name) {
             document.body.appendChild(link);
             link.click();
             link.remove();
-            if (Module['onDownload']) Module['onDownload'](name, bytes.length);
+            if (Module['onDownload'])
+                Module['onDownload'](name, bytes.length);
         },
         name.c_str());
 }

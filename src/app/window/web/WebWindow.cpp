@@ -151,7 +151,9 @@ void requestFrameSize(int width, int height) {
 
 void applyWindowSizes() { followCanvasSize(); }
 
-bool windowShown() { return EM_ASM_INT({ return document.hidden ? 0 : 1; }) != 0; }
+bool windowShown() {
+    return EM_ASM_INT({ return document.hidden ? 0 : 1; }) != 0;
+}
 
 // --- WindowRequests.h ---
 void reshapeWindow(int width, int height) {
@@ -180,10 +182,11 @@ void toggleFullScreen() {
     // request (emscripten's own call would put it off until the next event).
     if (doFullScreen) {
         EM_ASM({
-            if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
+            if (document.fullscreenElement)
+                document.exitFullscreen().catch(function(){});
         });
     } else {
-        EM_ASM({ Module['canvas'].requestFullscreen().catch(function() {}); });
+        EM_ASM({ Module['canvas'].requestFullscreen().catch(function(){}); });
     }
     doFullScreen = !doFullScreen;
 }
