@@ -273,6 +273,8 @@ async function recording(browser, base) {
                    'Replayed ' + process.env.WINDOWS_FRAMES + ' frames', 'a Windows recording replayed in the page');
     await checking(browser, base, '--replay windows.nrec --check', 0, 'Replayed ' + process.env.WINDOWS_FRAMES + ' frames',
                    'a Windows recording checked in the page');
+    await checking(browser, base, '--replay ' + base + '/linux.nrec --check', 0,
+                   'Replayed ' + process.env.LINUX_FRAMES + ' frames', 'a recording named by its URL, checked in the page');
     await checking(browser, base, '--replay format1.nrec', 1,
                    "Error: Cannot replay format1.nrec here: it is a recording of format version 1, stepped with the C library's own sines, which only the desktop program (nimbrel on Linux or Windows) replays",
                    'a recording of the first format in the page');
