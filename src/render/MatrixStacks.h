@@ -1,7 +1,9 @@
 #pragma once
 // The three matrix stacks of a GL context kept on the CPU, with GL's own float arithmetic (and
 // GLU's for the view and the perspective), so that the matrices a backend hands back equal the
-// ones the driver holds, bit for bit, with no round trip to ask it. No GL.
+// ones the driver holds, bit for bit, with no round trip to ask it. A turn takes its sine and
+// cosine from the C library: where that is the driver's own (Mesa on Linux) a turned matrix is the
+// driver's to the bit too; under another (Windows') it may differ in the last bit. No GL.
 
 #include "render/Renderer.h"
 

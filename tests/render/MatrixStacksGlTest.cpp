@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -18,10 +19,21 @@
 
 namespace {
 
+// A turn's sine and cosine come from the C library, on Linux the same as the driver's (Mesa's), where
+// every matrix agrees to the bit. Under Windows' C library a turn may differ from the driver's in
+// the last bit; the program's view volume holds no turn (the camera's view and the shadows'
+// flattening alone), so its decisions are the same there too.
+#ifdef _WIN32
+constexpr bool SAME_TRIGONOMETRY = false;
+#else
+constexpr bool SAME_TRIGONOMETRY = true;
+#endif
+
 class MatrixStacksGlTest : public testsupport::GlTest {};
 
-// The renderer's copy and the driver's matrix of each stack: equal, a zero's sign aside.
-void expectSameAsDriver(const std::string& step) {
+// The renderer's copy and the driver's matrix of each stack: equal, a zero's sign aside; within a
+// few units of the last place where exact is false.
+void expectSameAsDriver(const std::string& step, bool exact = true) {
     const struct {
         MatrixStack stack;
         GLenum matrix;
@@ -34,7 +46,12 @@ void expectSameAsDriver(const std::string& step) {
         renderer().getMatrix(s.stack, kept);
         glGetFloatv(s.matrix, driver);
         for (int k = 0; k < 16; ++k) {
-            ASSERT_EQ(kept[k], driver[k]) << s.name << " element " << k << " after " << step;
+            if (exact) {
+                ASSERT_EQ(kept[k], driver[k]) << s.name << " element " << k << " after " << step;
+            } else {
+                ASSERT_NEAR(kept[k], driver[k], 1e-5 * (1.0 + std::fabs(driver[k])))
+                    << s.name << " element " << k << " after " << step;
+            }
         }
     }
     int viewport[4];
@@ -91,10 +108,14 @@ TEST_F(MatrixStacksGlTest, EveryStepIsTheDriversOwn) {
         r.loadIdentity();
         r.lookAt(250.0, -1750.0 - trial, 4000.0, 250.0, -1750.0, 50.0, 0.0, 0.0, 1.0);
         r.pushMatrix();
+        bool turned = false;
         for (int k = 0; k < 6; ++k) {
-            const auto& step = steps[static_cast<std::size_t>(pick(random))];
+            const int picked = pick(random);
+            const auto& step = steps[static_cast<std::size_t>(picked)];
             step.second();
-            expectSameAsDriver(std::string(step.first) + " in trial " + std::to_string(trial));
+            turned = turned || std::strncmp(step.first, "rotate", 6) == 0;
+            expectSameAsDriver(std::string(step.first) + " in trial " + std::to_string(trial),
+                               SAME_TRIGONOMETRY || !turned);
         }
         r.popMatrix();
         expectSameAsDriver("a pop in trial " + std::to_string(trial));
