@@ -105,31 +105,35 @@ while IFS= read -r hit; do
     bad=1
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(GL|GLES[0-9]*|EGL|KHR)/[^>]*>' "$root/src" \
     --include='*.h' --include='*.cpp' | sort)
-while IFS= read -r hit; do
-    rel=${hit#"$root"/}
-    file=${rel%%:*}
-    rest=${rel#*:}
-    number=${rest%%:*}
-    code=$(sed -E 's#//.*$##' <<<"${rest#*:}")
-    for call in $(grep -oE '\b(glu?[A-Z][A-Za-z0-9_]*|glut[A-Z][A-Za-z0-9_]*|wgl[A-Z][A-Za-z0-9_]*|egl[A-Z][A-Za-z0-9_]*)[[:space:]]*\(' <<<"$code" |
-        sed -E 's/[[:space:]]*\($//'); do
-        case "$call" in
-        glSetup) continue ;;
-        glX*) case "$file" in src/app/window/x11/*) continue ;; esac
-            where="the X11 platform folder, src/app/window/x11/" ;;
-        wgl*) case "$file" in src/app/window/win32/*) continue ;; esac
-            where="the Win32 platform folder, src/app/window/win32/" ;;
-        egl*) case "$file" in src/app/window/*) continue ;; esac
-            where="the window door, src/app/window/" ;;
-        glut*) case "$file" in src/app/window/*) continue ;; esac
-            where="the window door, src/app/window/" ;;
-        *) gl_backend "$file" && continue
-            where="the renderer's backends, src/render/fixed/" ;;
-        esac
-        echo "$file:$number: calls $call: it belongs to $where"
-        bad=1
-    done
-done < <(grep -rnE '\b(glu?[A-Z]|glut[A-Z]|wgl[A-Z]|egl[A-Z])' "$root/src" --include='*.h' --include='*.cpp' | sort)
+# Each call as file:line:name, found by one awk over every source with its // comments cut off.
+while IFS=: read -r file number call; do
+    case "$call" in
+    glSetup) continue ;;
+    glX*) case "$file" in src/app/window/x11/*) continue ;; esac
+        where="the X11 platform folder, src/app/window/x11/" ;;
+    wgl*) case "$file" in src/app/window/win32/*) continue ;; esac
+        where="the Win32 platform folder, src/app/window/win32/" ;;
+    egl*) case "$file" in src/app/window/*) continue ;; esac
+        where="the window door, src/app/window/" ;;
+    glut*) case "$file" in src/app/window/*) continue ;; esac
+        where="the window door, src/app/window/" ;;
+    *) gl_backend "$file" && continue
+        where="the renderer's backends, src/render/fixed/" ;;
+    esac
+    echo "$file:$number: calls $call: it belongs to $where"
+    bad=1
+done < <(cd "$root" && find src -type f \( -name '*.h' -o -name '*.cpp' \) | sort | xargs awk '
+    {
+        line = $0
+        sub(/\/\/.*$/, "", line)
+        while (match(line, /(^|[^A-Za-z0-9_])(glu?[A-Z][A-Za-z0-9_]*|glut[A-Z][A-Za-z0-9_]*|wgl[A-Z][A-Za-z0-9_]*|egl[A-Z][A-Za-z0-9_]*)[ \t]*\(/)) {
+            hit = substr(line, RSTART, RLENGTH)
+            sub(/^[^A-Za-z0-9_]/, "", hit)
+            sub(/[ \t]*\($/, "", hit)
+            print FILENAME ":" FNR ":" hit
+            line = substr(line, RSTART + RLENGTH)
+        }
+    }')
 
 if [ "$bad" -ne 0 ]; then
     echo "Includes must only point down the layers: ${layers[*]}; X11 and GLX only in src/app/window/x11/;"

@@ -61,6 +61,7 @@ ProgramCallbacks programCallbacks() {
 } // namespace
 
 int main(int argc, char** argv) {
+    takeSystemArguments(argc, argv);
     attachStartingConsole();
     setVersion(3);
     // Every drawing unit speaks to the renderer: the one of the window system.

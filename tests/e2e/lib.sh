@@ -352,6 +352,41 @@ mount_small_disk() {
           umount -l "$E2E_SMALL_DISK" 2>/dev/null || true; (exit "$status"); e2e_cleanup' EXIT
 }
 
+# Mounts a tmpfs at DIR and makes it read-only: a folder that takes no new file, from root
+# either. It is unmounted when the test ends. Mounting needs root: where it is refused, returns 1
+# with the reason in $E2E_TMP/mount.txt.
+# mount_read_only_folder DIR
+mount_read_only_folder() {
+    mkdir -p "$1"
+    mount -t tmpfs -o size=1m,mode=0755 nimbrel-read-only "$1" 2>"$E2E_TMP/mount.txt" || return 1
+    E2E_READ_ONLY=$1
+    trap 'status=$?; end_own_processes "${E2E_PIDS[@]}"
+          umount -l "$E2E_READ_ONLY" 2>/dev/null || true; (exit "$status"); e2e_cleanup' EXIT
+    mount -o remount,ro "$1" 2>>"$E2E_TMP/mount.txt" || return 1
+    ! touch "$1/probe" 2>/dev/null || fail "the read-only folder $1 takes files"
+}
+
+# Starts the program in DIR, which may take no file, with its standard output and error in LOGS
+# (made), presses F12 once its window is up, waits until it says "Saved" or "Could not save", and
+# ends it with q. RUN_DIR is then LOGS.
+# save_frame_from DIR LOGS ARGS...
+save_frame_from() {
+    local dir=$1 logs=$2 i
+    shift 2
+    mkdir -p "$logs"
+    (cd "$dir" && exec timeout -k 5 "$E2E_LIFETIME" "$NIMBREL" "$@" >"$logs/stdout.txt" 2>"$logs/stderr.txt") &
+    NIMBREL_PID=$!
+    E2E_PIDS+=("$NIMBREL_PID")
+    RUN_DIR=$logs
+    find_window
+    send_keys F12
+    for ((i = 0; i < E2E_PATIENCE; ++i)); do
+        grep -q '^Saved \|Could not save' "$logs/stdout.txt" "$logs/stderr.txt" 2>/dev/null && break
+        sleep 0.1
+    done
+    quit_with_q "F12 in $dir"
+}
+
 # Starts the openbox window manager on the test's X server and waits until it manages the screen
 # (it then names itself on the root window, which wmctrl reads back); with its own configuration
 # file if one is given.
