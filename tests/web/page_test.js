@@ -1,9 +1,10 @@
 // The page in Debian's chromium, headless, driven by playwright-core against the page served on
 // 127.0.0.1 by a static server started and stopped here: the page loads with no page error and
 // titles itself in the program's format; the wheel, a drag and a key change the picture; f takes
-// the canvas to full screen and back, and the canvas follows the page's size; a Linux recording replays with
-// "Replayed N frames" and leaves its last frame on the canvas (saved for the comparison with the
-// Linux frame); a Windows recording replays and passes --check in the page; a recording of the first format
+// the canvas to full screen and back, and the canvas follows the page's size; a Linux recording
+// replays with "Replayed N frames" and holds its last frame (saved for the comparison with the
+// Linux frame); a Windows recording replays with --exit-at-end, its last frame left on the canvas,
+// and passes --check in the page; a recording named by its URL is fetched and checked; a recording of the first format
 // is refused, naming the desktop program; a recording picked with the file button replays; a
 // recording made in the page comes out as a download (checked on Linux after this script), and
 // so does a frame saved with F12.
@@ -50,9 +51,9 @@ async function open(browser, base, words, viewport) {
   return page;
 }
 
-async function waitFor(page, test, what, ms) {
+async function waitFor(page, test, what, ms, argument) {
   try {
-    await page.waitForFunction(test, null, { timeout: ms || 30000, polling: 100 });
+    await page.waitForFunction(test, argument, { timeout: ms || 30000, polling: 100 });
     return true;
   } catch (e) {
     fail(what + ' (it printed: ' + (await page.evaluate(() => window.nimbrelPage.printed.slice(-4).join(' | '))) + ')');
@@ -180,20 +181,40 @@ async function playing(browser, base) {
   await page.close();
 }
 
+// The Linux recording replayed to its end, where the page holds the last frame, with the line that
+// says the replay is over, as the Linux program holds it; the canvas then is saved.
 async function replaying(browser, base) {
-  const page = await open(browser, base, '--replay linux.nrec --exit-at-end');
+  const page = await open(browser, base, '--replay linux.nrec');
   const frames = process.env.LINUX_FRAMES;
-  if (await waitFor(page, () => window.nimbrelPage.status !== null, 'the Linux replay ends', 60000)) {
-    const printed = await page.evaluate(() => window.nimbrelPage.printed);
-    const status = await page.evaluate(() => window.nimbrelPage.status);
-    printed.includes('Replayed ' + frames + ' frames') && status === 0
-      ? ok('a Linux recording replays in the page: "Replayed ' + frames + ' frames", status 0')
-      : fail('the Linux replay said ' + printed.slice(-3).join(' | ') + ', status ' + status);
+  const line = 'Replayed ' + frames + ' frames';
+  if (await waitFor(page, (l) => window.nimbrelPage.printed.includes(l), 'the Linux replay ends', 60000, line)) {
+    ok('a Linux recording replays in the page: "' + line + '"');
+    await page.waitForTimeout(1000);
     const png = await page.evaluate(() => document.getElementById('canvas').toDataURL('image/png'));
     fs.writeFileSync(path.join(outDir, 'last-frame.png'), Buffer.from(png.split(',')[1], 'base64'));
   }
   noPageErrors(page, 'replaying');
   await page.close();
+}
+
+// With --exit-at-end the program ends after the last frame, which stays on the canvas.
+async function replayingToTheEnd(browser, base) {
+  const page = await open(browser, base, '--replay windows.nrec --exit-at-end');
+  const line = 'Replayed ' + process.env.WINDOWS_FRAMES + ' frames';
+  if (await waitFor(page, () => window.nimbrelPage.status !== null, 'the Windows replay ends', 60000)) {
+    const got = await page.evaluate(() => [window.nimbrelPage.status, window.nimbrelPage.printed]);
+    const shown = changedInMiddle(await canvasPixels(page), blankPicture(400, 300));
+    got[0] === 0 && got[1].includes(line) && shown > 10000
+      ? ok('a Windows recording replayed with --exit-at-end: "' + line + '", status 0, its last frame left on the canvas')
+      : fail('the Windows replay: status ' + got[0] + ', printed ' + got[1].slice(-2).join(' | ') + ', ' + shown +
+             ' pixels drawn');
+  }
+  noPageErrors(page, 'replaying to the end');
+  await page.close();
+}
+
+function blankPicture(width, height) {
+  return { width, height, data: new Array(width * height * 4).fill(0) };
 }
 
 async function checking(browser, base, words, status, line, what) {
@@ -269,8 +290,7 @@ async function recording(browser, base) {
   try {
     await playing(browser, base);
     await replaying(browser, base);
-    await checking(browser, base, '--replay windows.nrec --exit-at-end', 0,
-                   'Replayed ' + process.env.WINDOWS_FRAMES + ' frames', 'a Windows recording replayed in the page');
+    await replayingToTheEnd(browser, base);
     await checking(browser, base, '--replay windows.nrec --check', 0, 'Replayed ' + process.env.WINDOWS_FRAMES + ' frames',
                    'a Windows recording checked in the page');
     await checking(browser, base, '--replay ' + base + '/linux.nrec --check', 0,

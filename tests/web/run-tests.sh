@@ -107,9 +107,10 @@ if [ "$page_status" -ne 0 ] && ! grep -q '^FAIL' "$log/page.txt"; then
 fi
 [ -f "$log/page/timing.txt" ] && echo "     the page's frames: $(cat "$log/page/timing.txt")"
 
-# The page's last frame of the Linux recording beside the Linux program's. Measured on this
-# machine (chromium's SwiftShader against Mesa's llvmpipe at 400x300): 92 pixels (0.077 %) beyond
-# a fuzz of 2 %, at a PSNR of 41.0 dB, the differences lone pixels on the spheres' silhouettes.
+# The page's last frame of the Linux recording beside the Linux program's, both held at the end
+# of the replay with the line that says so. Measured on this machine (chromium's SwiftShader
+# against Mesa's llvmpipe at 400x300): 92 pixels (0.077 %) beyond a fuzz of 2 %, at a PSNR of
+# 41.1 dB, the differences lone pixels on the spheres' silhouettes; the text is the same pixels.
 # The bar is 0.5 % of the pixels (600) beyond the fuzz, and a PSNR of at least 35 dB.
 if [ -f "$log/page/last-frame.png" ] &&
     NIMBREL="$root/$linux_build/nimbrel" NIMBREL_RESOURCES="$root/$linux_build/Resources" \

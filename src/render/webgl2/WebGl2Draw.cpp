@@ -12,6 +12,8 @@ namespace webgl2 {
 
 namespace {
 constexpr unsigned LIGHT_BITS_SHIFT = static_cast<unsigned>(Capability::Light0);
+// What Mesa adds to a raster position before it truncates it to a bitmap's corner, in pixels.
+constexpr float BITMAP_EPSILON = 0.0001f;
 
 // The light table as the shader reads it (see Shading.h).
 void sendLights() {
@@ -340,11 +342,12 @@ bool rasterPosition(int x, int y, float* window) {
             return false;
         }
     }
-    window[0] = static_cast<float>(s.viewport[0]) +
-                (clip[0] / clip[3] + 1.0f) * static_cast<float>(s.viewport[2]) / 2;
-    window[1] = static_cast<float>(s.viewport[1]) +
-                (clip[1] / clip[3] + 1.0f) * static_cast<float>(s.viewport[3]) / 2;
-    window[2] = (clip[2] / clip[3] + 1.0f) / 2;
+    // The viewport's scale and offset, as the driver applies them.
+    for (int k = 0; k < 2; ++k) {
+        const float half = static_cast<float>(s.viewport[2 + k]) / 2;
+        window[k] = clip[k] / clip[3] * half + (static_cast<float>(s.viewport[k]) + half);
+    }
+    window[2] = clip[2] / clip[3] * 0.5f + 0.5f;
     return true;
 }
 
@@ -393,8 +396,10 @@ void drawText(RenderFont font, int x, int y, const char* text) {
     std::vector<float> points;
     sendBitmapString(fontOf(font), text, [&](const BitmapCall& call) {
         if (call.bitmap != nullptr) {
-            const int left = static_cast<int>(std::floor(raster[0] - call.xorig));
-            const int bottom = static_cast<int>(std::floor(raster[1] - call.yorig));
+            // Mesa places a bitmap a hair above its raster position before it truncates, so that a
+            // position that arithmetic put just below a whole pixel still lands on that pixel.
+            const int left = static_cast<int>(std::floor(raster[0] + BITMAP_EPSILON - call.xorig));
+            const int bottom = static_cast<int>(std::floor(raster[1] + BITMAP_EPSILON - call.yorig));
             addGlyphPoints(call, left, bottom, raster[2], points);
         }
         raster[0] += call.xmove;

@@ -78,6 +78,9 @@ void sendWindowNames(const std::string& title) {
 }
 
 // --- Console.h: what the program prints goes to the browser's console, line by line. ---
+// The page hands the program its words in UTF-8 already.
+void takeSystemArguments(int&, char**&) {}
+
 void attachStartingConsole() {}
 
 // A page has no terminal to send the program a request to end; closing the tab ends it whole.
