@@ -62,6 +62,8 @@ bool replayPaceGiven();
 bool frameRateGiven();
 /// Back to a replay at the recorded pace and frames saved at the default rate, neither option given.
 void resetReplayPace();
+/// Every setting back to its value at start-up, as before the command line is read.
+void resetSettings();
 /// Frames a second that the frame loop draws at most when nothing else paces it.
 constexpr int DEFAULT_FRAME_RATE_CAP = 60;
 /// Highest cap that "--fps" takes.

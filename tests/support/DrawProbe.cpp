@@ -1,4 +1,4 @@
-#include "sim/DrawProbe.h"
+#include "support/DrawProbe.h"
 
 #include "render/Renderer.h"
 
@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace simtest {
+namespace testsupport {
 
 namespace {
 constexpr int VIEW_WIDTH = 800;
@@ -87,4 +87,4 @@ size_t ProbeViewTest::spherePolygons(double radius) {
     return emittedPolygons([radius] { glutSolidSphere(radius, 25, 25); }).size();
 }
 
-} // namespace simtest
+} // namespace testsupport

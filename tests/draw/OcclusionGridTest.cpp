@@ -6,8 +6,7 @@
 #include "draw/OcclusionGrid.h"
 
 #include "draw/ViewVolume.h"
-#include "sim/DrawProbe.h"
-#include "sim/Objects.h"
+#include "support/DrawProbe.h"
 #include "draw/Shapes.h"
 #include "support/CaseNames.h"
 #include "support/GlContext.h"
@@ -24,7 +23,7 @@ namespace {
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
 
-class SphereCoreTest : public simtest::ProbeViewTest {};
+class SphereCoreTest : public testsupport::ProbeViewTest {};
 
 // The distance from the centre to the plane of every face, over the radius, is at least the
 // level's core, at radii of the bench's range and at a unit radius (a coarse level's own list).
@@ -33,7 +32,8 @@ TEST_F(SphereCoreTest, EveryLevelsPolyhedronHoldsItsCore) {
         for (const double radius : {1.0, 40.0, 97.3, 140.0}) {
             double least = radius;
             int faces = 0;
-            for (const simtest::Polygon& p : simtest::emittedPolygons([&] { drawSphere(radius, level); })) {
+            for (const testsupport::Polygon& p :
+                 testsupport::emittedPolygons([&] { drawSphere(radius, level); })) {
                 const Vector3d normal = Vector3d::cross(p[1] - p[0], p[2] - p[0]);
                 least = std::min(least, std::fabs(Vector3d::dot(normal, p[0])) / normal.length());
                 ++faces;
