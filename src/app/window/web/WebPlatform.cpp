@@ -105,7 +105,8 @@ bool waitForInputUntil(std::chrono::steady_clock::time_point due) {
 bool currentWindowFitsNow() { return !tooLargeToDraw(page.canvas.width, page.canvas.height); }
 
 // --- ErrorScreen.h: the page shows a fatal error's lines over the canvas (index.html). ---
-void showFatalErrorsInWindow() { setFatalErrorHook(printAdvice); }
+// The page shows the lines itself, so the hooks that draw them in a window are not needed.
+void showFatalErrorsInWindow(const ErrorScreenHooks&) { setFatalErrorHook(printAdvice); }
 
 void setErrorAdvice(const std::string& advice) { page.advice = advice; }
 

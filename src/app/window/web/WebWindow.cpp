@@ -5,9 +5,6 @@
 #include "app/window/WindowSystem.h"
 #include "app/window/web/WebCanvas.h"
 
-#include "app/FrameLoop.h"
-#include "app/Scene.h"
-#include "app/Settings.h"
 #include "app/window/WindowGeometry.h"
 #include "app/window/WindowIdentity.h"
 #include "base/Utilities.h"
@@ -28,6 +25,7 @@ struct WebWindowState {
     ProgramCallbacks callbacks;
     bool redisplay = true;
     WindowSize reported;
+    void (*drawnResize)(int width, int height) = nullptr;
 };
 WebWindowState web;
 
@@ -64,33 +62,35 @@ void endOfProgram() { offerNewFiles(true); }
 // --- WindowSystem.h ---
 const Renderer& programRenderer() { return webGl2Renderer(); }
 
-void startWindowSystem(int& argc, char** argv) {
+void startWindowSystem(int& argc, char** argv, int& width, int& height) {
     if (EM_ASM_INT({ return typeof document == 'undefined'; }) != 0) {
         error("this build draws in a browser page; outside one it only checks recordings "
               "(--replay FILE --check)",
               true);
     }
     // -geometry WxH gives the canvas a size of its own; without one it fills the page.
-    StartGeometry start;
-    start.width = winWidth;
-    start.height = winHeight;
     const char* geometry = glutOptionValue(argc, argv, "-geometry");
     if (geometry != nullptr) {
-        start = startGeometry(geometry, winWidth, winHeight, start);
-        fixCanvasSize(start.width, start.height);
+        StartGeometry start = START_WINDOW;
+        start.width = width;
+        start.height = height;
+        start = startGeometry(geometry, width, height, start);
+        width = start.width;
+        height = start.height;
+        fixCanvasSize(width, height);
     }
     offerNewFiles(false);
     std::atexit(endOfProgram);
 }
 
-void openProgramWindow(const std::string& title) { createProgramWindow(title); }
+// The browser paces the canvas's frames at the page's refresh whatever is asked.
+void openProgramWindow(const std::string& title, bool followRefresh) {
+    createProgramWindow(title, followRefresh);
+}
 
 void runEventLoop(const ProgramCallbacks& callbacks) {
     web.callbacks = callbacks;
     listenToInput(callbacks.input);
-    // The frame loop's wait for a frame's time gives way at once (waitForInputUntil): the
-    // browser's next frame callback comes when the page repaints.
-    wakeOnInput = true;
     followCanvasSize();
     // The program's own exit (q, the end of a replay with --exit-at-end) ends it as on the
     // desktop, although the frame loop below keeps the page's runtime alive: its files are closed,
@@ -119,7 +119,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void nimbrel_stop_page() {
 }
 
 // --- ProgramWindow.h ---
-void createProgramWindow(const std::string& title) {
+void createProgramWindow(const std::string& title, bool) {
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
     attributes.majorVersion = 2;
@@ -169,18 +169,21 @@ void reshapeWindow(int width, int height) {
     }
 }
 
+void onDrawnWindowResize(void (*handler)(int width, int height)) { web.drawnResize = handler; }
+
 void reshapeDrawnWindow(int width, int height) {
-    noteInput();
-    setViewSize(width, height);
+    if (web.drawnResize != nullptr) {
+        web.drawnResize(width, height);
+    }
     noteDrawnWindowSize(width, height);
     renderer().viewport(0, 0, width, height);
 }
 
-void toggleFullScreen() {
+void toggleFullScreen(bool inFullScreen) {
     // The browser's own full screen, asked of the canvas. The key's event is handed over at the
     // next frame callback, within the moment of user activation in which the browser takes such a
     // request (emscripten's own call would put it off until the next event).
-    if (doFullScreen) {
+    if (inFullScreen) {
         EM_ASM({
             if (document.fullscreenElement)
                 document.exitFullscreen().catch(function(){});
@@ -188,7 +191,6 @@ void toggleFullScreen() {
     } else {
         EM_ASM({ Module['canvas'].requestFullscreen().catch(function(){}); });
     }
-    doFullScreen = !doFullScreen;
 }
 
 void resetWindowRequests() {}
