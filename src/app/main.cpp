@@ -46,6 +46,8 @@ ProgramCallbacks programCallbacks() {
 // --replay FILE --check: the recording read and refused as a replay refuses it, the scene set
 // up without GL, every frame stepped and compared.
 [[noreturn]] void checkRecording(int argc, char** argv) {
+    // GLUT, never started, would have taken its own options: they are no concern of a check.
+    removeWindowSystemOptions(argc, argv);
     getArgs(argc, argv);
     if (replayFileName.empty()) {
         error("--check works only with --replay", true);

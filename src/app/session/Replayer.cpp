@@ -40,6 +40,10 @@ using Clock = std::chrono::steady_clock;
 // draw, and the longest it sleeps while the next frame is not due yet.
 constexpr std::chrono::milliseconds CATCH_UP_BUDGET(16);
 constexpr std::chrono::milliseconds LONGEST_WAIT(WAITING_SLEEP_MS);
+// Latest that a paced frame is shown, in seconds after the replay's start: about a century. The
+// clock counts in 64-bit nanoseconds, which a recorded time above about 292 years (any finite
+// step is read) would overflow; a frame due that late is as good as never due.
+constexpr double LATEST_DUE_SECONDS = 3.2e9;
 
 // What a replay keeps from its preparation to its end.
 struct ReplayState {
@@ -78,6 +82,8 @@ double recordedStepSource() { return replay.recordedStep; }
 double recordedTime() { return replay.nextFrame == 0 ? 0.0 : replay.frameEndTimes[replay.nextFrame - 1]; }
 double totalTime() { return replay.frameEndTimes.empty() ? 0.0 : replay.frameEndTimes.back(); }
 double savedInstant(long long k) { return static_cast<double>(k) / savedFrameRate; }
+// Largest number a saved frame may have: far beyond any replay, and within a long long.
+constexpr double LAST_SAVED_FRAME = 1e15;
 
 // Reads the file block by block: a file that is no recording is refused after its first bytes.
 void readFile(const std::string& fileName) {
@@ -142,7 +148,13 @@ void sayF12() {
     std::cout << "Frame " << replay.nextFrame << " was saved with F12 during the recording";
     if (!framesDirName.empty()) {
         const double t = recordedTime();
-        long long k = std::max(1LL, static_cast<long long>(std::floor(t * savedFrameRate)));
+        // A recorded time too long for a frame number falls after every frame that can be saved.
+        const double first = std::floor(t * savedFrameRate);
+        if (!(first < LAST_SAVED_FRAME)) {
+            std::cout << "; it falls after the last saved frame" << std::endl;
+            return;
+        }
+        long long k = std::max(1LL, static_cast<long long>(first));
         while (savedInstant(k) < t) {
             ++k;
         }
@@ -306,9 +318,10 @@ void idlePaced() {
     }
     bool stepped = false;
     while (replay.nextFrame < replay.recording.frames.size()) {
+        const double dueSeconds = std::min(replay.frameEndTimes[replay.nextFrame] / replaySpeed, LATEST_DUE_SECONDS);
         const Clock::time_point due =
-            replay.shownFrom + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                   replay.frameEndTimes[replay.nextFrame] / replaySpeed));
+            replay.shownFrom +
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dueSeconds));
         const Clock::time_point now = Clock::now();
         if (now < due) {
             if (!stepped) {

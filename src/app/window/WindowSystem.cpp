@@ -45,9 +45,18 @@ const char* glutOptionValue(int argc, char** argv, const char* option) {
 }
 
 void startWindowSystem(int& argc, char** argv) {
-    const char* geometry = glutOptionValue(argc, argv, "-geometry");
-    removeStaleWindowManagerCheck(glutOptionValue(argc, argv, "-display"));
-    glutInit(&argc, argv);
+    // GLUT knows no "--": the words from it on, which are no options, are kept from it and follow
+    // what it leaves.
+    const int end = optionsEnd(argc, argv);
+    const char* geometry = glutOptionValue(end, argv, "-geometry");
+    removeStaleWindowManagerCheck(glutOptionValue(end, argv, "-display"));
+    int glutArgc = end;
+    glutInit(&glutArgc, argv);
+    releaseStartConnection();
+    for (int i = end; i <= argc; ++i) {
+        argv[glutArgc + i - end] = argv[i];
+    }
+    argc = glutArgc + argc - end;
     settleStartWindow(geometry);
 }
 
