@@ -177,6 +177,8 @@ public:
 
     /// The frame (from 1) found to hold more than SESSION_MAX_FRAME_EVENTS events; 0 while none.
     std::uint64_t tooManyEventsAt = 0;
+    /// Whether they were the events after the last frame, which the closing record follows.
+    bool tooManyAfterLastFrame = false;
 
     bool parse(const std::string& payload) {
         Cursor in(payload.data(), payload.size());
@@ -189,6 +191,11 @@ public:
             if (!parseRecord(in, kind, afterStep) || !in.ok) {
                 return false;
             }
+        }
+        // Too many events, and the block ends before a record says whose they are.
+        if (overflowing) {
+            tooManyEventsAt = out.frames.size() + 1;
+            return false;
         }
         return true;
     }
@@ -204,12 +211,19 @@ private:
             for (int i = 0; i < sessionFieldCount(event.kind); ++i) {
                 *fields[i] = static_cast<int>(in.u32());
             }
+            // Events beyond the limit are only counted, until the record after them says whether
+            // they belong to a frame or follow the last one.
             if (out.events.size() - eventsUsed >= SESSION_MAX_FRAME_EVENTS) {
-                tooManyEventsAt = out.frames.size() + 1;
-                return false;
+                overflowing = true;
+                return validEvent(event);
             }
             out.events.push_back(event);
             return validEvent(event);
+        }
+        if (overflowing) {
+            tooManyAfterLastFrame = kind == static_cast<std::uint8_t>(SessionRecord::End);
+            tooManyEventsAt = tooManyAfterLastFrame ? out.frames.size() : out.frames.size() + 1;
+            return false;
         }
         switch (static_cast<SessionRecord>(kind)) {
         case SessionRecord::Step: afterStep = true; return addFrame(in.u64());
@@ -241,6 +255,7 @@ private:
 
     SessionRecording& out;
     std::uint32_t eventsUsed = 0;
+    bool overflowing = false;
 };
 
 // Reads the header block after the magic; sets result when it is not a sound header of a
@@ -311,6 +326,7 @@ SessionReadResult readFrom(ByteSource& source, SessionRecording& out) {
         result.status = parser.tooManyEventsAt != 0 ? SessionStatus::TooManyEvents
                         : cut                       ? SessionStatus::EndsEarly
                                                     : SessionStatus::Damaged;
+        result.afterLastFrame = parser.tooManyAfterLastFrame;
         result.frame = parser.tooManyEventsAt != 0 ? parser.tooManyEventsAt
                        : cut                       ? wholeFrames
                                                    : wholeFrames + 1;

@@ -26,6 +26,9 @@ struct SessionReadResult {
     std::uint64_t frame = 0;
     /// OtherVersion: the version the header names.
     std::uint32_t version = 0;
+    /// TooManyEvents: the events are those after the last frame (frame then counts the frames),
+    /// which the closing record follows, not those of a frame.
+    bool afterLastFrame = false;
 };
 
 /// Reads a whole session file from bytes into out. With Complete or EndsEarly, out holds the

@@ -349,6 +349,13 @@ TEST(SessionFileTest, AFrameHoldsAtMostTheLimitOfEvents) {
         readSession(fileOf(headerWith(3, 800, 600), {step, over + step + endRecord(2)}), r);
     EXPECT_EQ(result.status, SessionStatus::TooManyEvents);
     EXPECT_EQ(result.frame, 2u);
+    EXPECT_FALSE(result.afterLastFrame);
+    // Too many after the last frame, before the closing record: named as such, after frame 2.
+    const SessionReadResult after =
+        readSession(fileOf(headerWith(3, 800, 600), {step, step + over + endRecord(2)}), r);
+    EXPECT_EQ(after.status, SessionStatus::TooManyEvents);
+    EXPECT_EQ(after.frame, 2u);
+    EXPECT_TRUE(after.afterLastFrame);
 
     testsupport::ScratchDir dir;
     SessionWriter w;

@@ -16,6 +16,8 @@ the program's reader, for the whole-program tests of recording and replay.
     session_file.py strip-checksums FILE OUT     OUT: every checksum record taken out, CRCs mended
     session_file.py insert FILE OUT K N KIND V.. OUT: N events of KIND (K, P, M, V or R) with the
                                                  values V.. before frame K's step, CRCs mended
+    session_file.py append FILE OUT N KIND V..   OUT: N events of KIND after the last frame, before the
+                                                 closing record, CRCs mended
     session_file.py set-step FILE OUT K SECONDS  OUT: frame K's step set to SECONDS, CRCs mended
     session_file.py pad FILE OUT N SECONDS       OUT: N more frames after the last, each of SECONDS with
                                                  the last frame's checksum (the same state, for a run
@@ -210,6 +212,16 @@ def main():
         assert len(values) == FIELDS[kind], f"{kind!r} takes {FIELDS[kind]} values"
         index, at = locate(data, frame, b"S")
         payload = blocks(data)[index][1]
+        event = kind + struct.pack(f"<{len(values)}i", *values)
+        with open(sys.argv[3], "wb") as f:
+            f.write(reframe(data, index, payload[:at] + event * count + payload[at:]))
+    elif command == "append":
+        count, kind = int(sys.argv[4]), sys.argv[5].encode()
+        values = [int(v) for v in sys.argv[6:]]
+        assert len(values) == FIELDS[kind], f"{kind!r} takes {FIELDS[kind]} values"
+        index = len(blocks(data)) - 1
+        payload = blocks(data)[index][1]
+        at = max(at for k, at, _ in records(payload) if k == b"E")
         event = kind + struct.pack(f"<{len(values)}i", *values)
         with open(sys.argv[3], "wb") as f:
             f.write(reframe(data, index, payload[:at] + event * count + payload[at:]))

@@ -112,6 +112,11 @@ void checkReadResult(const std::string& fileName) {
     case SessionStatus::Damaged:
         refuse("Recording damaged at frame " + std::to_string(replay.readResult.frame));
     case SessionStatus::TooManyEvents:
+        if (replay.readResult.afterLastFrame) {
+            refuse("Cannot replay " + fileName + ": more than " + std::to_string(SESSION_MAX_FRAME_EVENTS) +
+                   " input events follow its last frame (frame " + std::to_string(replay.readResult.frame) +
+                   "), more than a frame of a recording may hold");
+        }
         refuse("Cannot replay " + fileName + ": frame " + std::to_string(replay.readResult.frame) +
                " holds more than " + std::to_string(SESSION_MAX_FRAME_EVENTS) +
                " input events, the most that a frame of a recording may hold");
