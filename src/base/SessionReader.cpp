@@ -124,17 +124,19 @@ FileStamp readStamp(Cursor& in) {
 }
 
 // The header's payload after its format version; false if any field is out of its range.
-bool readHeaderFields(Cursor& in, SessionHeader& header) {
+bool readHeaderFields(Cursor& in, std::uint32_t version, SessionHeader& header) {
     header.programVersion = in.text();
     const std::uint32_t mode = in.u32();
     const std::uint32_t width = in.u32();
     const std::uint32_t height = in.u32();
     header.objects = readStamp(in);
     header.sky = readStamp(in);
+    const std::uint32_t cap = version >= 3 ? in.u32() : 60;
     if (!in.ok || !in.atEnd() || mode < 1 || mode > 3 || !validWindowSide(width) ||
-        !validWindowSide(height)) {
+        !validWindowSide(height) || cap > SESSION_MAX_FRAME_RATE_CAP) {
         return false;
     }
+    header.frameRateCap = static_cast<int>(cap);
     header.versionMode = static_cast<int>(mode);
     header.windowWidth = static_cast<int>(width);
     header.windowHeight = static_cast<int>(height);
@@ -274,7 +276,7 @@ bool readHeader(ByteSource& source, SessionRecording& out, SessionReadResult& re
         result.version = version;
         return false;
     }
-    if (!in.ok || !readHeaderFields(in, out.header)) {
+    if (!in.ok || !readHeaderFields(in, version, out.header)) {
         result.status = SessionStatus::Damaged;
         return false;
     }

@@ -316,13 +316,13 @@ TEST(SessionFileTest, RecordsThatBreakARuleAreDamageDespiteTheirCrc) {
               SessionStatus::Complete);
 }
 
-TEST(SessionFileTest, FormatVersionsOneAndTwoAreReadAndOthersNamed) {
-    for (const std::uint32_t version : {0u, 1u, 2u, 3u, 0xFFFFFFFFu}) {
+TEST(SessionFileTest, FormatVersionsOneToThreeAreReadAndOthersNamed) {
+    for (const std::uint32_t version : {0u, 1u, 2u, 3u, 4u, 0xFFFFFFFFu}) {
         SessionHeader h = sampleHeader();
         h.formatVersion = version;
         SessionRecording r;
         const SessionReadResult result = readSession(fileOf(encodeHeader(h), {endRecord(0)}), r);
-        if (version == 1 || version == 2) {
+        if (version >= 1 && version <= 3) {
             EXPECT_EQ(result.status, SessionStatus::Complete) << version;
             EXPECT_EQ(r.header.formatVersion, version);
         } else {
@@ -330,6 +330,39 @@ TEST(SessionFileTest, FormatVersionsOneAndTwoAreReadAndOthersNamed) {
             EXPECT_EQ(result.version, version);
         }
     }
+}
+
+// From format 3 the header holds the frame cap the run had (0 to 1000); earlier ones hold none,
+// and count as the default cap of 60.
+TEST(SessionFileTest, TheFrameCapIsInTheHeaderFromFormatThree) {
+    const struct {
+        std::uint32_t version;
+        int cap;
+        bool sound;
+        int readCap;
+    } cases[] = {{3, 2, true, 2}, {3, 0, true, 0}, {3, 1000, true, 1000}, {3, 1001, false, 0},
+                 {2, 2, true, 60}, {1, 2, true, 60}};
+    for (const auto& c : cases) {
+        SessionHeader h = sampleHeader();
+        h.formatVersion = c.version;
+        h.frameRateCap = c.cap;
+        SessionRecording r;
+        const SessionReadResult result = readSession(fileOf(encodeHeader(h), {endRecord(0)}), r);
+        EXPECT_EQ(result.status, c.sound ? SessionStatus::Complete : SessionStatus::Damaged) << c.cap;
+        if (c.sound) {
+            EXPECT_EQ(r.header.frameRateCap, c.readCap) << c.version << " " << c.cap;
+        }
+    }
+    // A format-2 header with a cap after it, or a format-3 one without, is damaged.
+    SessionHeader h = sampleHeader();
+    h.formatVersion = 3;
+    std::string three = encodeHeader(h);
+    SessionRecording r;
+    std::string two = three;
+    two[0] = 2;
+    EXPECT_EQ(readSession(fileOf(two, {endRecord(0)}), r).status, SessionStatus::Damaged);
+    three.resize(three.size() - 4);
+    EXPECT_EQ(readSession(fileOf(three, {endRecord(0)}), r).status, SessionStatus::Damaged);
 }
 
 // One frame holds at most SESSION_MAX_FRAME_EVENTS events: the reader refuses more, naming the

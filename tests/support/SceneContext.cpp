@@ -42,6 +42,7 @@ void resetSettings() {
     guiErrors = false;
     resetReplayPace();
     fallRespawnRule = true;
+    frameStepLimit = MAX_TIME_STEP;
     rounded::useCorrectRounding(true);
     frameRateCap = DEFAULT_FRAME_RATE_CAP;
 }

@@ -372,8 +372,10 @@ void prepare(const std::string& fileName) {
         time += frame.step;
         replay.frameEndTimes.push_back(time);
     }
-    // The frames are stepped by the rules the file was recorded under.
+    // The frames are stepped by the rules the file was recorded under: before format 3 every
+    // step was cut to MAX_TIME_STEP, whatever the cap.
     fallRespawnRule = header.formatVersion >= 2;
+    frameStepLimit = header.formatVersion >= 3 ? frameStepLimitForCap(header.frameRateCap) : MAX_TIME_STEP;
     // The first format was recorded with the system's own sines and cosines; later ones with the
     // correctly rounded ones that every system shares.
     rounded::useCorrectRounding(header.formatVersion >= 2);
