@@ -182,6 +182,16 @@ public:
     /// Whether they were the events after the last frame, which the closing record follows.
     bool tooManyAfterLastFrame = false;
 
+    /// Frames read so far, those handed on and dropped included.
+    std::uint64_t frames() const { return dropped + out.frames.size(); }
+    /// Drops the frames read so far and the events they hold; events that wait for their frame stay.
+    void drop() {
+        dropped += out.frames.size();
+        out.frames.clear();
+        out.events.erase(out.events.begin(), out.events.begin() + eventsUsed);
+        eventsUsed = 0;
+    }
+
     bool parse(const std::string& payload) {
         Cursor in(payload.data(), payload.size());
         bool afterStep = false;
@@ -196,7 +206,7 @@ public:
         }
         // Too many events, and the block ends before a record says whose they are.
         if (overflowing) {
-            tooManyEventsAt = out.frames.size() + 1;
+            tooManyEventsAt = frames() + 1;
             return false;
         }
         return true;
@@ -224,7 +234,7 @@ private:
         }
         if (overflowing) {
             tooManyAfterLastFrame = kind == static_cast<std::uint8_t>(SessionRecord::End);
-            tooManyEventsAt = tooManyAfterLastFrame ? out.frames.size() : out.frames.size() + 1;
+            tooManyEventsAt = tooManyAfterLastFrame ? frames() : frames() + 1;
             return false;
         }
         switch (static_cast<SessionRecord>(kind)) {
@@ -236,7 +246,7 @@ private:
             out.frames.back().hasChecksum = true;
             out.frames.back().checksum = in.u32();
             return true;
-        case SessionRecord::End: out.closed = true; return in.u64() == out.frames.size();
+        case SessionRecord::End: out.closed = true; return in.u64() == frames();
         default: return false;
         }
     }
@@ -258,6 +268,7 @@ private:
     SessionRecording& out;
     std::uint32_t eventsUsed = 0;
     bool overflowing = false;
+    std::uint64_t dropped = 0;
 };
 
 // Reads the header block after the magic; sets result when it is not a sound header of a
@@ -297,7 +308,10 @@ SessionReadResult classifyWithoutMagic(ByteSource& source) {
     return result;
 }
 
-SessionReadResult readFrom(ByteSource& source, SessionRecording& out) {
+using BlockHandler = std::function<void(const SessionRecording&)>;
+
+// Reads the session; with onBlock, each whole block's frames are handed to it and dropped.
+SessionReadResult readFrom(ByteSource& source, SessionRecording& out, const BlockHandler* onBlock = nullptr) {
     out = SessionRecording();
     std::string magic;
     if (source.read(sizeof SESSION_MAGIC, magic) < sizeof SESSION_MAGIC) {
@@ -313,17 +327,22 @@ SessionReadResult readFrom(ByteSource& source, SessionRecording& out) {
     RecordParser parser(out);
     std::string payload;
     for (;;) {
-        const std::size_t wholeFrames = out.frames.size();
+        const std::size_t kept = out.frames.size();
+        const std::uint64_t wholeFrames = parser.frames();
         const BlockRead read = readBlock(source, payload);
         if (read == BlockRead::None) {
             break;
         }
         // Nothing may follow the closing record.
         if (read == BlockRead::Whole && !out.closed && parser.parse(payload)) {
+            if (onBlock != nullptr) {
+                (*onBlock)(out);
+                parser.drop();
+            }
             continue;
         }
         // Only the frames of whole, sound blocks count.
-        out.frames.resize(wholeFrames);
+        out.frames.resize(kept);
         const bool cut = read == BlockRead::Short && !out.closed;
         result.status = parser.tooManyEventsAt != 0 ? SessionStatus::TooManyEvents
                         : cut                       ? SessionStatus::EndsEarly
@@ -335,7 +354,7 @@ SessionReadResult readFrom(ByteSource& source, SessionRecording& out) {
         return result;
     }
     result.status = out.closed ? SessionStatus::Complete : SessionStatus::EndsEarly;
-    result.frame = out.frames.size();
+    result.frame = parser.frames();
     return result;
 }
 } // namespace
@@ -348,4 +367,9 @@ SessionReadResult readSession(const std::string& bytes, SessionRecording& out) {
 SessionReadResult readSession(std::istream& in, SessionRecording& out) {
     ByteSource source(in);
     return readFrom(source, out);
+}
+
+SessionReadResult readSessionInBlocks(std::istream& in, SessionRecording& out, const BlockHandler& onBlock) {
+    ByteSource source(in);
+    return readFrom(source, out, &onBlock);
 }

@@ -365,6 +365,48 @@ TEST(SessionFileTest, TheFrameCapIsInTheHeaderFromFormatThree) {
     EXPECT_EQ(readSession(fileOf(three, {endRecord(0)}), r).status, SessionStatus::Damaged);
 }
 
+// Read in blocks, a file hands over the frames and events that it gives read whole, block by
+// block, with the same outcome: whole, cut inside its last block, damaged in its last block.
+TEST(SessionFileTest, ReadInBlocksGivesWhatReadWholeGives) {
+    const std::string key = eventRecord(makeEvent(SessionRecord::Key, 'd', 1, 2));
+    const std::string frame = key + key + stepRecord(0.02) + checksumRecord(9);
+    const std::vector<std::string> blocks = {frame, key + frame + frame, stepRecord(0.5) + key + endRecord(4)};
+    std::string whole = fileOf(headerWith(3, 800, 600), blocks);
+    std::string damaged = whole;
+    damaged[damaged.size() - 3] ^= 1;
+    for (const std::string& bytes : {whole, whole.substr(0, whole.size() - 5), damaged}) {
+        SessionRecording all;
+        const SessionReadResult expected = readSession(bytes, all);
+        std::istringstream in(bytes);
+        SessionRecording block;
+        std::vector<SessionFrame> frames;
+        std::vector<SessionEvent> events;
+        int handed = 0;
+        const SessionReadResult result = readSessionInBlocks(in, block, [&](const SessionRecording& b) {
+            ++handed;
+            for (SessionFrame f : b.frames) {
+                for (std::uint32_t i = 0; i < f.eventCount; ++i) {
+                    events.push_back(b.events[f.firstEvent + i]);
+                }
+                f.firstEvent = static_cast<std::uint32_t>(events.size() - f.eventCount);
+                frames.push_back(f);
+            }
+            EXPECT_LE(b.frames.size(), 2u) << "only one block's frames are held";
+        });
+        EXPECT_EQ(result.status, expected.status);
+        EXPECT_EQ(result.frame, expected.frame);
+        EXPECT_EQ(handed, expected.status == SessionStatus::Complete ? 3 : 2);
+        ASSERT_EQ(frames.size(), all.frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(frames[i].step, all.frames[i].step) << i;
+            EXPECT_EQ(frames[i].eventCount, all.frames[i].eventCount) << i;
+            EXPECT_EQ(frames[i].firstEvent, all.frames[i].firstEvent) << i;
+            EXPECT_EQ(frames[i].hasChecksum, all.frames[i].hasChecksum) << i;
+        }
+        EXPECT_EQ(block.header.windowWidth, 800);
+    }
+}
+
 // One frame holds at most SESSION_MAX_FRAME_EVENTS events: the reader refuses more, naming the
 // frame, and the writer keeps no more of a frame's events, so that what it writes is read back.
 TEST(SessionFileTest, AFrameHoldsAtMostTheLimitOfEvents) {

@@ -5,7 +5,8 @@
 # - --check skips GLUT's own options and their values, as the windowed program does;
 # - "--" ends the options: what follows is said to be ignored and never read as an option;
 # - --replay-speed, --frame-rate and --fps take the same forms of number;
-# - more than 10000 events after the last frame are named as such, not as a frame past the last.
+# - more than 10000 events after the last frame are named as such, not as a frame past the last;
+# - --check of a long recording holds one block of it at a time, not the whole file.
 source "$(dirname "$0")/lib.sh"
 
 TOOL="python3 $(dirname "$0")/session_file.py"
@@ -83,6 +84,29 @@ windowless events-after "$E2E_TMP/after.nrec" --replay run.nrec --check
 expect_file "10001 events after the last frame" "$RUN_DIR/stderr.txt" \
     "Error: Cannot replay run.nrec: more than 10000 input events follow its last frame (frame $frames), more than a frame of a recording may hold
 "
+
+# --- --check of a long recording, in bounded blocks ---------------------------------------------
+# A million more paused frames in blocks of 50000: 14 MB, which the check held whole (twice its
+# size, 40 MB at its peak against 12.5 MB for the fixture alone). The sanitizers' bookkeeping
+# swamps the figures: there only the check's outcome counts, of fewer frames.
+long=1000000
+[ "${NIMBREL_SANITIZED:-0}" = 1 ] && long=100000
+$TOOL pad "$FIXTURE" "$E2E_TMP/long.nrec" "$long" 0.001 50000
+peak_kb() {
+    windowless "$1" "$2" --replay run.nrec --check
+    [ "$EXIT_STATUS" -eq 0 ] || { cat "$RUN_DIR/stderr.txt" >&2; fail "$1: status $EXIT_STATUS"; }
+    grep -qx "Replayed $3 frames" "$RUN_DIR/stdout.txt" || fail "$1: not every frame checked"
+    (cd "$RUN_DIR" && env -u DISPLAY /usr/bin/time -f %M -o time.txt "$NIMBREL" --replay run.nrec --check >/dev/null)
+    cat "$RUN_DIR/time.txt"
+}
+short=$(peak_kb short "$FIXTURE" "$frames")
+peak=$(peak_kb long "$E2E_TMP/long.nrec" $((frames + long)))
+file_kb=$(($(stat -c %s "$E2E_TMP/long.nrec") / 1024))
+if [ "${NIMBREL_SANITIZED:-0}" != 1 ]; then
+    [ $((peak - short)) -lt $((file_kb / 4)) ] ||
+        fail "--check of a $file_kb KB recording peaked at $peak KB, $((peak - short)) KB above a short one's"
+fi
+echo "ok   --check of $((frames + long)) frames ($file_kb KB) peaked at $peak KB, a short one's at $short KB"
 
 # --- a recorded step of 1e308 s -----------------------------------------------------------------
 # Frame 175 is paused: its step changes no state, so the checksums still hold.

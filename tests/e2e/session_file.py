@@ -19,10 +19,10 @@ the program's reader, for the whole-program tests of recording and replay.
     session_file.py append FILE OUT N KIND V..   OUT: N events of KIND after the last frame, before the
                                                  closing record, CRCs mended
     session_file.py set-step FILE OUT K SECONDS  OUT: frame K's step set to SECONDS, CRCs mended
-    session_file.py pad FILE OUT N SECONDS       OUT: N more frames after the last, each of SECONDS with
+    session_file.py pad FILE OUT N SECONDS [B]   OUT: N more frames after the last, each of SECONDS with
                                                  the last frame's checksum (the same state, for a run
                                                  that ends paused in version 1), in new blocks of at
-                                                 most a million frames, the closing record mended
+                                                 most B frames (a million), the closing record mended
     session_file.py recorded-time FILE           the sum of the steps, the recorded time in seconds
     session_file.py frames-at FILE RATE          how many frames --frames saves at RATE a second:
                                                  every k from 1 with k / RATE at or before the
@@ -233,6 +233,7 @@ def main():
             f.write(reframe(data, index, bytes(payload)))
     elif command == "pad":
         count, step = int(sys.argv[4]), float(sys.argv[5])
+        per_block = int(sys.argv[6]) if len(sys.argv) > 6 else 1000000
         found = blocks(data)
         offset, last = found[-1]
         checksum = next(v for k, _, v in reversed(list(records(last))) if k == b"C")[0]
@@ -250,7 +251,7 @@ def main():
         with open(sys.argv[3], "wb") as f:
             f.write(data[:offset] + block(last[:end]))
             while count > 0:
-                n = min(count, 1000000)
+                n = min(count, per_block)
                 f.write(block(frame * n))
                 count -= n
             f.write(block(tail))

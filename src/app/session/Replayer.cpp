@@ -49,6 +49,10 @@ constexpr double LATEST_DUE_SECONDS = 3.2e9;
 struct ReplayState {
     SessionRecording recording;
     SessionReadResult readResult;
+    // Whether any frame holds a checksum (a check, which holds no frames, counts them as it reads).
+    bool checksummed = false;
+    // A check reads the file again as it steps its frames.
+    std::string fileName;
     bool replaying = false;
     // Checking with no window: nothing is asked of the window system.
     bool windowless = false;
@@ -85,16 +89,34 @@ double savedInstant(long long k) { return static_cast<double>(k) / savedFrameRat
 // Largest number a saved frame may have: far beyond any replay, and within a long long.
 constexpr double LAST_SAVED_FRAME = 1e15;
 
-// Reads the file block by block: a file that is no recording is refused after its first bytes.
-void readFile(const std::string& fileName) {
-    std::ifstream in;
+// Opens the recording as a regular file, or refuses it.
+void openRecording(std::ifstream& in, const std::string& fileName) {
     const FileKind kind = openRegularFile(in, fileName, std::ios::binary);
     if (kind != FileKind::Regular) {
         refuse("Cannot replay " + fileName + ": " +
                (kind == FileKind::Missing ? std::string("it does not exist")
                                           : std::string("it is ") + describeFileKind(kind)));
     }
-    replay.readResult = readSession(in, replay.recording);
+}
+
+bool hasChecksum(const SessionFrame& frame) { return frame.hasChecksum; }
+
+// Reads the file block by block: a file that is no recording is refused after its first bytes. A
+// check keeps no frames, only whether any holds a checksum: it steps them straight from the file.
+void readFile(const std::string& fileName) {
+    std::ifstream in;
+    openRecording(in, fileName);
+    if (checkReplay) {
+        const auto note = [](const SessionRecording& block) {
+            replay.checksummed = replay.checksummed ||
+                                 std::any_of(block.frames.begin(), block.frames.end(), hasChecksum);
+        };
+        replay.readResult = readSessionInBlocks(in, replay.recording, note);
+    } else {
+        replay.readResult = readSession(in, replay.recording);
+        replay.checksummed =
+            std::any_of(replay.recording.frames.begin(), replay.recording.frames.end(), hasChecksum);
+    }
     if (in.bad()) {
         refuse("Cannot replay " + fileName + ": it cannot be read");
     }
@@ -127,9 +149,7 @@ void checkReadResult(const std::string& fileName) {
     case SessionStatus::NotARecording: refuse(fileName + " is not a Nimbrel recording");
     }
     // A replay that compares nothing would say it replayed the run without knowing.
-    const auto checked = [](const SessionFrame& frame) { return frame.hasChecksum; };
-    if (!replay.recording.frames.empty() &&
-        std::none_of(replay.recording.frames.begin(), replay.recording.frames.end(), checked)) {
+    if (replay.readResult.frame != 0 && !replay.checksummed) {
         refuse("Cannot replay " + fileName + ": it holds no checksums, so the replay could check nothing");
     }
 }
@@ -215,16 +235,16 @@ void applyEvent(const SessionEvent& e) {
     }
 }
 
-// The next frame: its events, its recorded step and the check of its checksum. False when a quit
-// that waits (or a signal) stopped it between two events; the next call goes on from there.
-bool replayFrame() {
-    const SessionFrame& frame = replay.recording.frames[replay.nextFrame];
+// A frame of events: its events (those from nextEvent on), its recorded step and the check of
+// its checksum. False when a quit that waits (or a signal) stopped it between two events; the
+// next call goes on from there.
+bool playFrame(const SessionFrame& frame, const std::vector<SessionEvent>& events) {
     for (; replay.nextEvent < frame.eventCount; ++replay.nextEvent) {
         endOnCaughtSignal();
         if (quitPending()) {
             return false;
         }
-        applyEvent(replay.recording.events[frame.firstEvent + replay.nextEvent]);
+        applyEvent(events[frame.firstEvent + replay.nextEvent]);
     }
     replay.nextEvent = 0;
     replay.recordedStep = frame.step;
@@ -239,6 +259,9 @@ bool replayFrame() {
     }
     return true;
 }
+
+// The next frame of the recording held whole.
+bool replayFrame() { return playFrame(replay.recording.frames[replay.nextFrame], replay.recording.events); }
 
 // Whether the frame just replayed asked the window for a size: the window then gets the time to
 // take it before the next drawing.
@@ -282,9 +305,9 @@ void finish() {
     replay.over = true;
     replayHeld = false;
     if (replay.readResult.status == SessionStatus::EndsEarly) {
-        refuse("Recording ends after " + std::to_string(replay.recording.frames.size()) + " frames");
+        refuse("Recording ends after " + std::to_string(replay.readResult.frame) + " frames");
     }
-    std::cout << "Replayed " << replay.recording.frames.size() << " frames" << std::endl;
+    std::cout << "Replayed " << replay.readResult.frame << " frames" << std::endl;
     if (exitAtEnd) {
         std::exit(0);
     }
@@ -366,6 +389,7 @@ void prepare(const std::string& fileName) {
     if (!framesDirName.empty() && !prepareFramesFolder(framesDirName, why)) {
         refuse("Cannot save the frames: the folder " + framesDirName + " " + why);
     }
+    replay.fileName = fileName;
     double time = 0.0;
     replay.frameEndTimes.reserve(replay.recording.frames.size());
     for (const SessionFrame& frame : replay.recording.frames) {
@@ -431,9 +455,17 @@ void idle() {
 void check() {
     replay.windowless = true;
     postRedisplay = noRedisplay;
-    while (replay.nextFrame < replay.recording.frames.size()) {
-        replayFrame();
-    }
+    // Straight from the file, a block's frames at a time, so that a check of any length holds no
+    // more than one block; the file was found sound as a whole when it was read first.
+    std::ifstream in;
+    openRecording(in, replay.fileName);
+    SessionRecording block;
+    const auto play = [](const SessionRecording& frames) {
+        for (const SessionFrame& frame : frames.frames) {
+            playFrame(frame, frames.events);
+        }
+    };
+    readSessionInBlocks(in, block, play);
     finish();
     std::exit(0);
 }
