@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that includes run only downwards through the layers
-#   math -> base -> draw -> image -> scene -> sim -> app
+#   math -> base -> render -> draw -> image -> scene -> sim -> app
 # A file in src/<layer>/ (or in tests/<layer>/) may include headers of its own layer and of the
 # layers below it. Test folders that are not a layer (soak, e2e) sit on top with app, and any
 # test may include tests/support/. The window system's own headers (X11, GLX) are included only in
@@ -10,7 +10,7 @@
 # Usage: scripts/check-layers.sh [root]   (default: the clone this script is in)
 set -uo pipefail
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
-layers=(math base draw image scene sim app)
+layers=(math base render draw image scene sim app)
 
 rank() {
     local i
