@@ -243,7 +243,8 @@ void removeWindowSystemOptions(int& argc, char** argv) {
     const int end = optionsEnd(argc, argv);
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
-        const bool glutValue = std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "-geometry") == 0;
+        const bool glutValue =
+            std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "-geometry") == 0;
         if (i < end && glutValue) {
             ++i;
         } else if (!(i < end && isWindowSystemFlag(argv[i]))) {

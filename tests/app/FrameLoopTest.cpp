@@ -43,16 +43,24 @@ TEST_F(FrameLoopTest, StepIsLimitedThenScaledBySpeedupCutIntoSubStepsAndFrozenBy
         int subSteps;     // the equal parts it is run in
         int cap = 60;     // the frame cap, frames a second
     } cases[] = {
-        {0.05, 1.0, false, 0.05, 1},  {0.05, 2.0, false, 0.1, 2},
+        {0.05, 1.0, false, 0.05, 1},
+        {0.05, 2.0, false, 0.1, 2},
         {0.1, 1.0, false, 0.1, 1}, // exactly at the limit: unchanged
         {0.5, 1.0, false, 0.1, 1}, // a stall is cut to 0.1
         {0.5, 3.0, false, 0.3, 3}, // the factor applies after the limit
-        {0.05, 1.1, false, 0.055, 2}, {0.05, 0.5, false, 0.025, 1},
-        {0.05, 2.0, true, 0.0, 1},    {0.0, 1.0, false, 0.0, 1}, // the very first frame
+        {0.05, 1.1, false, 0.055, 2},
+        {0.05, 0.5, false, 0.025, 1},
+        {0.05, 2.0, true, 0.0, 1},
+        {0.0, 1.0, false, 0.0, 1}, // the very first frame
         // Below 20 frames a second a frame takes up to two periods, in sub-steps of 0.1 at most.
-        {0.5, 1.0, false, 0.5, 5, 2},  {0.5, 3.0, false, 1.5, 15, 2}, {1.7, 1.0, false, 1.0, 10, 2},
-        {0.25, 1.0, false, 0.25, 3, 5}, {0.5, 1.0, false, 0.4, 4, 5},  {0.5, 1.0, false, 0.1, 1, 0},
-        {0.15, 1.0, false, 0.15, 2, 10}, {0.15, 1.0, false, 0.1, 1, 20},
+        {0.5, 1.0, false, 0.5, 5, 2},
+        {0.5, 3.0, false, 1.5, 15, 2},
+        {1.7, 1.0, false, 1.0, 10, 2},
+        {0.25, 1.0, false, 0.25, 3, 5},
+        {0.5, 1.0, false, 0.4, 4, 5},
+        {0.5, 1.0, false, 0.1, 1, 0},
+        {0.15, 1.0, false, 0.15, 2, 10},
+        {0.15, 1.0, false, 0.1, 1, 20},
     };
     for (const auto& c : cases) {
         balloon = Balloon(50.0, Vector3d(0.0, 0.0, 5000.0));
@@ -105,7 +113,8 @@ TEST(FrameStepLimitTest, TwoFramePeriodsBelowTwentyFramesASecondElseATenth) {
     const struct {
         int cap;
         double limit;
-    } cases[] = {{0, 0.1}, {1, 2.0}, {2, 1.0}, {5, 0.4}, {10, 0.2}, {19, 2.0 / 19}, {20, 0.1}, {60, 0.1}, {1000, 0.1}};
+    } cases[] = {{0, 0.1},       {1, 2.0},  {2, 1.0},  {5, 0.4},   {10, 0.2},
+                 {19, 2.0 / 19}, {20, 0.1}, {60, 0.1}, {1000, 0.1}};
     for (const auto& c : cases) {
         EXPECT_EQ(frameStepLimitForCap(c.cap), c.limit) << c.cap;
     }

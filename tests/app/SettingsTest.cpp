@@ -426,20 +426,34 @@ struct NumberCase {
 };
 
 const NumberCase NUMBER_CASES[] = {
-    {"1", true, true, true, 1.0},        {"60", true, true, true, 60.0},
-    {"0030", true, true, true, 30.0},    {"64", true, true, true, 64.0},
-    {"1000", false, true, true, 1000.0}, {"0", false, false, true, 0.0},
-    {"0.25", true, false, false, 0.25},  {"2.5", true, false, false, 2.5},
-    {"64.00", true, false, false, 64.0}, {"0.24", false, false, false, 0.0},
-    {"64.01", false, false, false, 0.0}, {"1001", false, false, false, 0.0},
-    {"0x10", false, false, false, 0.0},  {" 60", false, false, false, 0.0},
-    {"60 ", false, false, false, 0.0},   {"+4", false, false, false, 0.0},
-    {"-1", false, false, false, 0.0},    {"6e1", false, false, false, 0.0},
-    {"6.4e1", false, false, false, 0.0}, {"0x1p2", false, false, false, 0.0},
-    {".5", false, false, false, 0.0},    {"4.", false, false, false, 0.0},
-    {"inf", false, false, false, 0.0},   {"nan", false, false, false, 0.0},
-    {"1e400", false, false, false, 0.0}, {"fast", false, false, false, 0.0},
-    {"2x", false, false, false, 0.0},    {"99999999999999999999", false, false, false, 0.0},
+    {"1", true, true, true, 1.0},
+    {"60", true, true, true, 60.0},
+    {"0030", true, true, true, 30.0},
+    {"64", true, true, true, 64.0},
+    {"1000", false, true, true, 1000.0},
+    {"0", false, false, true, 0.0},
+    {"0.25", true, false, false, 0.25},
+    {"2.5", true, false, false, 2.5},
+    {"64.00", true, false, false, 64.0},
+    {"0.24", false, false, false, 0.0},
+    {"64.01", false, false, false, 0.0},
+    {"1001", false, false, false, 0.0},
+    {"0x10", false, false, false, 0.0},
+    {" 60", false, false, false, 0.0},
+    {"60 ", false, false, false, 0.0},
+    {"+4", false, false, false, 0.0},
+    {"-1", false, false, false, 0.0},
+    {"6e1", false, false, false, 0.0},
+    {"6.4e1", false, false, false, 0.0},
+    {"0x1p2", false, false, false, 0.0},
+    {".5", false, false, false, 0.0},
+    {"4.", false, false, false, 0.0},
+    {"inf", false, false, false, 0.0},
+    {"nan", false, false, false, 0.0},
+    {"1e400", false, false, false, 0.0},
+    {"fast", false, false, false, 0.0},
+    {"2x", false, false, false, 0.0},
+    {"99999999999999999999", false, false, false, 0.0},
     {"0.00000000000000000000000001", false, false, false, 0.0},
 };
 
@@ -487,9 +501,12 @@ TEST(SessionOptionsDeathTest, ANumberOutOfItsFormsOrRangeStopsTheProgram) {
             const char* option;
             std::string message;
         } options[] = {
-            {c.speed, "--replay-speed", "^Error: --replay-speed takes a factor from 0\\.25 to 64, or max, not \""},
-            {c.rate, "--frame-rate", "^Error: --frame-rate takes a whole number of frames a second from 1 to 1000, not \""},
-            {c.cap, "--fps", "^Error: Option --fps needs a whole number of frames a second from 0 to 1000, not \""},
+            {c.speed, "--replay-speed",
+             "^Error: --replay-speed takes a factor from 0\\.25 to 64, or max, not \""},
+            {c.rate, "--frame-rate",
+             "^Error: --frame-rate takes a whole number of frames a second from 1 to 1000, not \""},
+            {c.cap, "--fps",
+             "^Error: Option --fps needs a whole number of frames a second from 0 to 1000, not \""},
         };
         for (const auto& option : options) {
             if (option.taken) {
@@ -498,7 +515,8 @@ TEST(SessionOptionsDeathTest, ANumberOutOfItsFormsOrRangeStopsTheProgram) {
             std::vector<std::string> words = {"nimbrel", option.option, c.text};
             std::vector<char*> argv = testsupport::argvOf(words);
             std::string text = c.text;
-            for (std::string::size_type at = 0; (at = text.find_first_of(".+", at)) != std::string::npos; at += 2) {
+            for (std::string::size_type at = 0; (at = text.find_first_of(".+", at)) != std::string::npos;
+                 at += 2) {
                 text.insert(at, "\\");
             }
             EXPECT_EXIT(getArgs(static_cast<int>(words.size()), argv.data()), ::testing::ExitedWithCode(1),

@@ -340,8 +340,8 @@ TEST(SessionFileTest, TheFrameCapIsInTheHeaderFromFormatThree) {
         int cap;
         bool sound;
         int readCap;
-    } cases[] = {{3, 2, true, 2}, {3, 0, true, 0}, {3, 1000, true, 1000}, {3, 1001, false, 0},
-                 {2, 2, true, 60}, {1, 2, true, 60}};
+    } cases[] = {{3, 2, true, 2},     {3, 0, true, 0},  {3, 1000, true, 1000},
+                 {3, 1001, false, 0}, {2, 2, true, 60}, {1, 2, true, 60}};
     for (const auto& c : cases) {
         SessionHeader h = sampleHeader();
         h.formatVersion = c.version;
@@ -370,7 +370,8 @@ TEST(SessionFileTest, TheFrameCapIsInTheHeaderFromFormatThree) {
 TEST(SessionFileTest, ReadInBlocksGivesWhatReadWholeGives) {
     const std::string key = eventRecord(makeEvent(SessionRecord::Key, 'd', 1, 2));
     const std::string frame = key + key + stepRecord(0.02) + checksumRecord(9);
-    const std::vector<std::string> blocks = {frame, key + frame + frame, stepRecord(0.5) + key + endRecord(4)};
+    const std::vector<std::string> blocks = {frame, key + frame + frame,
+                                             stepRecord(0.5) + key + endRecord(4)};
     std::string whole = fileOf(headerWith(3, 800, 600), blocks);
     std::string damaged = whole;
     damaged[damaged.size() - 3] ^= 1;

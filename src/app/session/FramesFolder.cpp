@@ -8,7 +8,8 @@
 
 namespace {
 bool endsWith(const std::string& name, const std::string& suffix) {
-    return name.size() >= suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    return name.size() >= suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 // A saved frame, or one whose writing a killed replay left cut (frame-*.png.part): a later replay

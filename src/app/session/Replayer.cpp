@@ -108,8 +108,8 @@ void readFile(const std::string& fileName) {
     openRecording(in, fileName);
     if (checkReplay) {
         const auto note = [](const SessionRecording& block) {
-            replay.checksummed = replay.checksummed ||
-                                 std::any_of(block.frames.begin(), block.frames.end(), hasChecksum);
+            replay.checksummed =
+                replay.checksummed || std::any_of(block.frames.begin(), block.frames.end(), hasChecksum);
         };
         replay.readResult = readSessionInBlocks(in, replay.recording, note);
     } else {
@@ -346,10 +346,10 @@ void idlePaced() {
     }
     bool stepped = false;
     while (replay.nextFrame < replay.recording.frames.size()) {
-        const double dueSeconds = std::min(replay.frameEndTimes[replay.nextFrame] / replaySpeed, LATEST_DUE_SECONDS);
-        const Clock::time_point due =
-            replay.shownFrom +
-            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dueSeconds));
+        const double dueSeconds =
+            std::min(replay.frameEndTimes[replay.nextFrame] / replaySpeed, LATEST_DUE_SECONDS);
+        const Clock::time_point due = replay.shownFrom + std::chrono::duration_cast<Clock::duration>(
+                                                             std::chrono::duration<double>(dueSeconds));
         const Clock::time_point now = Clock::now();
         if (now < due) {
             if (!stepped) {

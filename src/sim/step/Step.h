@@ -90,12 +90,13 @@ std::uint32_t frameStateChecksum(const FrameState& state);
 
 /// Advances the scene by one frame for a measured step in seconds: the step is limited to
 /// frameStepLimit and, unless paused, cut into equal sub-steps of at most MAX_TIME_STEP, each
-/// scaled by speedupFactor and run as subStepCount equal sub-steps of collisions and motion; a balloon whose centre has left the sky box, or is caught
-/// inside the solid board, is put back at its start at rest, and so is one that has been wholly
-/// below the board and falling for FALL_RESPAWN_SECONDS of simulated time (fallRespawnRule),
-/// which fellThroughHook is told; the camera follows the balloon and
-/// zooms, even while paused. Unless paused, the state before the frame is kept for stepping back
-/// and the frame is counted; a paused frame only moves the camera and keeps its number.
+/// scaled by speedupFactor and run as subStepCount equal sub-steps of collisions and motion; a
+/// balloon whose centre has left the sky box, or is caught inside the solid board, is put back at
+/// its start at rest, and so is one that has been wholly below the board and falling for
+/// FALL_RESPAWN_SECONDS of simulated time (fallRespawnRule), which fellThroughHook is told; the
+/// camera follows the balloon and zooms, even while paused. Unless paused, the state before the
+/// frame is kept for stepping back and the frame is counted; a paused frame only moves the camera
+/// and keeps its number.
 void stepScene(double measuredStep);
 
 /// Frames stepped since start-up (or since the state last restored was captured).
