@@ -165,6 +165,44 @@ TEST(ViewVolumeBehindTheEye, UnboundedSizeAndNoRectangle) {
     EXPECT_LT(rect[2], 100);
 }
 
+// A box just in front of the eye's plane but far off to a side (an obstacle of 1e30 units, say)
+// projects beyond any int: its rectangle is empty, at the viewport's edge it lies past.
+TEST(ViewVolumeFarOff, ABoxBeyondTheViewportGivesAnEmptyRectangleAtItsEdge) {
+    testsupport::ensureGlWindow();
+    glViewport(0, 0, 800, 600);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(30.0, 800.0 / 600.0, 50.0, 5000.0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(0, 0, 0, 0, 1000, 0, 0, 0, 1);
+    const ViewVolume volume = ViewVolume::current();
+    const struct {
+        Vector3d lo;
+        Vector3d hi;
+        int x;
+        int y;
+    } cases[] = {
+        {{-1e30, 100, -10}, {-1e29, 200, 10}, 0, -1},
+        {{1e29, 100, -10}, {1e30, 200, 10}, 800, -1},
+        {{-10, 100, 1e29}, {10, 200, 1e30}, -1, 600},
+        {{-10, 100, -1e30}, {10, 200, -1e29}, -1, 0},
+    };
+    for (const auto& c : cases) {
+        int rect[4];
+        ASSERT_TRUE(volume.windowRect(c.lo, c.hi, rect)) << c.lo;
+        EXPECT_TRUE(rect[2] == 0 || rect[3] == 0) << c.lo;
+        if (c.x >= 0) {
+            EXPECT_EQ(rect[0], c.x) << c.lo;
+            EXPECT_EQ(rect[2], 0) << c.lo;
+        }
+        if (c.y >= 0) {
+            EXPECT_EQ(rect[1], c.y) << c.lo;
+            EXPECT_EQ(rect[3], 0) << c.lo;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Views, ViewVolumeTest,
                          ::testing::Values(ViewCase{"Orthographic", false}, ViewCase{"Perspective", true}),
                          [](const ::testing::TestParamInfo<ViewCase>& info) {
