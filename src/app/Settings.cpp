@@ -228,16 +228,21 @@ void resetReplayPace() {
 bool replayPaceGiven() { return !words.replaySpeedText.empty(); }
 bool frameRateGiven() { return !words.frameRateText.empty(); }
 
-int optionsEnd(int argc, char** argv) {
+namespace {
+// The index of the first word that is option (never the value of one before it), or argc.
+int findOption(int argc, char** argv, const char* option) {
     for (int i = 1; i < argc; ++i) {
         if (takesValue(argv[i])) {
             ++i;
-        } else if (std::strcmp(argv[i], "--") == 0) {
+        } else if (std::strcmp(argv[i], option) == 0) {
             return i;
         }
     }
     return argc;
 }
+} // namespace
+
+int optionsEnd(int argc, char** argv) { return findOption(argc, argv, "--"); }
 
 void removeWindowSystemOptions(int& argc, char** argv) {
     const int end = optionsEnd(argc, argv);
@@ -256,15 +261,8 @@ void removeWindowSystemOptions(int& argc, char** argv) {
 }
 
 bool checkOptionGiven(int argc, char** argv) {
-    argc = optionsEnd(argc, argv);
-    for (int i = 1; i < argc; ++i) {
-        if (takesValue(argv[i])) {
-            ++i;
-        } else if (std::strcmp(argv[i], "--check") == 0) {
-            return true;
-        }
-    }
-    return false;
+    const int end = optionsEnd(argc, argv);
+    return findOption(end, argv, "--check") < end;
 }
 
 bool answerInfoOption(int argc, char** argv) {

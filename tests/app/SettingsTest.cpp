@@ -457,36 +457,32 @@ const NumberCase NUMBER_CASES[] = {
     {"0.00000000000000000000000001", false, false, false, 0.0},
 };
 
+// Reads the line "nimbrel OPTION TEXT" from the settings as at start-up.
+void readOption(const char* option, const char* text) {
+    testsupport::resetGlobals();
+    std::vector<std::string> words = {"nimbrel", option, text};
+    std::vector<char*> argv = testsupport::argvOf(words);
+    getArgs(static_cast<int>(words.size()), argv.data());
+}
+
 TEST(SessionOptionsTest, TheThreeNumberOptionsTakeTheSameForms) {
     for (const NumberCase& c : NUMBER_CASES) {
         if (c.speed) {
-            testsupport::resetGlobals();
-            std::vector<std::string> words = {"nimbrel", "--replay-speed", c.text};
-            std::vector<char*> argv = testsupport::argvOf(words);
-            getArgs(static_cast<int>(words.size()), argv.data());
+            readOption("--replay-speed", c.text);
             EXPECT_EQ(replaySpeed, c.value) << c.text;
             EXPECT_TRUE(replayPaceGiven());
         }
         if (c.rate) {
-            testsupport::resetGlobals();
-            std::vector<std::string> words = {"nimbrel", "--frame-rate", c.text};
-            std::vector<char*> argv = testsupport::argvOf(words);
-            getArgs(static_cast<int>(words.size()), argv.data());
+            readOption("--frame-rate", c.text);
             EXPECT_EQ(savedFrameRate, static_cast<int>(c.value)) << c.text;
             EXPECT_TRUE(frameRateGiven());
         }
         if (c.cap) {
-            testsupport::resetGlobals();
-            std::vector<std::string> words = {"nimbrel", "--fps", c.text};
-            std::vector<char*> argv = testsupport::argvOf(words);
-            getArgs(static_cast<int>(words.size()), argv.data());
+            readOption("--fps", c.text);
             EXPECT_EQ(frameRateCap, static_cast<int>(c.value)) << c.text;
         }
     }
-    testsupport::resetGlobals();
-    std::vector<std::string> words = {"nimbrel", "--replay-speed", "max"};
-    std::vector<char*> argv = testsupport::argvOf(words);
-    getArgs(static_cast<int>(words.size()), argv.data());
+    readOption("--replay-speed", "max");
     EXPECT_EQ(replaySpeed, 0.0);
     testsupport::resetGlobals();
     EXPECT_EQ(replaySpeed, 1.0);

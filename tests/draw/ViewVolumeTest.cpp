@@ -144,8 +144,8 @@ TEST_P(ViewVolumeTest, ProjectedRadiusAtThePointLookedAt) {
     }
 }
 
-// A point at or behind the eye has no bounded size, and a box reaching behind it no rectangle.
-TEST(ViewVolumeBehindTheEye, UnboundedSizeAndNoRectangle) {
+// An 800 by 600 window seen from the origin along +y, in perspective.
+ViewVolume lookAlongY() {
     testsupport::ensureGlWindow();
     glViewport(0, 0, 800, 600);
     glMatrixMode(GL_PROJECTION);
@@ -154,7 +154,12 @@ TEST(ViewVolumeBehindTheEye, UnboundedSizeAndNoRectangle) {
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     gluLookAt(0, 0, 0, 0, 1000, 0, 0, 0, 1);
-    const ViewVolume volume = ViewVolume::current();
+    return ViewVolume::current();
+}
+
+// A point at or behind the eye has no bounded size, and a box reaching behind it no rectangle.
+TEST(ViewVolumeBehindTheEye, UnboundedSizeAndNoRectangle) {
+    const ViewVolume volume = lookAlongY();
     EXPECT_TRUE(std::isinf(volume.projectedRadius(Vector3d(0, -100, 0), 10.0)));
     EXPECT_TRUE(std::isinf(volume.projectedRadius(Vector3d(0, 0, 0), 10.0)));
     int rect[4];
@@ -168,15 +173,7 @@ TEST(ViewVolumeBehindTheEye, UnboundedSizeAndNoRectangle) {
 // A box just in front of the eye's plane but far off to a side (an obstacle of 1e30 units, say)
 // projects beyond any int: its rectangle is empty, at the viewport's edge it lies past.
 TEST(ViewVolumeFarOff, ABoxBeyondTheViewportGivesAnEmptyRectangleAtItsEdge) {
-    testsupport::ensureGlWindow();
-    glViewport(0, 0, 800, 600);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(30.0, 800.0 / 600.0, 50.0, 5000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 0, 0, 0, 1000, 0, 0, 0, 1);
-    const ViewVolume volume = ViewVolume::current();
+    const ViewVolume volume = lookAlongY();
     const struct {
         Vector3d lo;
         Vector3d hi;
