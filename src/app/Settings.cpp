@@ -229,7 +229,7 @@ bool replayPaceGiven() { return !words.replaySpeedText.empty(); }
 bool frameRateGiven() { return !words.frameRateText.empty(); }
 
 namespace {
-// The index of the first word that is option (never the value of one before it), or argc.
+// The index of the first word that is the option (never the value of one before it), or argc.
 int findOption(int argc, char** argv, const char* option) {
     for (int i = 1; i < argc; ++i) {
         if (takesValue(argv[i])) {
