@@ -44,6 +44,19 @@ windowless check-after-dash "$FIXTURE" --replay run.nrec -- --check
 grep -q "failed to open display" "$RUN_DIR/stderr.txt" || { cat "$RUN_DIR/stderr.txt" >&2; fail "-- --check was read as --check"; }
 echo "ok   -- --check is no check"
 
+# With a window too: GLUT never sees what follows "--", so -geometry there is reported, not taken.
+start_display
+dir=$(make_workdir double-dash-window)
+cp "$FIXTURE" "$dir/run.nrec"
+run_program "$dir" --replay run.nrec --replay-speed max --exit-at-end -- -geometry 10x10 -v2
+[ "$EXIT_STATUS" -eq 0 ] || { cat "$dir/stderr.txt" >&2; fail "a replay with -- -geometry 10x10 -v2: status $EXIT_STATUS"; }
+grep -qx "Replayed $frames frames" "$dir/stdout.txt" || fail "a replay with -- -geometry 10x10 -v2: not replayed"
+expect_file "the words after -- reach neither GLUT nor the options" <(grep ' ignored: ' "$dir/stderr.txt") \
+    'Warning: "-geometry" ignored: the program reads no words after --
+Warning: "10x10" ignored: the program reads no words after --
+Warning: "-v2" ignored: the program reads no words after --
+'
+
 # --- the forms of number ------------------------------------------------------------------------
 while read -r option value verdict; do
     value=${value//_/ }
@@ -110,7 +123,6 @@ echo "ok   --check of $((frames + long)) frames ($file_kb KB) peaked at $peak KB
 
 # --- a recorded step of 1e308 s -----------------------------------------------------------------
 # Frame 175 is paused: its step changes no state, so the checksums still hold.
-start_display
 for step in 1e9 1e308; do
     $TOOL set-step "$FIXTURE" "$E2E_TMP/step-$step.nrec" 175 "$step"
     windowless "check-$step" "$E2E_TMP/step-$step.nrec" --replay run.nrec --check
