@@ -61,6 +61,13 @@ fuzz: deps
 bench: deps
 	@bash bench/scripts/run-bench.sh
 
+# Builds the Debian package dist/nimbrel_VERSION-1_ARCH.deb from a clean build in build-deb/, without
+# root (scripts/deb/ holds the steps and the packaging's files).
+.PHONY: deb
+deb:
+	@bash scripts/install-deps.sh deb
+	@bash scripts/deb/build.sh $(JOBS)
+
 # Cross-builds the program for 64-bit Windows in build-windows/ and packs it, with its data, into
 # dist/nimbrel-VERSION-windows-x86_64.zip (scripts/windows/ holds the steps and their packages).
 .PHONY: windows
@@ -69,4 +76,4 @@ windows:
 	@bash scripts/windows/build.sh $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench build-windows dist
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench build-windows build-deb dist

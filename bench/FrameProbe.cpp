@@ -23,10 +23,26 @@
 // <depth-passed per pixel>", and with --time "v<N> wall_ms <t> thread_cpu_ms <t> process_cpu_ms <t>" (per
 // frame).
 
+// The probe is also built into earlier trees to measure beside (bench/scripts/build-baseline.sh):
+// it finds the headers where each tree keeps them. Trees from before the shell's folders by
+// concern keep the display and the screenshots in app/, and have neither the program's own window
+// (a plain GLUT window then), its frame cap nor a frame step bound to the scene.
+#if __has_include("app/ui/Display.h")
 #include "app/ui/Display.h"
 #include "app/ui/Screenshot.h"
-#include "app/FrameLoop.h"
+#else
+#include "app/Display.h"
+#include "app/Screenshot.h"
+#endif
+#if __has_include("app/window/ProgramWindow.h")
 #include "app/window/ProgramWindow.h"
+#define PROBE_HAS_PROGRAM_WINDOW 1
+#endif
+#if __has_include("sim/step/Step.h")
+#include "sim/step/Step.h"
+#define PROBE_BINDS_STEP_SCENE 1
+#endif
+#include "app/FrameLoop.h"
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
@@ -125,10 +141,24 @@ void fullWindowQuad() {
     glMatrixMode(GL_MODELVIEW);
 }
 
+// The window the scene is drawn in, its swaps waiting for no screen refresh: the probe measures
+// what the machine draws.
+void createProbeWindow() {
+#ifdef PROBE_HAS_PROGRAM_WINDOW
+    // The program's own window: the scene drawn in the child window inside the top-level one.
+    frameRateCap = 0;
+    createProgramWindow("Nimbrel overdraw probe");
+#else
+    glutCreateWindow("Nimbrel overdraw probe");
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef PROBE_BINDS_STEP_SCENE
     bindStepScene(sceneGlobals());
+#endif
     glutInit(&argc, argv);
     std::string dumpPrefix;
     int timedFrames = 0;
@@ -162,10 +192,7 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
     glutInitWindowPosition(0, 0);
     glutInitWindowSize(winWidth, winHeight);
-    // The program's own window: the scene drawn in the child window inside the top-level one,
-    // its swaps waiting for no screen refresh: the probe measures what the machine draws.
-    frameRateCap = 0;
-    createProgramWindow("Nimbrel overdraw probe");
+    createProbeWindow();
     genQueries = lookUp<GenQueries>("glGenQueries");
     beginQuery = lookUp<BeginQuery>("glBeginQuery");
     endQuery = lookUp<EndQuery>("glEndQuery");

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Nimbrel needs, only those that are missing.
-# Usage: scripts/install-deps.sh run|test|windows [extra-package ...]
-#        scripts/install-deps.sh --list run|test|windows
+# Usage: scripts/install-deps.sh run|test|windows|deb [extra-package ...]
+#        scripts/install-deps.sh --list run|test|windows|deb
 #   run:  what building, installing and running the program need (make run, make install);
-#   test: that and what the tests, the benchmarks, the fuzzers and the Windows build under wine add
-#         (make test, make bench, make fuzz).
+#   test: that and what the tests, the benchmarks, the fuzzers, the Windows build under wine and
+#         the Debian package add (make test, make bench, make fuzz).
 #   windows: what the Windows build and its tests under wine need (make windows).
+#   deb:  what building and running the program need, and the Debian tools that make its package
+#         and check it (make deb).
 # --list prints the packages of a kind, one a line, and installs nothing.
 set -euo pipefail
 
@@ -20,16 +22,22 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-
                libclang-rt-14-dev libstb-dev netpbm libnetpbm-dev strace desktop-file-utils openbox wmctrl
                man-db groff-base)
 
+# The Debian package (scripts/deb/): dpkg-dev's flags, library dependencies and control file,
+# binutils to strip the program, lintian and appstreamcli to check the package and its metadata.
+deb_packages=(dpkg-dev binutils lintian appstream)
+
 # The Windows build and its tests under wine, which make test runs too (scripts/windows/).
 mapfile -t windows_packages < <(grep -v '^[[:space:]]*\(#\|$\)' "$(dirname "$0")/windows/packages.txt")
 
 kind_packages() {
     case "$1" in
     run) printf '%s\n' "${run_packages[@]}" ;;
-    test) printf '%s\n' "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" | awk '!seen[$0]++' ;;
+    test) printf '%s\n' "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${deb_packages[@]}" |
+        awk '!seen[$0]++' ;;
     windows) printf '%s\n' "${windows_packages[@]}" ;;
+    deb) printf '%s\n' "${run_packages[@]}" "${deb_packages[@]}" ;;
     *)
-        echo "install-deps.sh: the kind is run, test or windows, not '$1'" >&2
+        echo "install-deps.sh: the kind is run, test, windows or deb, not '$1'" >&2
         return 2
         ;;
     esac
@@ -39,7 +47,7 @@ if [ "${1:-}" = --list ]; then
     kind_packages "${2:-}"
     exit
 fi
-[ $# -ge 1 ] || { echo "Usage: scripts/install-deps.sh run|test|windows [extra-package ...]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "Usage: scripts/install-deps.sh run|test|windows|deb [extra-package ...]" >&2; exit 2; }
 kind=$1
 shift
 mapfile -t packages < <(kind_packages "$kind")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Cross-builds Nimbrel for 64-bit Windows into build-windows/ (the libraries it needs first, once,
-# see build-deps.sh) and packs the program, its data and a short README into
+# see build-deps.sh) and packs the program, its console front-end, its data, a short README and
+# the licences into
 # dist/nimbrel-VERSION-windows-x86_64.zip. Prints the zip's path on the last line.
 # Usage: scripts/windows/build.sh [JOBS]   (BUILD_WINDOWS names another build folder)
 set -euo pipefail
@@ -26,9 +27,11 @@ stage=$(mktemp -d "${TMPDIR:-/tmp}/nimbrel-zip.XXXXXX")
 trap 'rm -rf "$stage"' EXIT
 mkdir -p "$stage/nimbrel/Resources"
 x86_64-w64-mingw32-strip -o "$stage/nimbrel/nimbrel.exe" "$build/nimbrel.exe"
+x86_64-w64-mingw32-strip -o "$stage/nimbrel/nimbrel.com" "$build/nimbrel.com"
 cp "$build/Resources/objects.txt" "$build/Resources/skybox-clouds.bmp" "$stage/nimbrel/Resources/"
 # Windows' own editors and Explorer's preview want CRLF line ends.
 sed -e "s/@VERSION@/$version/g" -e 's/$/\r/' scripts/windows/README.txt.in >"$stage/nimbrel/README.txt"
+sed -e 's/$/\r/' "$build/LICENSES.txt" >"$stage/nimbrel/LICENSES.txt"
 mkdir -p dist
 rm -f "dist/$name.zip"
 (cd "$stage" && cmake -E tar cf "$root/dist/$name.zip" --format=zip nimbrel)

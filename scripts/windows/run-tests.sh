@@ -109,6 +109,7 @@ echo "== the program under wine"
 NIMBREL_LINUX="$root/$linux_build/nimbrel" NIMBREL_ZIP="$zip" WINE="$wine_runner" \
     NIMBREL_RESOURCES="$root/$linux_build/Resources" E2E_PROBE="$root/$linux_build/tests/e2e/e2e_probe" \
     E2E_WM_DELETE="$root/$linux_build/tests/e2e/send_wm_delete" \
+    MESSAGE_BOX="$root/$windows_build/tests/message_box.exe" RESOURCE_PROBE="$root/$windows_build/tests/resource_probe.exe" \
     E2E_ARTIFACTS="$root/$windows_build/e2e-artifacts" bash tests/e2e/windows.sh 2>&1 |
     grep -vE '^ok   .*share|^[0-9]+ passed, [0-9]+ failed'
 count "${PIPESTATUS[0]}"

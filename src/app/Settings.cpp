@@ -205,6 +205,7 @@ void outputMoreHelp() {
               << "    --fps N\n"
               << "           Draw at most N frames a second, 0 as fast as it can (Default: 60)\n"
               << "More inputs:\n"
+              << "    '0': back to normal animation speed\n"
               << "    space: pause/go on\n"
               << "    '.': one frame forward while paused\n"
               << "    ',': one frame back while paused\n"
@@ -294,14 +295,29 @@ bool answerInfoOption(int argc, char** argv) {
     return true;
 }
 
+namespace {
+// "-v 2", both words refused, was meant as "-v2": the line after their warnings says so.
+void hintJoinedVersion(const char* refusedBefore, const char* arg) {
+    const bool versionDigit = arg[0] >= '1' && arg[0] <= '3' && arg[1] == '\0';
+    if (refusedBefore != nullptr && std::strcmp(refusedBefore, "-v") == 0 && versionDigit) {
+        std::cerr << "Did you mean -v" << arg
+                  << "? The version options are written without a space: -v1, -v2, -v3\n";
+    }
+}
+} // namespace
+
 void getArgs(int argc, char** argv) {
     if (argc <= 1) {
         return;
     }
     const int end = optionsEnd(argc, argv);
     reportWordsAfterOptions(end, argc, argv);
+    // The argument before this one, when it was refused too.
+    const char* refusedBefore = nullptr;
     for (int i = 1; i < end; ++i) {
         const char* arg = argv[i];
+        const char* refusedJustBefore = refusedBefore;
+        refusedBefore = nullptr;
         if (std::strcmp(arg, "-o") == 0) {
             if (i + 1 >= end) {
                 // Nothing follows: keep the default rather than read past the argument list.
@@ -337,6 +353,8 @@ void getArgs(int argc, char** argv) {
             // The line above stays as it always was; this one says which word it was, with any
             // byte that is no text escaped, and where the options are listed.
             std::cerr << "Option not understood: \"" << escapeBytes(arg) << "\" (--help lists the options)\n";
+            hintJoinedVersion(refusedJustBefore, arg);
+            refusedBefore = arg;
         }
     }
     readReplaySpeed();

@@ -63,6 +63,7 @@ ProgramCallbacks programCallbacks() {
 } // namespace
 
 int main(int argc, char** argv) {
+    takeSystemArguments(argc, argv);
     attachStartingConsole();
     setVersion(3);
     // The frame step works on the program's scene: the four globals, bound here once.

@@ -288,6 +288,12 @@ void openOutputFile(std::ofstream& out, const std::string& path, std::ios::openm
 }
 #endif
 
+#ifdef _WIN32
+bool utf16TextFilesAccepted() { return true; }
+#else
+bool utf16TextFilesAccepted() { return false; }
+#endif
+
 FileKind fileKindOf(const std::string& path) {
     FileInfo info{};
     if (statFile(path, info) != 0) {
@@ -380,10 +386,12 @@ int writeFully(int fd, const void* data, std::size_t size) {
 }
 
 std::string openFailureDetail(FileKind kind, int reason) {
-    if (kind == FileKind::Other) {
+    // A name that is not there, or that cannot be opened, gets the system's reason ("No such file
+    // or directory", "Permission denied") on a line of its own.
+    if (kind == FileKind::Other || kind == FileKind::Missing) {
         return reason != 0 ? std::string("\n") + std::strerror(reason) : std::string();
     }
-    if (kind == FileKind::Regular || kind == FileKind::Missing) {
+    if (kind == FileKind::Regular) {
         return std::string();
     }
     return std::string(": it is ") + describeFileKind(kind) + ", not a regular file";

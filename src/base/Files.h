@@ -72,15 +72,19 @@ FileKind openRegularFile(std::ifstream& in, const std::string& path, std::ios::o
                          int* reason = nullptr);
 
 /// What a message that a file could not be opened adds for the kind openRegularFile found and the
-/// reason it gave: the system's reason on a line of its own for a name that exists but cannot be
-/// opened, ": it is a FIFO, not a regular file" and the like for what is no regular file, and
-/// nothing for a missing file (or a regular one).
+/// reason it gave: the system's reason on a line of its own for a name that is missing ("No such
+/// file or directory") or exists but cannot be opened, ": it is a FIFO, not a regular file" and
+/// the like for what is no regular file, and nothing for a regular file or a reason of 0.
 std::string openFailureDetail(FileKind kind, int reason);
 
 /// Writes all size bytes of data to fd, through interrupted and partial writes; 0 when they are
 /// all written, else the errno of the failure (ENOSPC for a write of nothing, a full device that did
 /// not say so).
 int writeFully(int fd, const void* data, std::size_t size);
+
+/// Whether a text file may be in UTF-16 with its byte-order mark: on Windows, where Notepad offers
+/// it and PowerShell 5 writes it with ">"; elsewhere such a file is no text and is refused as it is.
+bool utf16TextFilesAccepted();
 
 /// Reads the whole of a regular file (or a link to one) into bytes; false with why ("it does not
 /// exist", "it is a directory", ..., "it cannot be read") for anything else.

@@ -1,6 +1,7 @@
 #include "sim/Objects.h"
 
 #include "base/Files.h"
+#include "base/Utf16Text.h"
 #include "base/Utilities.h"
 #include "sim/ObjectsFile.h"
 
@@ -73,10 +74,15 @@ void ObjectSet::readObjects(const std::string& fileName) {
         error("Cannot open object file" + openFailureDetail(kind, reason), true);
     }
 
+    // Where the system's editors write text in UTF-16, it is read as the text it holds.
+    const Utf16Order order = utf16TextFilesAccepted() ? takeUtf16Mark(*in.rdbuf()) : Utf16Order::NONE;
+    Utf16Reader decoded(*in.rdbuf(), order);
+    std::istream text(order != Utf16Order::NONE ? static_cast<std::streambuf*>(&decoded) : in.rdbuf());
+
     std::vector<Object> read;
     std::string leadLine;
     std::string message;
-    if (!parseObjects(in, read, leadLine, message)) {
+    if (!parseObjects(text, read, leadLine, message)) {
         if (!leadLine.empty()) {
             std::cerr << leadLine << std::endl;
         }

@@ -133,8 +133,10 @@ TEST(SceneInitFailureTest, MissingObjectsFileStopsBeforeTheSkyImage) {
         bool skyImage;
         const char* message;
     } cases[] = {
-        {false, false, "File: Resources/objects\\.txt\nError: Cannot open object file\n"},
-        {false, true, "File: Resources/objects\\.txt\nError: Cannot open object file\n"},
+        {false, false,
+         "File: Resources/objects\\.txt\nError: Cannot open object file\nNo such file or directory\n"},
+        {false, true,
+         "File: Resources/objects\\.txt\nError: Cannot open object file\nNo such file or directory\n"},
         {true, false, "File Resources/skybox-clouds\\.bmp cannot be read or illegal format\n"},
     };
     for (const auto& c : cases) {

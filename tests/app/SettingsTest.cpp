@@ -73,6 +73,20 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"Version4", {"-v4"}, 3, DEFAULT_OBJECTS, illegal("-v4")},               // look-alikes
         ArgsCase{"UpperCaseV", {"-V1"}, 3, DEFAULT_OBJECTS, illegal("-V1")},
         ArgsCase{"BareV", {"-v"}, 3, DEFAULT_OBJECTS, illegal("-v")},
+        // "-v 2" gets a hint naming -v2 after its two warnings; "-v 4", "-o -v 2" and "-v -x 2" do not.
+        ArgsCase{"VersionWithASpace",
+                 {"-v", "2"},
+                 3,
+                 DEFAULT_OBJECTS,
+                 illegal("-v") + illegal("2") +
+                     "Did you mean -v2? The version options are written without a space: -v1, -v2, -v3\n"},
+        ArgsCase{"SpaceBeforeNoVersion", {"-v", "4"}, 3, DEFAULT_OBJECTS, illegal("-v") + illegal("4")},
+        ArgsCase{"FileNamedMinusV", {"-o", "-v", "2"}, 3, "-v", illegal("2")},
+        ArgsCase{"VersionDigitNotNext",
+                 {"-v", "-x", "2"},
+                 3,
+                 DEFAULT_OBJECTS,
+                 illegal("-v") + illegal("-x") + illegal("2")},
         ArgsCase{"ODigit", {"-o2"}, 3, DEFAULT_OBJECTS, illegal("-o2")},
         ArgsCase{"UnknownAfterVersion", {"-v2", "-x"}, 2, DEFAULT_OBJECTS, illegal("-x")},
         ArgsCase{"LookAlikesBeforeVersion",
@@ -170,6 +184,7 @@ const std::string MORE_HELP =
     "    --fps N\n"
     "           Draw at most N frames a second, 0 as fast as it can (Default: 60)\n"
     "More inputs:\n"
+    "    '0': back to normal animation speed\n"
     "    space: pause/go on\n"
     "    '.': one frame forward while paused\n"
     "    ',': one frame back while paused\n"

@@ -103,6 +103,25 @@ TEST_F(FileKinds, NamesThatCannotBeOpenedGiveTheSystemsReason) {
     }
 }
 
+TEST(OpenFailureDetail, MissingAndUnopenableNamesGiveTheReasonOnTheirOwnLine) {
+    const struct {
+        FileKind kind;
+        int reason;
+        std::string detail;
+    } cases[] = {
+        {FileKind::Missing, ENOENT, "\nNo such file or directory"},
+        {FileKind::Missing, ENOTDIR, "\nNot a directory"},
+        {FileKind::Other, EACCES, "\nPermission denied"},
+        {FileKind::Missing, 0, ""},
+        {FileKind::Regular, 0, ""},
+        {FileKind::Directory, EISDIR, ": it is a directory, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        EXPECT_EQ(openFailureDetail(c.kind, c.reason), c.detail);
+    }
+}
+
 TEST(FileKindsOfDevices, DevicesAreNotRegularFiles) {
     std::ifstream in;
     EXPECT_EQ(openRegularFile(in, "/dev/zero"), FileKind::CharacterDevice);

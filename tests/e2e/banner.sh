@@ -83,3 +83,5 @@ run_case version-1 v1 "" -v1
 run_case version-2-and-unknown v2 "$(bad_option -x)"$'\n' -v2 -x
 run_case last-version-wins v2 "" -v1 -v2
 run_case look-alikes v3 "$(bad_option -v4 -V1 -v -o2)"$'\n' -v4 -V1 -v -o2
+# A version written with a space: both words are refused, and a line after them names the option meant.
+run_case version-with-a-space v3 "$(bad_option -v 2)"$'\nDid you mean -v2? The version options are written without a space: -v1, -v2, -v3\n' -v 2

@@ -60,6 +60,7 @@ More options:
     --fps N
            Draw at most N frames a second, 0 as fast as it can (Default: 60)
 More inputs:
+    '0': back to normal animation speed
     space: pause/go on
     '.': one frame forward while paused
     ',': one frame back while paused

@@ -82,13 +82,14 @@ run_fails objects-nowhere "Data file Resources/objects.txt not found; tried:
     $installed/objects.txt
     $NIMBREL_INSTALLED_DATA/Resources/objects.txt
 File: Resources/objects.txt
-Error: Cannot open object file"
+Error: Cannot open object file
+No such file or directory"
 
 # A name given with -o is the user's: beside the program and installed copies do not stand in.
 fresh objects-named-by-option
 bad_objects "$beside" besideprogram
 bad_objects "$installed" installed
-run_fails objects-named-by-option $'File: Resources/objects.txt\nError: Cannot open object file' \
+run_fails objects-named-by-option $'File: Resources/objects.txt\nError: Cannot open object file\nNo such file or directory' \
     -o Resources/objects.txt
 
 # A relative -o name is relative to the working folder, not to the program.

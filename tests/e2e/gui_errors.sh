@@ -76,3 +76,25 @@ gui_case objects-too-short key -o "$E2E_TMP/short.txt"
 # An unreadable sky image, where the texture loader ends the program itself.
 printf 'not a picture' >"$E2E_TMP/sky.bmp"
 SKY=$E2E_TMP/sky.bmp gui_case unreadable-sky key
+
+# Lines are broken at spaces. In a window 600 pixels wide a line holds 62 characters of 9 pixels
+# from x = 16, the last in x 565 to 573; the advice for a short objects file named short.txt is
+# longer, and its 62nd character is inside a word ("... short.txt, or st" / "art it with"). Broken at
+# the space before that word, no line of the window reaches the last column.
+echo "== the advice broken at spaces, in a window 600 pixels wide"
+dir=$(make_workdir wrapped)
+cp "$E2E_TMP/short.txt" "$dir/short.txt"
+start_program "$dir" --gui-errors -o short.txt -geometry 600x400+0+0
+find_window_made
+wait_drawn_size 600x400
+sleep 1
+grab_window "$E2E_TMP/wrapped.bmp"
+ink=$(convert "$E2E_TMP/wrapped.bmp" -colorspace gray -threshold 50% -format '%@' info:)
+ink_right=$(sed -E 's/^([0-9]+)x[0-9]+\+([0-9]+)\+.*/\1 + \2/' <<<"$ink")
+ink_right=$((ink_right))
+[ "$ink_right" -le 565 ] || fail "text reaches x = $ink_right ($ink): a line was cut inside a word"
+bands=$(text_bands "$E2E_TMP/wrapped.bmp" | wc -l)
+[ "$bands" -eq 5 ] || fail "the window shows $bands lines of text, not 5: $(text_bands "$E2E_TMP/wrapped.bmp" | tr '\n' ' ')"
+echo "ok   the text ends at x = $ink_right, short of the last column, in 5 lines"
+send_keys space
+wait_exit 50

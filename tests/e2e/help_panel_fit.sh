@@ -3,8 +3,9 @@
 # 3840 by 2160 on one of 192 dpi, "h" (in version 1, with no zoom of the camera's own, and the
 # balloon paused, so that nothing else changes)
 # changes only pixels within the window's margins, above the bottom lines and clear of the
-# middle fifth where the balloon is; on the large screen the text is set large (Times 24, a panel
-# several times as tall as at 96 dpi).
+# middle fifth where the balloon is; on the large screen the text is set large (Helvetica 18, a
+# panel several times as tall as at 96 dpi). At 800 by 600 the panel's font never gets smaller as
+# the resolution rises: at 220 and at 300 dpi it is the same panel.
 source "$(dirname "$0")/lib.sh"
 
 # The bounding box (WxH+X+Y) of the pixels in which two grabs differ.
@@ -35,10 +36,19 @@ check_case() {
         fail "$width x $height at $dpi dpi: the panel ($box) covers the middle"
     [ "$h" -ge "$min_height" ] || fail "$width x $height at $dpi dpi: the panel is only $h pixels tall"
     echo "ok   at $width x $height on a $dpi-dpi screen the help panel is $box: in the window, clear of the middle"
+    PANEL_BOX=$box
     quit_with_q "$width x $height"
     end_own_processes "$DISPLAY_PID"
 }
 
 check_case 400 300 96 150
-# Times 24, every line: about 30 lines of 28 pixels.
-check_case 3840 2160 192 700
+# Helvetica 18, every line: 27 lines of 22 pixels.
+check_case 3840 2160 192 600
+# Regression: Times 24 and the short lines at 220 dpi, but Helvetica 10 and every line at 300,
+# with a pitch of 12 pixels in place of 28. Now Helvetica 18 and the short lines at both: 16 lines
+# of 22 pixels.
+check_case 800 600 220 350
+at_220=$PANEL_BOX
+check_case 800 600 300 350
+[ "$PANEL_BOX" = "$at_220" ] || fail "at 800 x 600 the panel is $at_220 at 220 dpi but $PANEL_BOX at 300 dpi"
+echo "ok   at 800 x 600 the panel is the same at 220 and 300 dpi"

@@ -17,12 +17,14 @@ cmake --install "$NIMBREL_BUILD" --prefix "$prefix" >"$E2E_TMP/install.log" 2>&1
 (cd "$prefix" && find . -type f | sort) >"$E2E_TMP/installed.txt"
 expect_file "the installed files" "$E2E_TMP/installed.txt" "./bin/nimbrel
 ./share/applications/nimbrel.desktop
+./share/doc/nimbrel/LICENSES.txt
 ./share/icons/hicolor/16x16/apps/nimbrel.png
 ./share/icons/hicolor/32x32/apps/nimbrel.png
 ./share/icons/hicolor/48x48/apps/nimbrel.png
 ./share/icons/hicolor/64x64/apps/nimbrel.png
 ./share/icons/hicolor/scalable/apps/nimbrel.svg
 ./share/man/man6/nimbrel.6
+./share/metainfo/io.github.nimbrel.Nimbrel.metainfo.xml
 ./share/nimbrel/Resources/objects.txt
 ./share/nimbrel/Resources/skybox-clouds.bmp
 "
@@ -31,6 +33,23 @@ for file in objects.txt skybox-clouds.bmp; do
     cmp -s "$NIMBREL_RESOURCES/$file" "$data/$file" || fail "the installed $file differs from the build's"
 done
 echo "ok   the data files are the build's"
+
+# The licences: the program's own, then a notice for each library the program links, found from
+# the program's own links, so that a library linked and not named fails.
+licences=$prefix/share/doc/nimbrel/LICENSES.txt
+own=$(dirname "$0")/../../LICENSE
+cmp -s "$own" <(sed -n '/^MIT License$/,$p' "$licences" | head -n "$(wc -l <"$own")") ||
+    fail "LICENSES.txt does not hold the program's licence"
+declare -A notice=([libglut]=freeglut [libpng16]=libpng [libz]=zlib [libGLU]=GLU [libGLX]=libglvnd
+                   [libOpenGL]=libglvnd [libX11]=libX11 [libstdc++]="The GCC 12 runtime" [libgcc_s]="The GCC 12 runtime"
+                   [libm]="The GNU C library" [libc]="The GNU C library")
+while read -r library; do
+    name=${library%%.so*}
+    [ -n "${notice[$name]:-}" ] || fail "the program links $library, which LICENSES.txt names no notice for"
+    grep -q "^${notice[$name]}" "$licences" || fail "LICENSES.txt holds no notice of ${notice[$name]} ($library)"
+done < <(objdump -p "$prefix/bin/nimbrel" | sed -n 's/^ *NEEDED *//p')
+grep -qx "GCC RUNTIME LIBRARY EXCEPTION" "$licences" || fail "LICENSES.txt lacks the GCC runtime library exception"
+echo "ok   LICENSES.txt holds the program's licence and a notice for each library it links"
 
 echo "== the desktop entry and the icon"
 desktop-file-validate "$entry" >"$E2E_TMP/validate.txt" 2>&1 ||
@@ -63,17 +82,8 @@ echo "== the installed program, started as the entry says from a folder without 
 command_line=${exec_line#Exec=}
 NIMBREL=$(sed 's/^"\([^"]*\)".*/\1/' <<<"$command_line")
 read -r -a entry_options <<<"${command_line#\"$NIMBREL\"}"
-mkdir -p "$E2E_TMP/empty"
-start_display
-start_program "$E2E_TMP/empty" "${entry_options[@]}"
-find_window
-wait_title '^Tevrin - Nimbrel\(v3\) \(FPS: [0-9]+\.[0-9]{6}\)$'
+start_installed "${entry_options[@]}"
 window_class=$(xprop -id "$WID" WM_CLASS | sed 's/^[^"]*"[^"]*", "\([^"]*\)"$/\1/')
 [ "StartupWMClass=$window_class" = "$class_line" ] || fail "the window's class \"$window_class\" is not the entry's $class_line"
 echo "ok   the window's class $window_class is the one the entry names"
-send_keys q
-wait_exit
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS: $(cat "$RUN_DIR/stderr.txt")"
-grep -qxF "Opening bmp file $data/skybox-clouds.bmp" "$RUN_DIR/stderr.txt" ||
-    fail "the sky image was not read from the installed data: $(cat "$RUN_DIR/stderr.txt")"
-echo "ok   the installed program shows its window with the installed sky and ends with status 0 on q"
+quit_installed "$data" installed

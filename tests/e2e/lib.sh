@@ -223,6 +223,27 @@ quit_with_q() {
     [ "$EXIT_STATUS" -eq 0 ] || fail "${1:+$1: }exit status $EXIT_STATUS after q"
 }
 
+# An installed program (NIMBREL, with its data in DATA) started from a folder without data, on a
+# server of its own, with OPTIONS: waits for its window and a measured frame rate in its title
+# (sets WID). quit_installed then ends it with q and checks that it ended with status 0 and had
+# read its sky from DATA; WHAT names the install in the messages ("installed", "packaged").
+# start_installed OPTIONS...  /  quit_installed DATA WHAT
+start_installed() {
+    mkdir -p "$E2E_TMP/empty"
+    start_display
+    start_program "$E2E_TMP/empty" "$@"
+    find_window
+    wait_title '^Tevrin - Nimbrel\(v3\) \(FPS: [0-9]+\.[0-9]{6}\)$'
+}
+quit_installed() {
+    send_keys q
+    wait_exit
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS: $(cat "$RUN_DIR/stderr.txt")"
+    grep -qxF "Opening bmp file $1/skybox-clouds.bmp" "$RUN_DIR/stderr.txt" ||
+        fail "the sky image was not read from the $2 data: $(cat "$RUN_DIR/stderr.txt")"
+    echo "ok   the $2 program shows its window with the $2 sky and ends with status 0 on q"
+}
+
 # Runs the program to its end in the foreground (for start-ups that fail); sets EXIT_STATUS.
 # run_program DIR ARGS...
 run_program() {
@@ -329,6 +350,41 @@ mount_small_disk() {
     E2E_SMALL_DISK=$1
     trap 'status=$?; end_own_processes "${E2E_PIDS[@]}"
           umount -l "$E2E_SMALL_DISK" 2>/dev/null || true; (exit "$status"); e2e_cleanup' EXIT
+}
+
+# Mounts a tmpfs at DIR and makes it read-only: a folder that takes no new file, from root
+# either. It is unmounted when the test ends. Mounting needs root: where it is refused, returns 1
+# with the reason in $E2E_TMP/mount.txt.
+# mount_read_only_folder DIR
+mount_read_only_folder() {
+    mkdir -p "$1"
+    mount -t tmpfs -o size=1m,mode=0755 nimbrel-read-only "$1" 2>"$E2E_TMP/mount.txt" || return 1
+    E2E_READ_ONLY=$1
+    trap 'status=$?; end_own_processes "${E2E_PIDS[@]}"
+          umount -l "$E2E_READ_ONLY" 2>/dev/null || true; (exit "$status"); e2e_cleanup' EXIT
+    mount -o remount,ro "$1" 2>>"$E2E_TMP/mount.txt" || return 1
+    ! touch "$1/probe" 2>/dev/null || fail "the read-only folder $1 takes files"
+}
+
+# Starts the program in DIR, which may take no file, with its standard output and error in LOGS
+# (made), presses F12 once its window is up, waits until it says "Saved" or "Could not save", and
+# ends it with q. RUN_DIR is then LOGS.
+# save_frame_from DIR LOGS ARGS...
+save_frame_from() {
+    local dir=$1 logs=$2 i
+    shift 2
+    mkdir -p "$logs"
+    (cd "$dir" && exec timeout -k 5 "$E2E_LIFETIME" "$NIMBREL" "$@" >"$logs/stdout.txt" 2>"$logs/stderr.txt") &
+    NIMBREL_PID=$!
+    E2E_PIDS+=("$NIMBREL_PID")
+    RUN_DIR=$logs
+    find_window
+    send_keys F12
+    for ((i = 0; i < E2E_PATIENCE; ++i)); do
+        grep -q '^Saved \|Could not save' "$logs/stdout.txt" "$logs/stderr.txt" 2>/dev/null && break
+        sleep 0.1
+    done
+    quit_with_q "F12 in $dir"
 }
 
 # Starts the openbox window manager on the test's X server and waits until it manages the screen

@@ -79,6 +79,7 @@ expect_unnamed_report() {
     $NIMBREL_INSTALLED_DATA/Resources/objects.txt
 File: Resources/objects.txt
 Error: Cannot open object file
+No such file or directory
 "
     # A sanitizer build's runtime cannot name the program either, and says so first; that line is
     # not the program's.

@@ -94,10 +94,11 @@ frame=$(save_frame)
 [ "$frame" = "$RUN_DIR/nimbrel-0001.png" ] || fail "saved as $frame"
 grab_window "$w/saved.bmp"
 expect_changed "the saved path shows in the bottom-left corner" "$w/shown.bmp" "$w/saved.bmp" "$NOTICE_ALONE" 1500
-# The line is as long as "Saved " and the full path in the 9 by 15 font: the panel ends
-# 12 pixels past the text, and from there on the row is the scene.
+# The line is as long as "Saved " and the full path in Helvetica 12, the bottom lines' font at
+# 96 dpi and below: the panel ends 12 pixels past the text, and from there on the row is the scene.
+: "${E2E_TEXT_WIDTH:?E2E_TEXT_WIDTH must name the text measure}"
 line="Saved $RUN_DIR/nimbrel-0001.png"
-end=$((10 + 9 * ${#line} + 12))
+end=$((10 + $("$E2E_TEXT_WIDTH" helvetica12 "$line") + 12))
 expect_changed "the line holds the full path" "$w/shown.bmp" "$w/saved.bmp" "20x30+$((end - 20))+560" 300
 expect_alike "the line ends where the full path does" "$w/shown.bmp" "$w/saved.bmp" "$((800 - end))x30+$end+560" 0
 convert "$frame" "bmp3:$w/saved-file.bmp"

@@ -57,7 +57,7 @@ bmp_file() {
 
 sky=Resources/skybox-clouds.bmp
 cannot_read_sky="File $sky cannot be read or illegal format"
-missing_objects=$'File: Resources/objects.txt\nError: Cannot open object file\n'
+missing_objects=$'File: Resources/objects.txt\nError: Cannot open object file\nNo such file or directory\n'
 invalid_shape='Error: Invalid shape in object file (must be SPHERE or CONE)'
 sphere_record='SPHERE 0 0 0 300 200 400 1 0 0'
 
@@ -68,7 +68,7 @@ NO_OBJECTS=1 failure_case missing-objects-in-version-1 \
     "$(not_found missing-objects-in-version-1 Resources/objects.txt)"$'\n'"$missing_objects" -v1
 NO_OBJECTS=1 NO_SKY=1 failure_case objects-before-sky \
     "$(not_found objects-before-sky Resources/objects.txt)"$'\n'"$missing_objects"
-failure_case missing-objects-named-by-option $'File: elsewhere/none.txt\nError: Cannot open object file\n' \
+failure_case missing-objects-named-by-option $'File: elsewhere/none.txt\nError: Cannot open object file\nNo such file or directory\n' \
     -o elsewhere/none.txt
 OBJECTS=$(objects_file lower-case "1 sphere 0 0 0 300 200 400 1 0 0") \
     failure_case lower-case-shape $'Shape name: sphere\n'"$invalid_shape"$'\n'
@@ -111,7 +111,7 @@ OBJECTS=$(objects_file cube "2 $sphere_record CUBE 0 0 0 300 200 400 1 0 0") \
 OBJECTS=$(objects_file bad-then-no-sky "1 Sphere 0 0 0 300 200 400 1 0 0") NO_SKY=1 \
     failure_case bad-objects-before-sky $'Shape name: Sphere\n'"$invalid_shape"$'\n'
 
-NO_SKY=1 failure_case missing-sky "$(not_found missing-sky "$sky")"$'\nFile: '"$sky"$'\nError: Cannot open file\n'"$cannot_read_sky"$'\n'
+NO_SKY=1 failure_case missing-sky "$(not_found missing-sky "$sky")"$'\nFile: '"$sky"$'\nError: Cannot open file\nNo such file or directory\n'"$cannot_read_sky"$'\n'
 SKY=$(bmp_file 8-bit BM 8) failure_case sky-of-8-bits \
     $'Opening bmp file '"$sky"$'\nError: We only support uncompressed 24-bit/pixel images\n'"$cannot_read_sky"$'\n'
 SKY=$(bmp_file 32-bit BM 32) failure_case sky-of-32-bits \

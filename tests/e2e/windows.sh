@@ -7,13 +7,20 @@
 # another folder: it finds its data beside itself.
 #
 # Screen captures of a wine GL window come out blank, so every picture is one the program saved.
+# It takes names outside ASCII on its command line, reads UTF-16 objects files, and saves F12's
+# frames in the user's Pictures folder where the working folder takes none; nimbrel.com makes a
+# console wait for it and shows its text, and a start with no console (a double-click) shows a
+# fatal error in a message box. Its icon, version details and manifest are read back from the .exe.
 # Environment: NIMBREL_LINUX (the Linux program), NIMBREL_ZIP (the Windows zip), WINE (the wine
 # runner: scripts/windows/wine.sh and a prefix), NIMBREL_RESOURCES (the Linux build's data),
-# E2E_WM_DELETE (closes a window as a window manager does, which wine turns into WM_CLOSE).
+# E2E_WM_DELETE (closes a window as a window manager does, which wine turns into WM_CLOSE),
+# MESSAGE_BOX and RESOURCE_PROBE (helpers of tests/windows, run under wine).
 : "${NIMBREL_LINUX:?NIMBREL_LINUX must name the Linux program}"
 : "${NIMBREL_ZIP:?NIMBREL_ZIP must name the Windows zip}"
 : "${WINE:?WINE must name the wine runner and its prefix}"
 : "${E2E_WM_DELETE:?E2E_WM_DELETE must name the window-close helper}"
+: "${MESSAGE_BOX:?MESSAGE_BOX must name the helper that reads and closes a message box}"
+: "${RESOURCE_PROBE:?RESOURCE_PROBE must name the helper that reads the resources of a program}"
 export NIMBREL=$NIMBREL_LINUX
 source "$(dirname "$0")/lib.sh"
 
@@ -23,12 +30,16 @@ TOOL="python3 $(dirname "$0")/session_file.py"
 unpacked="$E2E_TMP/Spiele für Ballons"
 mkdir -p "$unpacked"
 (cd "$unpacked" && unzip -q "$NIMBREL_ZIP") || fail "the zip does not unpack"
-for f in nimbrel/nimbrel.exe nimbrel/Resources/objects.txt nimbrel/Resources/skybox-clouds.bmp nimbrel/README.txt; do
+for f in nimbrel/nimbrel.exe nimbrel/nimbrel.com nimbrel/Resources/objects.txt nimbrel/Resources/skybox-clouds.bmp \
+    nimbrel/README.txt nimbrel/LICENSES.txt; do
     [ -f "$unpacked/$f" ] || fail "the zip holds no $f"
 done
 windows_program=$E2E_TMP/nimbrel-under-wine
 printf '#!/usr/bin/env bash\nexec %s "%s" "$@"\n' "$WINE" "$unpacked/nimbrel/nimbrel.exe" >"$windows_program"
 chmod +x "$windows_program"
+# The console front-end beside it, as cmd and PowerShell pick it for "nimbrel".
+printf '#!/usr/bin/env bash\nexec %s "%s" "$@"\n' "$WINE" "$unpacked/nimbrel/nimbrel.com" >"$E2E_TMP/nimbrel-com"
+chmod +x "$E2E_TMP/nimbrel-com"
 use_linux() { NIMBREL=$NIMBREL_LINUX; }
 use_windows() { NIMBREL=$windows_program; }
 # The Windows program ends its lines with CR LF.
@@ -261,5 +272,174 @@ for how in key close; do
     [ "$EXIT_STATUS" -eq 1 ] || fail "--gui-errors: the $how ended the program with status $EXIT_STATUS, not 1"
     echo "ok   --gui-errors: the window waits, standard error says what Linux's does, the $how ends it with status 1"
 done
+
+# --- the resources of the .exe: its icon, version details and manifest, as Windows reads them ---
+program_exe="$unpacked/nimbrel/nimbrel.exe"
+$WINE "$RESOURCE_PROBE" "$program_exe" 2>/dev/null | tr -d '\r' >"$E2E_TMP/resources.txt"
+expected_icons=""
+for side in 16 20 24 32 40 48 64 96 128 256; do expected_icons+="icon $side 32 bits"$'\n'; done
+for side in 16 20 24 32 40 48 64 96 128 256; do expected_icons+="drawn $side"$'\n'; done
+[ "$(grep -E '^(icon|drawn) ' "$E2E_TMP/resources.txt")"$'\n' = "$expected_icons" ] ||
+    fail "the .exe's GLUT_ICON is not the icon at 16 to 256 pixels: $(grep -E '^(no |icon|drawn)' "$E2E_TMP/resources.txt")"
+version=${linux_version#Nimbrel }
+sed -n '/^manifest$/q;p' "$E2E_TMP/resources.txt" | grep -v -E '^(icon|drawn) ' >"$E2E_TMP/version.txt"
+expect_file "the .exe's version details" "$E2E_TMP/version.txt" "version $version.0
+string ProductName: Nimbrel
+string FileDescription: Nimbrel, a balloon among obstacles
+string FileVersion: $version
+string ProductVersion: $version
+string LegalCopyright: Copyright (c) 2027 The Nimbrel developers; MIT licence, see LICENSES.txt
+string OriginalFilename: nimbrel.exe
+"
+for entry in '<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2</dpiAwareness>' \
+    '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>' \
+    '<supportedOS Id="{35138b9a-5d96-4fbd-8e2d-a2440225f93a}"/>' '<supportedOS Id="{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}"/>' \
+    '<supportedOS Id="{1f676c76-80e1-4239-95bb-83d0f6d0da78}"/>' '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'; do
+    grep -qF "$entry" "$E2E_TMP/resources.txt" || fail "the .exe's manifest lacks $entry"
+done
+echo "ok   the .exe carries GLUT_ICON at 10 sizes from 16 to 256 pixels, version $version, a PerMonitorV2, long-path manifest for Windows 7 to 11"
+
+# --- the licences in the zip: the program's, then each library the .exe carries -----------------
+unix_lines "$unpacked/nimbrel/LICENSES.txt" >"$E2E_TMP/licences.txt"
+cmp -s "$(dirname "$0")/../../LICENSE" <(sed -n '/^MIT License$/,$p' "$E2E_TMP/licences.txt" | head -n "$(wc -l <"$(dirname "$0")/../../LICENSE")") ||
+    fail "LICENSES.txt does not hold the program's licence"
+for heading in 'freeglut ' 'libpng ' 'zlib ' 'The MinGW-w64 runtime .* winpthreads' 'The GCC 12 runtime' 'GCC RUNTIME LIBRARY EXCEPTION'; do
+    grep -qE "^$heading" "$E2E_TMP/licences.txt" || fail "LICENSES.txt in the zip has no notice headed \"$heading\""
+done
+echo "ok   LICENSES.txt in the zip holds the MIT licence and the notices of freeglut, libpng, zlib, MinGW-w64 with winpthreads and the GCC runtime"
+
+# --- names outside ASCII on the command line, through nimbrel.exe and through nimbrel.com ----------
+# Each file holds a count that is no number: the message says the file was opened and read.
+names=$E2E_TMP/names
+mkdir -p "$names/work"
+for name in "été.txt" "Ωmega.txt" "work/ballon 🎈.txt"; do printf 'x\n' >"$names/$name"; done
+while IFS='|' read -r how argument; do
+    [ "$how" = com ] && NIMBREL=$E2E_TMP/nimbrel-com || use_windows
+    run_program "$names/work" -o "$argument"
+    unix_lines "$RUN_DIR/stderr.txt" | grep -v -e 'CreateDC failed' -e "bad '-display' parameter" >"$E2E_TMP/names.txt"
+    expect_file "-o $argument ($how)" "$E2E_TMP/names.txt" 'Error: Bad record count in object file: "x" is not a whole number
+'
+    [ "$EXIT_STATUS" -eq 1 ] || fail "-o $argument ($how) ended with status $EXIT_STATUS"
+done <<'CASES'
+exe|..\été.txt
+exe|..\Ωmega.txt
+exe|ballon 🎈.txt
+com|ballon 🎈.txt
+CASES
+use_windows
+start_program "$names/work" -v1 --record séance.nrec
+find_window
+quit_with_q "a recording to séance.nrec"
+[ -f "$names/work/séance.nrec" ] && [ "$($TOOL frames "$names/work/séance.nrec")" -gt 0 ] ||
+    fail "--record séance.nrec wrote no recording of that name: $(ls "$names/work")"
+echo "ok   -o ..\\été.txt, ..\\Ωmega.txt and \"ballon 🎈.txt\" (also through nimbrel.com) open those files; --record séance.nrec writes séance.nrec"
+# The banner names the program as it was started, in UTF-8 like every other line (the C runtime's
+# own argv gave it in the ANSI code page: "f\xFCr").
+use_windows
+run_program "$(bare_workdir banner)" --help
+unix_lines "$RUN_DIR/stdout.txt" | grep -qxF "       Z:${unpacked//\//\\}\\nimbrel\\nimbrel.exe [-o <filename>] [-v1/-v2/-v3]" ||
+    fail "the banner names the program as: $(unix_lines "$RUN_DIR/stdout.txt" | sed -n '/^Usage:/{n;p}' | od -c | head -n 3)"
+echo "ok   the banner names the program in UTF-8: $(unix_lines "$RUN_DIR/stdout.txt" | sed -n '/^Usage:/{n;p}' | sed 's/^ *//')"
+
+# --- UTF-16 objects files, as Notepad and PowerShell 5 write them, read as their text -------------
+{ printf '\xFF\xFE'; printf '1\r\nCONE 0 0 0 300 200 0 1 0 0\r\n' | iconv -f UTF-8 -t UTF-16LE; } >"$E2E_TMP/utf16-le.txt"
+{ printf '\xFE\xFF'; printf '1\r\nSPHERE 0 0 0 300 -5 0 1 0 0\r\n' | iconv -f UTF-8 -t UTF-16BE; } >"$E2E_TMP/utf16-be.txt"
+use_windows
+while IFS='|' read -r file message; do
+    run_program "$(bare_workdir "$file")" -o "$E2E_TMP/$file.txt"
+    unix_lines "$RUN_DIR/stderr.txt" | grep -v -e 'CreateDC failed' -e "bad '-display' parameter" >"$E2E_TMP/utf16.txt"
+    expect_file "a $file objects file" "$E2E_TMP/utf16.txt" "$message"$'\n'
+done <<'CASES'
+utf16-le|Error: Constructor for this type not implemented
+utf16-be|Error: Bad number in record 1 of object file: radius is "-5", negative
+CASES
+echo "ok   UTF-16 objects files of both byte orders are read as their text (the records' own faults are named)"
+
+# --- nimbrel.com: the program's status and output in the console it was typed in ---------------
+use_linux
+run_program "$(make_workdir linux-fps)" --fps abc
+linux_fps_error=$(cat "$RUN_DIR/stderr.txt")
+NIMBREL=$E2E_TMP/nimbrel-com
+run_program "$(bare_workdir com-fps)" --fps abc
+[ "$EXIT_STATUS" -eq 1 ] || fail "nimbrel.com --fps abc ended with status $EXIT_STATUS, not 1"
+com_fps_error=$(unix_lines "$RUN_DIR/stderr.txt" | grep -v -e 'CreateDC failed' -e "bad '-display' parameter")
+[ "$com_fps_error" = "$linux_fps_error" ] ||
+    fail "nimbrel.com --fps abc says \"$com_fps_error\", Linux \"$linux_fps_error\""
+run_program "$(bare_workdir com-version)" --version
+[ "$EXIT_STATUS" -eq 0 ] && [ "$(unix_lines "$RUN_DIR/stdout.txt")" = "$linux_version" ] ||
+    fail "nimbrel.com --version ended with $EXIT_STATUS saying \"$(unix_lines "$RUN_DIR/stdout.txt")\""
+echo "ok   nimbrel.com hands on nimbrel.exe's status (1) and its lines on standard output and error"
+
+# Typed into an interactive cmd in a terminal (script gives wine's console a real one): "nimbrel"
+# picks nimbrel.com, cmd waits for it, and the text outside ASCII comes out as it is.
+console_dir="$unpacked/nimbrel"
+{
+    sleep 1
+    printf 'nimbrel --fps abc\r'
+    printf 'echo status %%ERRORLEVEL%%\r'
+    printf 'nimbrel --version\r'
+    printf 'echo after\r'
+    printf 'nimbrel -o nowhere\\Ωmega.txt\r'
+    printf 'echo done\r'
+    printf 'exit\r'
+} | (cd "$console_dir" && timeout 60 script -qfec "$WINE cmd" /dev/null) >"$E2E_TMP/console.raw" 2>&1
+# The console draws with escape sequences and moves the cursor over blanks: both are taken out.
+sed -e 's/\x1b\[[0-9;?]*[a-zA-Z]//g' -e 's/\x1b\][^\x07]*\x07//g' "$E2E_TMP/console.raw" | tr -d '\r ' |
+    grep -v '^$' >"$E2E_TMP/console.txt"
+grep -qx 'status1' "$E2E_TMP/console.txt" ||
+    fail "in cmd, %ERRORLEVEL% after nimbrel --fps abc is not 1: $(grep status "$E2E_TMP/console.txt")"
+version_line=$(grep -nx "Nimbrel$version" "$E2E_TMP/console.txt" | head -n 1 | cut -d: -f1)
+after_line=$(grep -n '>echoafter$' "$E2E_TMP/console.txt" | head -n 1 | cut -d: -f1)
+[ -n "$version_line" ] && [ -n "$after_line" ] && [ "$version_line" -lt "$after_line" ] ||
+    fail "in cmd, the --version line did not come before the next prompt: $(cat "$E2E_TMP/console.txt")"
+grep -qxF 'File:nowhere\Ωmega.txt' "$E2E_TMP/console.txt" ||
+    fail "in cmd, the name outside ASCII is shown as $(grep 'File:' "$E2E_TMP/console.txt")"
+echo "ok   typed into cmd, nimbrel waits: %ERRORLEVEL% is 1, --version prints before the prompt, Ωmega shows as it is"
+
+# --- a double-click with a broken data file: the error comes in a message box --------------------
+# Started as Explorer starts it (start, ShellExec_RunDLL): no console and no standard error.
+for how in start shellexec; do
+    clicked="$E2E_TMP/Jeux été Ωmega $how"
+    mkdir -p "$clicked"
+    cp -r "$unpacked/nimbrel" "$clicked/"
+    if [ "$how" = start ]; then
+        printf 'x\r\n' >"$clicked/nimbrel/Resources/objects.txt"
+        (cd "$clicked/nimbrel" && $WINE start /unix "$clicked/nimbrel/nimbrel.exe" >/dev/null 2>&1)
+    else
+        { printf '\xFF\xFE'; printf 'x\r\n' | iconv -f UTF-8 -t UTF-16LE; } >"$clicked/nimbrel/Resources/objects.txt"
+        # Explorer starts a program in its own folder, which holds the broken file.
+        (cd "$clicked/nimbrel" && $WINE rundll32 shell32.dll,ShellExec_RunDLL \
+            "$(printf 'Z:%s/nimbrel/nimbrel.exe' "$clicked" | tr '/' '\\')" >/dev/null 2>&1)
+    fi
+    $WINE "$MESSAGE_BOX" Nimbrel 30 2>/dev/null | tr -d '\r' >"$E2E_TMP/box.txt" || true
+    expect_file "the message box after a start by $how" "$E2E_TMP/box.txt" 'Error: Bad record count in object file: "x" is not a whole number
+'
+    for ((i = 0; i < E2E_PATIENCE; ++i)); do
+        pgrep -f "Jeux été Ωmega $how" >/dev/null || break
+        sleep 0.1
+    done
+    ! pgrep -f "Jeux été Ωmega $how" >/dev/null || fail "the program started by $how did not end when its box was closed"
+done
+echo "ok   started with no console (start, ShellExec_RunDLL), a broken objects file's error shows in a message box; OK ends the program"
+
+# --- F12 in a folder that takes no file: the frame goes to Pictures\Nimbrel ----------------------
+# A read-only tmpfs refuses root as much as anyone; mounting it needs root.
+readonly_dir=$E2E_TMP/read-only
+if mount_read_only_folder "$readonly_dir"; then
+    { printf '\xFF\xFE'; tr -d '\r' <"$NIMBREL_RESOURCES/objects.txt" | sed 's/$/\r/' | iconv -f UTF-8 -t UTF-16LE; } \
+        >"$E2E_TMP/objects-utf16.txt"
+    use_windows
+    save_frame_from "$readonly_dir" "$E2E_TMP/read-only-logs" -v1 -o "$E2E_TMP/objects-utf16.txt"
+    logs=$RUN_DIR
+    saved=$(unix_lines "$logs/stdout.txt" | sed -n 's/^Saved //p')
+    [[ "$saved" =~ ^C:\\users\\[^\\]+\\Pictures\\Nimbrel\\nimbrel-[0-9]{4}\.png$ ]] ||
+        fail "F12 in a read-only folder said \"$(cat "$logs/stdout.txt" "$logs/stderr.txt" | tr -d '\r' | grep -i 'save')\""
+    saved_unix=$($WINE winepath -u "$saved" 2>/dev/null | tr -d '\r')
+    [ "$(identify -format '%m %wx%h' "$saved_unix")" = "PNG 800x600" ] || fail "$saved ($saved_unix) is no 800x600 PNG"
+    rm -f "$saved_unix"
+    echo "ok   F12 in a read-only folder saved $saved, with the obstacles read from a UTF-16 file"
+else
+    echo "skip F12 in a read-only folder: no read-only tmpfs can be mounted here ($(cat "$E2E_TMP/mount.txt"))"
+fi
 
 [ "$E2E_FAILED" -eq 0 ] || fail "a picture did not show what it should"

@@ -551,7 +551,8 @@ TEST(RGBpixmapRead, UnopenableFileIsNamed) {
     const imagetest::Output output =
         imagetest::capture([&] { ok = pixmap.readBMPFile("/nonexistent/none.bmp", true, true); });
     EXPECT_FALSE(ok);
-    EXPECT_EQ(output.err, "File: /nonexistent/none.bmp\nError: Cannot open file\n");
+    EXPECT_EQ(output.err,
+              "File: /nonexistent/none.bmp\nError: Cannot open file\nNo such file or directory\n");
 }
 
 // Names that are not regular files are refused before anything is read from them: a FIFO with

@@ -360,11 +360,13 @@ TEST(TextureLoad, MalformedPpmFileIsNamedAndLeavesNoImage) {
     EXPECT_EQ(texture.data, nullptr);
 }
 
+// A missing file is named, with the system's reason on the next line.
 TEST(TextureLoad, UnopenablePpmFileLeavesNoImage) {
     Texture texture(PPM);
     const imagetest::Output output = imagetest::capture([&] { texture.loadImage("/nonexistent/sky.ppm"); });
     EXPECT_EQ(output.out, "");
-    EXPECT_EQ(output.err, "There was a problem loading the file: /nonexistent/sky.ppm\n");
+    EXPECT_EQ(output.err,
+              "There was a problem loading the file: /nonexistent/sky.ppm\nNo such file or directory\n");
     EXPECT_EQ(texture.data, nullptr);
     EXPECT_EQ(texture.size.width, 0);
 }
@@ -563,7 +565,7 @@ TEST_P(TextureBmpDeathTest, EndsTheProcessNamingTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Files, TextureBmpDeathTest,
     ::testing::Values(
-        UnreadableBmp{"missing", "", "File: NAME\nError: Cannot open file\n"},
+        UnreadableBmp{"missing", "", "File: NAME\nError: Cannot open file\nNo such file or directory\n"},
         UnreadableBmp{"badMagic", imagetest::bmpHeader(BmpFields{"MB"}),
                       "Opening bmp file NAME\nError: Illegal magic number.  May not be a .bmp file\n"},
         UnreadableBmp{"shortFile", imagetest::bmpHeader(BmpFields{"BM", 3, 2}),

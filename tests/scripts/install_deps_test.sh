@@ -30,6 +30,7 @@ asked_for() {
 
 run_asked=$(asked_for run)
 test_asked=$(asked_for test)
+deb_asked=$(asked_for deb)
 [ "$run_asked" = "$(bash "$script" --list run | sort)" ] || fail "make run asks for: $run_asked"
 for tool in libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xdotool openbox wmctrl strace netpbm \
             libnetpbm-dev xvfb imagemagick wine64 g++-mingw-w64-x86-64-posix; do
@@ -39,7 +40,16 @@ done
 for need in g++ cmake freeglut3-dev libglu1-mesa-dev libpng-dev zlib1g-dev librsvg2-bin libx11-dev; do
     grep -qx "$need" <<<"$run_asked" || fail "make run does not ask for $need"
 done
-echo "ok   on a bare machine, run asks for $(wc -l <<<"$run_asked") packages and test for $(wc -l <<<"$test_asked")"
+# make deb: the program's packages and the Debian tools, none of the test tools; make test runs
+# the package's tests, so it asks for the Debian tools too.
+for need in $run_asked dpkg-dev binutils lintian appstream; do
+    grep -qx "$need" <<<"$deb_asked" || fail "make deb does not ask for $need"
+    grep -qx "$need" <<<"$test_asked" || fail "make test does not ask for $need"
+done
+for tool in libgtest-dev xvfb wine64; do
+    ! grep -qx "$tool" <<<"$deb_asked" || fail "make deb asks for the test tool $tool"
+done
+echo "ok   on a bare machine, run asks for $(wc -l <<<"$run_asked") packages, deb for $(wc -l <<<"$deb_asked") and test for $(wc -l <<<"$test_asked")"
 
 # The Makefile's targets install by kind: the program's targets only the run list. Each recipe is
 # read whole before it is searched, so that grep stopping early cannot fail the pipe.
@@ -52,7 +62,9 @@ done
 for target in test bench fuzz; do
     grep -q 'install-deps.sh test' <<<"$(recipe "$target")" || fail "make $target does not install the test tools"
 done
-echo "ok   make run and make install install the run list, make test, bench and fuzz the test list"
+r=$(recipe deb)
+grep -q 'install-deps.sh deb$' <<<"$r" || fail "make deb does not install the deb list"
+echo "ok   make run and make install install the run list, make deb the deb list, make test, bench and fuzz the test list"
 
 bash "$script" nothing >/dev/null 2>&1 && fail "an unknown kind is accepted"
 echo "ok   an unknown kind is refused"

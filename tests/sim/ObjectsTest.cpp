@@ -394,7 +394,7 @@ TEST(BadObjectsFileTest, MissingFileNamesThePath) {
     const std::string file = dir.path("no-such-file.txt");
     ObjectSet set;
     EXPECT_EXIT(set.readObjects(file), ::testing::ExitedWithCode(1),
-                exactly("File: " + file + "\nError: Cannot open object file\n"));
+                exactly("File: " + file + "\nError: Cannot open object file\nNo such file or directory\n"));
 }
 
 // Files that are not regular files are named and refused before anything is read from them: a

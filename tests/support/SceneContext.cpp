@@ -64,6 +64,8 @@ void resetGlobals() {
     // What a replay hands the drawing.
     sceneDrawnHook = nullptr;
     replayHeld = false;
+    replayRunning = false;
+    replayFinished = false;
     // Each concern's own state, as at start-up.
     resetStepState();
     resetFrameLoop();

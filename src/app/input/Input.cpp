@@ -40,6 +40,8 @@ void keyboardFn(unsigned char key, int, int) {
     case '=':
     case '+': speedupFactor = std::min(speedupFactor * 1.1, MAX_SPEEDUP); break;
     case '-': speedupFactor = std::max(speedupFactor * 0.9, MIN_SPEEDUP); break;
+    // Back to the normal speed, which the presses of "+" and "-" do not meet again exactly.
+    case '0': speedupFactor = 1.0; break;
     case '1': setVersion(1); break;
     case '2': setVersion(2); break;
     case '3': setVersion(3); break;

@@ -311,6 +311,9 @@ void finish() {
     if (exitAtEnd) {
         std::exit(0);
     }
+    // The last frame stays; drawn once more, it says that the replay is over.
+    replayFinished = true;
+    postRedisplay();
 }
 
 void noRedisplay() {}
@@ -416,6 +419,7 @@ bool active() { return replay.replaying; }
 
 void start() {
     frameStepSource = recordedStepSource;
+    replayRunning = true;
     if (!framesDirName.empty()) {
         sceneDrawnHook = saveDrawnFrame;
     }

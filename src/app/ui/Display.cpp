@@ -23,6 +23,8 @@
 
 void (*sceneDrawnHook)() = nullptr;
 bool replayHeld = false;
+bool replayRunning = false;
+bool replayFinished = false;
 
 namespace {
 // What the drawing keeps from frame to frame.
@@ -196,6 +198,8 @@ void displayFn() {
     shown.helpShown = overlayShown;
     shown.paused = isPaused;
     shown.replayHeld = replayHeld;
+    shown.replaying = replayRunning;
+    shown.replayFinished = replayFinished;
     shown.version = getVersion();
     shown.speedup = speedupFactor;
     shown.rate = shownFrameRate();

@@ -19,6 +19,10 @@ extern void (*sceneDrawnHook)();
 
 /// Set while space holds a replay, for the overlay's line that says so; false in normal use.
 extern bool replayHeld;
+/// Set while a replay runs, for the help's list of the replay's own keys; false in normal use.
+extern bool replayRunning;
+/// Set once the replay is over, for the overlay's line that says so; false in normal use.
+extern bool replayFinished;
 
 /// The display callback: drawScene, sceneDrawnHook if set, the overlay's text (drawOverlay), the
 /// buffer swap and the "After display" error checkpoint.

@@ -1,7 +1,10 @@
 #include "app/ui/Overlay.h"
 
+#include "base/TextFit.h"
+
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <utility>
@@ -33,18 +36,21 @@ const Font& fontOf(TextFont font) {
     return NORMAL_FONT;
 }
 
-// The help panel's fonts, smallest first, with the pixels a line of each stands for when the
-// screen's resolution picks it (12 at 96 dpi).
+// The overlay's family, smallest first, each with the pixels it stands for when the screen's
+// resolution picks it. One family for every part, so that none changes its look with the screen.
 const struct {
     TextFont font;
     double nominal;
-} PANEL_FONTS[] = {
+} FAMILY[] = {
     {TextFont::HELVETICA_10, 10.0},
     {TextFont::HELVETICA_12, 12.0},
     {TextFont::HELVETICA_18, 18.0},
-    {TextFont::TIMES_24, 24.0},
 };
-constexpr double PIXELS_PER_LINE_AT_96_DPI = 12.0;
+// The size of each part at 96 dpi, in pixels: the help panel's and the bottom lines' 12, the
+// start hint's 10.
+constexpr double HELP_PIXELS_AT_96_DPI = 12.0;
+constexpr double BOTTOM_PIXELS_AT_96_DPI = 12.0;
+constexpr double HINT_PIXELS_AT_96_DPI = 10.0;
 constexpr double USUAL_DPI = 96.0;
 // The smallest share of the font size the resolution asks for that still reads well.
 constexpr double READABLE_SHARE = 0.8;
@@ -72,6 +78,7 @@ const char* const KEY_LINES[] = {
     "    'r': back to the start",
     "  Other:",
     "    '+'/'-': increase/decrease animation speed",
+    "    '0': back to normal speed",
     "    space: pause/go on",
     "    '.'/',': one frame forward/back while paused",
     "    F12: save the frame as a PNG file",
@@ -83,9 +90,25 @@ const char* const KEY_LINES[] = {
 const char* const COMPACT_KEY_LINES[] = {
     "drag: turn camera",    "u/y: camera up/down",    "o/i, wheel: zoom",       "1/2/3: version",
     "f: full screen",       "d/c/x/v, arrows: steer", "right button: boost",    "r: back to start",
-    "+/-: speed",           "space: pause",           "./,: step while paused", "F12: save frame",
+    "+/-: speed, 0: x1",    "space: pause",           "./,: step while paused", "F12: save frame",
     "h: help, q/ESC: quit",
 };
+
+// The only keys that act during a replay.
+const char* const REPLAY_KEY_LINES[] = {
+    "Keys during the replay:",
+    "    space: pause/go on",
+    "    'h': show/hide this help",
+    "    'q' or 'ESC': quit",
+};
+const char* const COMPACT_REPLAY_KEY_LINES[] = {"space: pause", "h: help, q/ESC: quit"};
+
+template <std::size_t N> std::vector<std::string> linesOf(const char* const (&lines)[N]) {
+    return std::vector<std::string>(std::begin(lines), std::end(lines));
+}
+
+// No frame is timed while the balloon or the replay is paused: the last rate would mean nothing.
+bool rateIsStale(const OverlayValues& values) { return values.paused || values.replayHeld; }
 
 std::string formatted(const char* format, double value) {
     char text[64];
@@ -165,10 +188,51 @@ void drawTextBlock(const TextBlock& block) {
     }
 }
 
-// One line in the normal font whose panel sits rowsUp panels above the bottom margin.
-TextBlock bottomLine(const std::string& line, int windowHeight, int rowsUp) {
-    const int step = blockHeight(1, NORMAL_FONT) + PADDING;
-    return {{line}, MARGIN, windowHeight - MARGIN - blockHeight(1, NORMAL_FONT) - rowsUp * step};
+// One line in font whose panel sits rowsUp panels above the bottom margin.
+TextBlock bottomLine(const std::string& line, TextFont font, int windowHeight, int rowsUp) {
+    const int height = blockHeight(1, fontOf(font));
+    TextBlock block{{line}, MARGIN, windowHeight - MARGIN - height - rowsUp * (height + PADDING)};
+    block.font = font;
+    return block;
+}
+
+// The pixels a line of a part of nominal pixels at 96 dpi should have on a screen of dpi.
+double wantedPixels(double nominal, double dpi) {
+    return (dpi > 0.0 ? dpi : USUAL_DPI) / USUAL_DPI * nominal;
+}
+
+// Whether a font of the family is no larger than wanted; the smallest always counts.
+bool withinWanted(double nominal, double wanted) { return nominal <= wanted || nominal == FAMILY[0].nominal; }
+
+// The help panel's fonts in the order they are tried, each with the lines to set in it (0 for
+// every line, 1 for the short ones): first those that read well at the resolution (down to a
+// fifth below what it asks for, or the largest there is where it asks for more), every line, then
+// the short lines; then each smaller one, every line, then the short. A higher resolution only
+// puts larger fonts before the same list, so the font chosen never gets smaller.
+std::vector<std::pair<TextFont, int>> helpPanelTries(double wanted) {
+    std::vector<TextFont> readable;
+    for (auto f = std::rbegin(FAMILY); f != std::rend(FAMILY); ++f) {
+        if (f->nominal <= wanted && f->nominal >= READABLE_SHARE * wanted) {
+            readable.push_back(f->font);
+        }
+    }
+    if (readable.empty()) {
+        readable.push_back(overlayFont(wanted, USUAL_DPI));
+    }
+    std::vector<std::pair<TextFont, int>> tries;
+    for (int lineSet = 0; lineSet < 2; ++lineSet) {
+        for (const TextFont font : readable) {
+            tries.emplace_back(font, lineSet);
+        }
+    }
+    for (auto f = std::rbegin(FAMILY); f != std::rend(FAMILY); ++f) {
+        const bool tried = std::find(readable.begin(), readable.end(), f->font) != readable.end();
+        if (!tried && withinWanted(f->nominal, wanted)) {
+            tries.emplace_back(f->font, 0);
+            tries.emplace_back(f->font, 1);
+        }
+    }
+    return tries;
 }
 
 // A line that names the frame it stands at.
@@ -179,27 +243,36 @@ std::string withFrame(const char* line, long long frame) {
 
 std::vector<std::string> overlayLines(const OverlayValues& values) {
     const int version = values.version;
-    std::vector<std::string> lines(std::begin(KEY_LINES), std::end(KEY_LINES));
+    std::vector<std::string> lines = values.replaying ? linesOf(REPLAY_KEY_LINES) : linesOf(KEY_LINES);
     lines.push_back("");
     lines.push_back("Version: " + std::to_string(version == 1 || version == 2 ? version : 3));
     lines.push_back(formatted("Animation speed: x%.3f", values.speedup));
-    if (values.paused) {
-        lines.push_back("paused");
-    }
     lines.push_back("Frame: " + std::to_string(values.frame));
-    lines.push_back(formatted("Frame rate: %.1f FPS", values.rate));
+    lines.push_back(rateIsStale(values) ? std::string("Frame rate: paused")
+                                        : formatted("Frame rate: %.1f FPS", values.rate));
     return lines;
 }
 
 std::vector<std::string> compactOverlayLines(const OverlayValues& values) {
     const int version = values.version;
-    std::vector<std::string> lines(std::begin(COMPACT_KEY_LINES), std::end(COMPACT_KEY_LINES));
+    std::vector<std::string> lines =
+        values.replaying ? linesOf(COMPACT_REPLAY_KEY_LINES) : linesOf(COMPACT_KEY_LINES);
     lines.push_back("");
-    // The pause shows in its own line at the bottom.
     lines.push_back("Version " + std::to_string(version == 1 || version == 2 ? version : 3) +
                     formatted(", speed x%.3f", values.speedup));
-    lines.push_back("Frame " + std::to_string(values.frame) + formatted(", %.1f FPS", values.rate));
+    lines.push_back("Frame " + std::to_string(values.frame) +
+                    (rateIsStale(values) ? std::string(", paused") : formatted(", %.1f FPS", values.rate)));
     return lines;
+}
+
+TextFont overlayFont(double nominal, double dpi) {
+    const double wanted = wantedPixels(nominal, dpi);
+    for (auto f = std::rbegin(FAMILY); f != std::rend(FAMILY); ++f) {
+        if (withinWanted(f->nominal, wanted)) {
+            return f->font;
+        }
+    }
+    return FAMILY[0].font;
 }
 
 double screenDotsPerInch() {
@@ -217,37 +290,27 @@ PanelRect middleOfWindow(int width, int height) {
 
 HelpPanel layoutHelpPanel(const OverlayValues& values, int width, int height, double dpi) {
     const PanelRect middle = middleOfWindow(width, height);
-    // Room for the bottom lines (the pause line and a notice above it) stays free.
-    const int bottomRows = 2 * (blockHeight(1, NORMAL_FONT) + PADDING);
+    // Room for the bottom lines (the pause line and a notice above it) stays free, in the font
+    // they take in this window.
+    OverlayValues paused = values;
+    paused.paused = true;
+    const int bottomRows = 2 * (blockHeight(1, fontOf(layoutBottomLines(paused, width, dpi).font)) + PADDING);
     const auto fits = [&](const PanelRect& r) {
         const bool clearOfMiddle = r.right <= middle.left || r.bottom <= middle.top;
         return r.right <= width - MARGIN && r.bottom <= height - MARGIN - bottomRows && clearOfMiddle;
     };
-    const double wanted = (dpi > 0.0 ? dpi : USUAL_DPI) / USUAL_DPI * PIXELS_PER_LINE_AT_96_DPI;
     const std::vector<std::string> lineSets[] = {overlayLines(values), compactOverlayLines(values)};
     HelpPanel panel;
-    // First every line in a font the screen's resolution reads well (the largest it asks for,
-    // down to a fifth smaller), then the short lines so; only then smaller fonts, which the
-    // resolution makes hard to read.
-    const bool readableFirst[] = {true, false};
-    for (const bool readable : readableFirst) {
-        for (const std::vector<std::string>& lines : lineSets) {
-            for (auto f = std::rbegin(PANEL_FONTS); f != std::rend(PANEL_FONTS); ++f) {
-                const bool tooLarge = f->nominal > wanted && f->font != TextFont::HELVETICA_10;
-                const bool readsWell = f->nominal >= READABLE_SHARE * wanted;
-                if (tooLarge || readsWell != readable) {
-                    continue;
-                }
-                const Font& font = fontOf(f->font);
-                const PanelRect r = {MARGIN, MARGIN, MARGIN + blockWidth(lines, font),
-                                     MARGIN + blockHeight(lines.size(), font)};
-                if (fits(r)) {
-                    panel.lines = lines;
-                    panel.font = f->font;
-                    panel.rect = r;
-                    return panel;
-                }
-            }
+    for (const auto& tried : helpPanelTries(wantedPixels(HELP_PIXELS_AT_96_DPI, dpi))) {
+        const std::vector<std::string>& lines = lineSets[tried.second];
+        const Font& font = fontOf(tried.first);
+        const PanelRect r = {MARGIN, MARGIN, MARGIN + blockWidth(lines, font),
+                             MARGIN + blockHeight(lines.size(), font)};
+        if (fits(r)) {
+            panel.lines = lines;
+            panel.font = tried.first;
+            panel.rect = r;
+            return panel;
         }
     }
     // Smaller than any layout fits (below 400 by 300): the shortest one, as far as it shows.
@@ -256,6 +319,42 @@ HelpPanel layoutHelpPanel(const OverlayValues& values, int width, int height, do
     panel.rect = {MARGIN, MARGIN, MARGIN + blockWidth(panel.lines, SMALL_FONT),
                   MARGIN + blockHeight(panel.lines.size(), SMALL_FONT)};
     return panel;
+}
+
+BottomLines layoutBottomLines(const OverlayValues& values, int width, double dpi) {
+    std::vector<std::string> fixed;
+    if (values.replayFinished) {
+        fixed.emplace_back(REPLAY_FINISHED_LINE);
+    }
+    if (values.replayHeld) {
+        fixed.push_back(replayPauseLine(values.frame));
+    }
+    if (values.paused) {
+        fixed.push_back(pauseLine(values.frame));
+    }
+    const bool notice = noticeShows(values);
+    const double wanted = wantedPixels(BOTTOM_PIXELS_AT_96_DPI, dpi);
+    BottomLines bottom;
+    // From the largest font the resolution asks for down, the first in which every line fits
+    // (the smallest where none does).
+    for (auto f = std::rbegin(FAMILY); f != std::rend(FAMILY); ++f) {
+        if (!withinWanted(f->nominal, wanted)) {
+            continue;
+        }
+        const Font& font = fontOf(f->font);
+        const auto fitsIn = [&](const std::string& line) {
+            return blockWidth({line}, font) <= width - 2 * MARGIN;
+        };
+        bottom.lines = fixed;
+        bottom.font = f->font;
+        if (notice) {
+            bottom.lines.push_back(shortenPathInMiddle(values.notice, fitsIn));
+        }
+        if (std::all_of(bottom.lines.begin(), bottom.lines.end(), fitsIn)) {
+            break;
+        }
+    }
+    return bottom;
 }
 
 std::string pauseLine(long long frame) { return withFrame(PAUSE_LINE, frame); }
@@ -283,31 +382,28 @@ void drawTextBlocks(const std::vector<TextBlock>& blocks) {
 void drawOverlay(const OverlayValues& values) {
     const bool hint = values.hintShown && !values.helpShown;
     const bool notice = noticeShows(values);
-    if (!values.helpShown && !values.paused && !values.replayHeld && !hint && !notice) {
+    if (!values.helpShown && !values.paused && !values.replayHeld && !values.replayFinished && !hint &&
+        !notice) {
         return;
     }
     GLint viewport[4];
     glGetIntegerv(GL_VIEWPORT, viewport);
+    const double dpi = values.screenDpi > 0.0 ? values.screenDpi : screenDotsPerInch();
     std::vector<TextBlock> blocks;
     if (values.helpShown) {
-        const double dpi = values.screenDpi > 0.0 ? values.screenDpi : screenDotsPerInch();
         HelpPanel panel = layoutHelpPanel(values, viewport[2], viewport[3], dpi);
         TextBlock block{std::move(panel.lines), panel.rect.left, panel.rect.top, false};
         block.font = panel.font;
         blocks.push_back(std::move(block));
     } else if (hint) {
-        blocks.push_back({{HINT_LINE}, MARGIN, MARGIN, true});
+        TextBlock block{{HINT_LINE}, MARGIN, MARGIN, true};
+        block.font = overlayFont(HINT_PIXELS_AT_96_DPI, dpi);
+        blocks.push_back(std::move(block));
     }
-    // The bottom lines stack upwards: the replay's hold, the balloon's pause, the notice.
-    int rowsUp = 0;
-    if (values.replayHeld) {
-        blocks.push_back(bottomLine(replayPauseLine(values.frame), viewport[3], rowsUp++));
-    }
-    if (values.paused) {
-        blocks.push_back(bottomLine(pauseLine(values.frame), viewport[3], rowsUp++));
-    }
-    if (notice) {
-        blocks.push_back(bottomLine(values.notice, viewport[3], rowsUp));
+    // The bottom lines stack upwards: the end of the replay, its hold, the balloon's pause, the notice.
+    const BottomLines bottom = layoutBottomLines(values, viewport[2], dpi);
+    for (std::size_t row = 0; row < bottom.lines.size(); ++row) {
+        blocks.push_back(bottomLine(bottom.lines[row], bottom.font, viewport[3], static_cast<int>(row)));
     }
     drawTextBlocks(blocks);
 }

@@ -12,6 +12,8 @@ constexpr const char* PAUSE_LINE = "Paused - press space to go on";
 constexpr const char* REPLAY_PAUSE_LINE = "Replay paused - press space to go on";
 /// Shown in the top-left corner for the first few seconds after start, until a key is pressed.
 constexpr const char* HINT_LINE = "Press h for help";
+/// Shown from the end of a replay until the program ends.
+constexpr const char* REPLAY_FINISHED_LINE = "Replay finished - q to quit";
 /// Space between a text panel and the window's edges, in pixels.
 constexpr int TEXT_MARGIN = 10;
 /// Width of a character of the panels' normal, fixed-width font (GLUT's 9 by 15), in pixels.
@@ -26,6 +28,10 @@ struct OverlayValues {
     bool paused = false;
     /// A replay is held by space (the balloon's own pause is the recording's).
     bool replayHeld = false;
+    /// A replay runs: the help lists the replay's own keys.
+    bool replaying = false;
+    /// The replay is over (REPLAY_FINISHED_LINE shows).
+    bool replayFinished = false;
     int version = 3;
     /// The animation speed factor.
     double speedup = 1.0;
@@ -39,17 +45,18 @@ struct OverlayValues {
     std::string notice;
     /// Seconds since the notice was posted.
     double noticeAge = 0.0;
-    /// Dots per inch of the screen, which the help panel's font follows; 0 asks GLUT.
+    /// Dots per inch of the screen, which the text's size follows; 0 asks GLUT.
     double screenDpi = 0.0;
 };
 
-/// The bitmap fonts a text panel is set in: GLUT's fixed-width 9 by 15, and the proportional
-/// ones the help panel chooses among.
+/// The bitmap fonts a text panel is set in: GLUT's fixed-width 9 by 15 (the error window's), and
+/// the proportional Helvetica in three sizes, the overlay's family. Times 24 is set nowhere now.
 enum class TextFont { FIXED_9_BY_15, HELVETICA_10, HELVETICA_12, HELVETICA_18, TIMES_24 };
 
-/// The help overlay's lines, top to bottom: the keys and what they do, then the version mode,
-/// the animation speed factor, "paused" while paused, the frame number and the frame rate in
-/// frames per second.
+/// The help overlay's lines, top to bottom: the keys and what they do (during a replay only the
+/// replay's own), then the version mode, the animation speed factor, the frame number and the
+/// frame rate in frames per second, or "paused" in its place while the balloon or the replay is
+/// paused (no frame is timed then).
 std::vector<std::string> overlayLines(const OverlayValues& values);
 
 /// The line shown while paused: PAUSE_LINE and the frame number.
@@ -79,12 +86,18 @@ struct PanelRect {
 /// each way, where the balloon is.
 PanelRect middleOfWindow(int width, int height);
 
+/// The overlay's font for text of nominal pixels at 96 dpi on a screen of dpi dots per inch:
+/// the largest Helvetica no larger than the resolution asks for (nominal * dpi / 96), and at
+/// least Helvetica 10.
+TextFont overlayFont(double nominal, double dpi);
+
 /// The help panel for a window of width x height pixels on a screen of dpi dots per inch: its
-/// lines in the largest of GLUT's Helvetica 10, 12 and 18 and Times 24 that the screen's
-/// resolution asks for (about 12 pixels a line at 96 dpi) and in which the panel fits, at the
-/// window's top left, clear of the bottom lines (two rows) and of middleOfWindow; smaller fonts,
-/// then compactOverlayLines, where it does not; compact lines in Helvetica 10 in a window too
-/// small for any. Needs GLUT initialised (it measures the text).
+/// lines at the window's top left, clear of the bottom lines (two rows) and of middleOfWindow,
+/// in the largest Helvetica that reads well at the screen's resolution (12 pixels at 96 dpi,
+/// down to a fifth smaller; the largest there is where the resolution asks for more) in which the
+/// panel fits, all of overlayLines, else compactOverlayLines; then smaller fonts; compact lines
+/// in Helvetica 10 in a window too small for any. The font never gets smaller as the resolution
+/// rises. Needs GLUT initialised (it measures the text).
 struct HelpPanel {
     std::vector<std::string> lines;
     TextFont font = TextFont::HELVETICA_10;
@@ -107,9 +120,21 @@ struct TextBlock {
 };
 void drawTextBlocks(const std::vector<TextBlock>& blocks);
 
+/// The bottom lines for a window width pixels wide on a screen of dpi dots per inch, bottom
+/// first: the end of the replay, the replay's hold, the balloon's pause, the notice, in one font,
+/// the largest overlayFont gives for 12 pixels at 96 dpi in which they fit, the path in the notice
+/// shortened in the middle (shortenPathInMiddle) so that its file's name shows. Needs GLUT
+/// initialised (it measures the text).
+struct BottomLines {
+    std::vector<std::string> lines;
+    TextFont font = TextFont::HELVETICA_12;
+};
+BottomLines layoutBottomLines(const OverlayValues& values, int width, double dpi);
+
 /// Draws, over the current frame and before the buffer swap, each part that shows, in GLUT's
-/// bitmap fonts on dark panels: in the top-left corner the help panel (layoutHelpPanel, so that
-/// it fits the window and the balloon stays in view) or else the start hint; in the bottom-left corner the
-/// pause line, and the notice there or just above the pause line. Every OpenGL state it touches is put back
-/// as it was; when no part shows it makes no OpenGL call at all.
+/// bitmap fonts on dark panels, sized for the window and the screen's resolution: in the top-left
+/// corner the help panel (layoutHelpPanel, so that it fits the window and the balloon stays in
+/// view) or else the start hint; in the bottom-left corner the bottom lines (layoutBottomLines),
+/// stacked upwards. Every OpenGL state it touches is put back as it was; when no part shows it
+/// makes no OpenGL call at all.
 void drawOverlay(const OverlayValues& values);

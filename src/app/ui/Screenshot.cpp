@@ -15,11 +15,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
 namespace {
-// Saved frames are numbered from 1 up to this in the working folder.
+// Saved frames are numbered from 1 up to this in the folder they go to.
 constexpr long LAST_SCREENSHOT_NUMBER = INT_MAX;
 
 // The window's back buffer as read back: width * height pixels of 3 bytes, bottom row first.
@@ -74,31 +75,77 @@ bool fillFile(int fd, const std::string& fileName, const Frame& frame, bool inWi
     return true;
 }
 
-// Creates the first nimbrel-NNNN.png that does not exist yet, atomically: a name taken meanwhile
-// by another program fails the exclusive create and the next number is tried. Returns the
-// descriptor, or -1 after reporting why.
-int createNumberedFile(std::string& fileName) {
+// Creates the first nimbrel-NNNN.png that does not exist yet in folder ("" for the working
+// folder), atomically: a name taken meanwhile by another program fails the exclusive create and
+// the next number is tried. Returns the descriptor with fileName set, or -1 with errno set and
+// fileName the name that failed (EEXIST when every name is taken).
+int createNumberedFileIn(const std::string& folder, std::string& fileName) {
     char name[32];
     for (long number = 1; number <= LAST_SCREENSHOT_NUMBER; ++number) {
         std::snprintf(name, sizeof name, "nimbrel-%04ld.png", number);
-        const int fd = openFile(name, O_WRONLY | O_CREAT | O_EXCL);
-        if (fd >= 0) {
-            fileName = name;
+        fileName = folder.empty() ? std::string(name) : (std::filesystem::u8path(folder) / name).u8string();
+        const int fd = openFile(fileName, O_WRONLY | O_CREAT | O_EXCL);
+        if (fd >= 0 || errno != EEXIST) {
             return fd;
         }
-        if (errno != EEXIST) {
-            report(std::string("Could not save the frame to ") + name + ": " + std::strerror(errno), true);
-            return -1;
-        }
     }
-    report("Cannot save the frame: every name from nimbrel-0001.png to nimbrel-" +
-               std::to_string(LAST_SCREENSHOT_NUMBER) + ".png exists",
-           true);
+    errno = EEXIST;
     return -1;
 }
 
-// The file's full path in the working folder, or its name alone if the folder has none to give.
+// Whether a failure to create a file says that the folder takes no new files from this user.
+bool folderRefusesWrites(int cause) { return cause == EACCES || cause == EPERM || cause == EROFS; }
+
+// The Nimbrel folder in the user's pictures folder, made (the pictures folder too) if missing;
+// "" when there is none.
+std::string picturesFallback() {
+    const std::string pictures = picturesFolder();
+    if (pictures.empty()) {
+        return std::string();
+    }
+    const std::string folder = (std::filesystem::u8path(pictures) / "Nimbrel").u8string();
+    makeFolder(pictures);
+    makeFolder(folder);
+    return fileKindOf(folder) == FileKind::Directory ? folder : std::string();
+}
+
+// Creates the file for a frame: in the working folder, or where that takes no files (a program
+// folder the user may not write to, a read-only disc), in the Nimbrel folder of the user's
+// pictures. Returns the descriptor with fileName set, or -1 after reporting why.
+int createNumberedFile(std::string& fileName) {
+    int fd = createNumberedFileIn("", fileName);
+    if (fd >= 0) {
+        return fd;
+    }
+    const int cause = errno;
+    if (cause == EEXIST) {
+        report("Cannot save the frame: every name from nimbrel-0001.png to nimbrel-" +
+                   std::to_string(LAST_SCREENSHOT_NUMBER) + ".png exists",
+               true);
+        return -1;
+    }
+    std::string why = fileName + ": " + std::strerror(cause);
+    const std::string folder = folderRefusesWrites(cause) ? picturesFallback() : std::string();
+    if (!folder.empty()) {
+        std::string fallbackName;
+        fd = createNumberedFileIn(folder, fallbackName);
+        if (fd >= 0) {
+            fileName = fallbackName;
+            return fd;
+        }
+        why += errno == EEXIST ? ", nor to " + folder + ": every name is taken there"
+                               : ", nor to " + fallbackName + ": " + std::strerror(errno);
+    }
+    report("Could not save the frame to " + why, true);
+    return -1;
+}
+
+// The file's full path in the working folder (a path of its own already when it went elsewhere),
+// or its name alone if the folder has none to give.
 std::string fullPath(const std::string& name) {
+    if (std::filesystem::u8path(name).is_absolute()) {
+        return name;
+    }
     const std::string folder = workingFolder();
     if (folder.empty()) {
         return name;

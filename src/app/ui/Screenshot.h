@@ -20,6 +20,9 @@ bool writeFrameFile(const std::string& fileName, std::string& why);
 /// 9999 to 10000 and beyond) that does not exist yet in the working folder, created exclusively
 /// so that programs saving side by side never share a name, announcing "Saved <name>" on standard
 /// output once the file holds the whole frame, and "Saved <full path>" in the window (postNotice).
+/// Where the working folder takes no new file (EACCES, EPERM, EROFS), the frame goes to the
+/// Nimbrel folder of the user's pictures folder (picturesFolder), made if missing, and both lines
+/// name its whole path.
 /// A write that fails removes its file and says why once on standard error and in the window.
 /// While the window is larger than the renderer can draw, it says so and saves nothing.
 /// Returns the name, or an empty string when nothing was saved.

@@ -7,6 +7,7 @@
 #include "app/window/WindowLimit.h"
 #include "app/window/WindowRequests.h"
 #include "base/Escape.h"
+#include "base/TextFit.h"
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -55,14 +56,10 @@ KeptStream* keptErrors = nullptr;
 bool dismissed = false;
 std::string errorAdvice;
 
-// Adds text to lines in pieces of at most width characters; an empty text is one empty line.
+// Adds text to lines, broken at spaces into lines of at most width characters.
 void addBroken(std::vector<std::string>& lines, const std::string& text, size_t width) {
-    for (size_t piece = 0; piece < text.size(); piece += width) {
-        lines.push_back(text.substr(piece, width));
-    }
-    if (text.empty()) {
-        lines.emplace_back();
-    }
+    const std::vector<std::string> wrapped = wrapAtSpaces(text, width);
+    lines.insert(lines.end(), wrapped.begin(), wrapped.end());
 }
 
 void dismiss() { dismissed = true; }

@@ -26,7 +26,7 @@ std::string skyImageAdvice(const std::string& path);
 
 /// The lines the window shows for the text written to standard error: a heading, each line of
 /// the text, the advice (ERROR_HINT when empty) and ERROR_CLOSE_LINE, with an empty line before
-/// each of the last two; the text's lines and the advice are broken into pieces of at most
-/// columns characters (at least 1).
+/// each of the last two; the text's lines and the advice are broken at spaces into lines of at
+/// most columns characters (at least 1), a word longer than a line into pieces.
 std::vector<std::string> errorScreenLines(const std::string& written, int columns,
                                           const std::string& advice = "");

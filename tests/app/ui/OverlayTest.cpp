@@ -27,6 +27,7 @@ OverlayValues valuesOf(int version, double speedup, bool paused, double rate, lo
     values.paused = paused;
     values.rate = rate;
     values.frame = frame;
+    values.screenDpi = 96.0;
     return values;
 }
 
@@ -35,6 +36,11 @@ OverlayValues currentValues() {
     OverlayValues values = valuesOf(getVersion(), speedupFactor, isPaused, 0.0);
     values.helpShown = overlayShown;
     return values;
+}
+
+// The width of a line in Helvetica 12, the bottom lines' font at 96 dpi, in pixels.
+int helvetica12Width(const std::string& line) {
+    return glutBitmapLength(GLUT_BITMAP_HELVETICA_12, reinterpret_cast<const unsigned char*>(line.c_str()));
 }
 
 std::vector<unsigned char> readBack() { return testsupport::readRgb(WINDOW_WIDTH, WINDOW_HEIGHT); }
@@ -160,28 +166,41 @@ TEST(OverlayLinesTest, PausedAndVersionShowInTheStateLines) {
         double rate;
         std::vector<std::string> state;
     } cases[] = {
-        {1,
-         1.0,
-         true,
-         0.0,
-         {"Version: 1", "Animation speed: x1.000", "paused", "Frame: 0", "Frame rate: 0.0 FPS"}},
+        {1, 1.0, true, 0.0, {"Version: 1", "Animation speed: x1.000", "Frame: 0", "Frame rate: paused"}},
         {3,
          1000.0,
          false,
          0.05,
          {"Version: 3", "Animation speed: x1000.000", "Frame: 0", "Frame rate: 0.1 FPS"}},
-        {7,
-         0.001,
-         true,
-         250.0,
-         {"Version: 3", "Animation speed: x0.001", "paused", "Frame: 0", "Frame rate: 250.0 FPS"}},
+        {7, 0.001, true, 250.0, {"Version: 3", "Animation speed: x0.001", "Frame: 0", "Frame rate: paused"}},
     };
     for (const auto& c : cases) {
         const std::vector<std::string> lines = overlayLines(valuesOf(c.version, c.speedup, c.paused, c.rate));
         const std::vector<std::string> state(lines.end() - static_cast<long>(c.state.size()), lines.end());
         EXPECT_EQ(state, c.state);
-        EXPECT_EQ(std::count(lines.begin(), lines.end(), "paused"), c.paused ? 1 : 0);
+        // Regression: while paused the last rate measured stayed, and single steps made it fall.
+        const std::vector<std::string> compact =
+            compactOverlayLines(valuesOf(c.version, c.speedup, c.paused, c.rate));
+        EXPECT_EQ(compact.back(), c.paused ? "Frame 0, paused" : "Frame 0, " + state.back().substr(12));
     }
+    // A replay held by space times no frame either.
+    OverlayValues held = valuesOf(3, 1.0, false, 25.0);
+    held.replayHeld = true;
+    EXPECT_EQ(overlayLines(held).back(), "Frame rate: paused");
+}
+
+// During a replay only space, h, q and Escape act: the help lists those and nothing else.
+TEST(OverlayLinesTest, AReplayListsItsOwnKeysOnly) {
+    OverlayValues values = valuesOf(2, 1.0, false, 60.0, 9);
+    values.replaying = true;
+    EXPECT_EQ(
+        overlayLines(values),
+        (std::vector<std::string>{"Keys during the replay:", "    space: pause/go on",
+                                  "    'h': show/hide this help", "    'q' or 'ESC': quit", "", "Version: 2",
+                                  "Animation speed: x1.000", "Frame: 9", "Frame rate: 60.0 FPS"}));
+    EXPECT_EQ(compactOverlayLines(values),
+              (std::vector<std::string>{"space: pause", "h: help, q/ESC: quit", "", "Version 2, speed x1.000",
+                                        "Frame 9, 60.0 FPS"}));
 }
 
 // Every state that the text drawing touches, read back.
@@ -411,8 +430,8 @@ TEST_F(OverlayTest, NoticeShowsInTheBottomLeftCornerAboveThePauseLine) {
     const struct {
         bool paused;
         int top, bottom; // the rows the notice's panel takes, from the top
-    } cases[] = {{false, WINDOW_HEIGHT - 39, WINDOW_HEIGHT - 10},
-                 {true, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 45}};
+    } cases[] = {{false, WINDOW_HEIGHT - 37, WINDOW_HEIGHT - 10},
+                 {true, WINDOW_HEIGHT - 70, WINDOW_HEIGHT - 43}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.paused ? "paused" : "going");
         isPaused = c.paused;
@@ -428,8 +447,8 @@ TEST_F(OverlayTest, NoticeShowsInTheBottomLeftCornerAboveThePauseLine) {
         EXPECT_EQ(notice.left, 10);
         EXPECT_EQ(notice.top, c.top);
         EXPECT_EQ(notice.bottom, c.bottom);
-        // "Saved " and the path in the 9 by 15 font, with its padding.
-        EXPECT_EQ(notice.right, 10 + 31 * 9 + 12);
+        // "Saved " and the path in Helvetica 12 at 96 dpi, with its padding.
+        EXPECT_EQ(notice.right, 10 + helvetica12Width(values.notice) + 12);
         // Past its time it is gone without a trace.
         values.noticeAge = NOTICE_SECONDS;
         drawScene();
@@ -442,29 +461,31 @@ TEST_F(OverlayTest, NoticeShowsInTheBottomLeftCornerAboveThePauseLine) {
 // the notice. Each case adds one line to those shown and finds the pixels that change.
 TEST_F(OverlayTest, BottomLinesStackUpwardsFromAHeldReplay) {
     const std::string notice = "Saved /home/me/nimbrel-0001.png";
-    const size_t held = replayPauseLine(7).size();
-    const size_t paused = pauseLine(7).size();
-    enum class Line { Held, Paused, Notice };
+    const std::string held = replayPauseLine(7);
+    const std::string paused = pauseLine(7);
+    enum class Line { Held, Paused, Notice, Finished };
     const struct {
         const char* name;
         bool held, paused; // shown before the line is added
         Line added;
-        int top, bottom;   // the rows that change, from the top
-        size_t characters; // in the widest panel that changes
+        int top, bottom;    // the rows that change, from the top
+        std::string widest; // the widest line whose panel changes
     } cases[] = {
-        {"held alone", false, false, Line::Held, WINDOW_HEIGHT - 39, WINDOW_HEIGHT - 10, held},
-        {"held, then paused", true, false, Line::Paused, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 45, paused},
+        {"held alone", false, false, Line::Held, WINDOW_HEIGHT - 37, WINDOW_HEIGHT - 10, held},
+        {"held, then paused", true, false, Line::Paused, WINDOW_HEIGHT - 70, WINDOW_HEIGHT - 43, paused},
         // The pause line moves up a row to make room.
-        {"paused, then held", false, true, Line::Held, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 10, held},
-        {"held and a notice", true, false, Line::Notice, WINDOW_HEIGHT - 74, WINDOW_HEIGHT - 45,
-         notice.size()},
-        {"held, paused and a notice", true, true, Line::Notice, WINDOW_HEIGHT - 109, WINDOW_HEIGHT - 80,
-         notice.size()},
+        {"paused, then held", false, true, Line::Held, WINDOW_HEIGHT - 70, WINDOW_HEIGHT - 10, held},
+        {"held and a notice", true, false, Line::Notice, WINDOW_HEIGHT - 70, WINDOW_HEIGHT - 43, notice},
+        {"held, paused and a notice", true, true, Line::Notice, WINDOW_HEIGHT - 103, WINDOW_HEIGHT - 76,
+         notice},
+        // The end of a replay takes the bottom row and stays; the pause line goes a row up.
+        {"finished", false, true, Line::Finished, WINDOW_HEIGHT - 70, WINDOW_HEIGHT - 10, paused},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         OverlayValues values;
         values.frame = 7;
+        values.screenDpi = 96.0;
         values.replayHeld = c.held;
         values.paused = c.paused;
         drawScene();
@@ -472,6 +493,7 @@ TEST_F(OverlayTest, BottomLinesStackUpwardsFromAHeldReplay) {
         const std::vector<unsigned char> without = readBack();
         values.replayHeld = values.replayHeld || c.added == Line::Held;
         values.paused = values.paused || c.added == Line::Paused;
+        values.replayFinished = c.added == Line::Finished;
         if (c.added == Line::Notice) {
             values.notice = notice;
         }
@@ -481,8 +503,8 @@ TEST_F(OverlayTest, BottomLinesStackUpwardsFromAHeldReplay) {
         EXPECT_EQ(changed.left, 10);
         EXPECT_EQ(changed.top, c.top);
         EXPECT_EQ(changed.bottom, c.bottom);
-        // The 9 by 15 font, with the panel's padding.
-        EXPECT_EQ(changed.right, 10 + static_cast<int>(c.characters) * 9 + 12);
+        // Helvetica 12 at 96 dpi, with the panel's padding.
+        EXPECT_EQ(changed.right, 10 + helvetica12Width(c.widest) + 12);
     }
 }
 
@@ -515,7 +537,7 @@ TEST_F(OverlayTest, HelpPanelLeavesTheBalloonInView) {
 }
 
 // The help panel fits every window from 400 by 300 up, at the top left clear of the bottom lines
-// and of the middle, in the largest font the screen's resolution asks for that fits.
+// and of the middle, in the largest Helvetica that reads well at the screen's resolution and fits.
 TEST_F(OverlayTest, HelpPanelFitsTheWindowAndTheScreen) {
     const struct {
         int width;
@@ -527,14 +549,21 @@ TEST_F(OverlayTest, HelpPanelFitsTheWindowAndTheScreen) {
         {400, 300, 96, TextFont::HELVETICA_10, true},
         {400, 300, 192, TextFont::HELVETICA_10, true},
         {640, 480, 96, TextFont::HELVETICA_12, true},
+        {800, 600, 48, TextFont::HELVETICA_10, false},
         {800, 600, 96, TextFont::HELVETICA_10, false}, // as it always was at the start size
-        {800, 600, 192, TextFont::TIMES_24, true},
+        {800, 600, 100, TextFont::HELVETICA_10, false},
+        {800, 600, 120, TextFont::HELVETICA_12, true},
+        {800, 600, 144, TextFont::HELVETICA_18, true},
+        {800, 600, 192, TextFont::HELVETICA_18, true},
+        // Regression: Times 24 at 220 dpi, then Helvetica 10 with every line at 300.
+        {800, 600, 220, TextFont::HELVETICA_18, true},
+        {800, 600, 300, TextFont::HELVETICA_18, true},
         {1920, 1080, 96, TextFont::HELVETICA_12, false},
-        {1920, 1080, 192, TextFont::TIMES_24, false},
-        {3840, 2160, 192, TextFont::TIMES_24, false},
+        {1920, 1080, 192, TextFont::HELVETICA_18, false},
+        {3840, 2160, 192, TextFont::HELVETICA_18, false},
         {3840, 2160, 96, TextFont::HELVETICA_12, false},
-        {1000, 300, 96, TextFont::HELVETICA_10, true}, // wide but low
-        {400, 1200, 192, TextFont::TIMES_24, true},    // narrow but tall: above the middle
+        {1000, 300, 96, TextFont::HELVETICA_10, true},  // wide but low
+        {400, 1200, 192, TextFont::HELVETICA_18, true}, // narrow but tall: above the middle
     };
     OverlayValues values = valuesOf(3, 1.0, true, 60.0, 123456);
     values.helpShown = true;
@@ -544,13 +573,105 @@ TEST_F(OverlayTest, HelpPanelFitsTheWindowAndTheScreen) {
         const HelpPanel panel = layoutHelpPanel(values, c.width, c.height, c.dpi);
         EXPECT_EQ(panel.font, c.font);
         EXPECT_EQ(panel.lines == compactOverlayLines(values), c.compact);
+        EXPECT_EQ(panel.lines == overlayLines(values), !c.compact);
         EXPECT_EQ(panel.rect.left, TEXT_MARGIN);
         EXPECT_EQ(panel.rect.top, TEXT_MARGIN);
         EXPECT_LE(panel.rect.right, c.width - TEXT_MARGIN);
-        // Two bottom lines (pause and notice, 29 pixels and a gap of 6 each) stay free.
-        EXPECT_LE(panel.rect.bottom, c.height - TEXT_MARGIN - 2 * 35);
+        // Two bottom lines (pause and notice, and a gap of 6 each) stay free: 27 pixels each in
+        // Helvetica 12, 34 in Helvetica 18.
+        const int bottomLine =
+            layoutBottomLines(values, c.width, c.dpi).font == TextFont::HELVETICA_18 ? 34 : 27;
+        EXPECT_LE(panel.rect.bottom, c.height - TEXT_MARGIN - 2 * (bottomLine + 6));
         const PanelRect middle = middleOfWindow(c.width, c.height);
         EXPECT_TRUE(panel.rect.right <= middle.left || panel.rect.bottom <= middle.top);
+    }
+}
+
+// The bottom lines, bottom first, in one font that fits the window: a notice's path is shortened
+// in its middle so that the file's name shows (regression: at 400 by 300 it read "Saved" and the
+// start of a long folder, and at 800 by 600 an 84-character path lost ".png").
+TEST_F(OverlayTest, BottomLinesFitTheWindowWithTheFileNameInView) {
+    const std::string folder = "/home/someone/a-rather-long-folder/with-another-long-folder/inside";
+    const std::string saved = "Saved " + folder + "/nimbrel-0001.png";
+    const struct {
+        int width;
+        double dpi;
+        std::string notice;
+        TextFont font;
+        bool shortened;
+    } cases[] = {
+        {800, 96, "Saved /home/me/nimbrel-0001.png", TextFont::HELVETICA_12, false},
+        {800, 96, saved, TextFont::HELVETICA_12, false},
+        {800, 96, "Saved " + folder + folder + "/nimbrel-0001.png", TextFont::HELVETICA_12, true},
+        {400, 96, saved, TextFont::HELVETICA_12, true},
+        {400, 192, saved, TextFont::HELVETICA_18, true},
+        {240, 96, saved, TextFont::HELVETICA_10, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " at " + std::to_string(c.dpi) + ": " + c.notice);
+        OverlayValues values = valuesOf(3, 1.0, true, 0.0, 5);
+        values.replayFinished = true;
+        values.notice = c.notice;
+        values.screenDpi = c.dpi;
+        const BottomLines bottom = layoutBottomLines(values, c.width, c.dpi);
+        ASSERT_EQ(bottom.lines.size(), 3u);
+        EXPECT_EQ(bottom.lines[0], REPLAY_FINISHED_LINE);
+        EXPECT_EQ(bottom.lines[1], pauseLine(5));
+        EXPECT_EQ(bottom.font, c.font);
+        const std::string& notice = bottom.lines[2];
+        EXPECT_EQ(notice != c.notice, c.shortened) << notice;
+        EXPECT_EQ(notice.substr(0, 6), "Saved ");
+        EXPECT_EQ(notice.substr(notice.size() - 17), "/nimbrel-0001.png");
+        if (c.shortened) {
+            EXPECT_NE(notice.find(".../nimbrel-0001.png"), std::string::npos) << notice;
+        }
+        void* const glutFonts[] = {GLUT_BITMAP_9_BY_15, GLUT_BITMAP_HELVETICA_10, GLUT_BITMAP_HELVETICA_12,
+                                   GLUT_BITMAP_HELVETICA_18};
+        for (const std::string& line : bottom.lines) {
+            const int width = glutBitmapLength(glutFonts[static_cast<int>(bottom.font)],
+                                               reinterpret_cast<const unsigned char*>(line.c_str()));
+            EXPECT_LE(TEXT_MARGIN + width + 12, c.width - TEXT_MARGIN) << line;
+        }
+    }
+}
+
+// Regression: above about 240 dpi the panel went back to the smallest font. For any window, a
+// higher resolution never gives a smaller font.
+TEST_F(OverlayTest, HelpPanelFontNeverShrinksAsTheResolutionRises) {
+    const int sizes[][2] = {{400, 300},  {640, 480},  {800, 600},   {1024, 768},
+                            {1000, 300}, {400, 1200}, {1920, 1080}, {3840, 2160}};
+    OverlayValues values = valuesOf(3, 1.0, false, 60.0, 42);
+    values.helpShown = true;
+    for (const auto& size : sizes) {
+        int before = -1;
+        for (double dpi = 48.0; dpi <= 400.0; dpi += 2.0) {
+            // TextFont lists the fonts by size.
+            const int font = static_cast<int>(layoutHelpPanel(values, size[0], size[1], dpi).font);
+            EXPECT_GE(font, before) << size[0] << "x" << size[1] << " at " << dpi << " dpi";
+            before = font;
+        }
+    }
+}
+
+// The hint and the bottom lines follow the resolution in the same family: 96 dpi as before for
+// the hint (Helvetica 10), Helvetica 12 for the bottom lines; the largest, 18, from 173 dpi for the
+// hint and from 144 dpi for the bottom lines.
+TEST(OverlayFontTest, EveryPartFollowsTheResolutionInOneFamily) {
+    const struct {
+        double nominal;
+        double dpi;
+        TextFont font;
+    } cases[] = {
+        {10, 48, TextFont::HELVETICA_10},  {10, 96, TextFont::HELVETICA_10},
+        {10, 115, TextFont::HELVETICA_10}, {10, 116, TextFont::HELVETICA_12},
+        {10, 120, TextFont::HELVETICA_12}, {10, 172, TextFont::HELVETICA_12},
+        {10, 173, TextFont::HELVETICA_18}, {10, 192, TextFont::HELVETICA_18},
+        {12, 96, TextFont::HELVETICA_12},  {12, 143, TextFont::HELVETICA_12},
+        {12, 144, TextFont::HELVETICA_18}, {12, 400, TextFont::HELVETICA_18},
+        {12, 0, TextFont::HELVETICA_12}, // no resolution known: 96 dpi
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(overlayFont(c.nominal, c.dpi), c.font) << c.nominal << " px at " << c.dpi << " dpi";
     }
 }
 

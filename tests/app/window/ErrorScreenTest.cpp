@@ -62,10 +62,11 @@ TEST(ErrorScreenTest, AdviceNamesTheFileOfTheStepThatFailed) {
          skyImageAdvice("a\x1b[2Jb.bmp"),
          200,
          {"What to try: put a readable 24-bit BMP sky image at a\\x1B[2Jb.bmp, or reinstall"}},
-        {"broken to the width",
+        // Regression: the words were cut across lines ("BMP s" / "ky image").
+        {"broken at spaces to the width",
          skyImageAdvice("s.bmp"),
          40,
-         {"What to try: put a readable 24-bit BMP s", "ky image at s.bmp, or reinstall"}},
+         {"What to try: put a readable 24-bit BMP", "sky image at s.bmp, or reinstall"}},
     };
     for (const auto& c : cases) {
         Lines expected = {"Nimbrel could not start:", "Error: cannot read it", ""};

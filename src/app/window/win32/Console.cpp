@@ -1,9 +1,13 @@
 #include "app/window/Console.h"
 
+#include "app/window/win32/ConsoleText.h"
+
 #include <windows.h>
+#include <io.h>
 
 #include <csignal>
 #include <cstdio>
+#include <iostream>
 
 namespace {
 void (*endNote)(int) = nullptr;
@@ -26,6 +30,30 @@ bool leadsSomewhere(DWORD which) {
     HANDLE handle = GetStdHandle(which);
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
+
+// The handle that the C runtime writes stream to, when it is a console; nullptr for a file, a
+// pipe or nothing.
+HANDLE consoleOf(FILE* stream) {
+    const int fd = _fileno(stream);
+    const intptr_t handle = fd >= 0 ? _get_osfhandle(fd) : -1;
+    DWORD mode = 0;
+    if (handle == -1 || handle == -2 || !GetConsoleMode(reinterpret_cast<HANDLE>(handle), &mode)) {
+        return nullptr;
+    }
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+// A console shows the program's UTF-8 as wide characters; a file or a pipe takes the bytes.
+void writeWideToConsoles() {
+    if (HANDLE console = consoleOf(stdout)) {
+        std::cout.flush();
+        writeWideTo(std::cout, console);
+    }
+    if (HANDLE console = consoleOf(stderr)) {
+        writeWideTo(std::cerr, console);
+        writeWideTo(std::clog, console);
+    }
+}
 } // namespace
 
 void attachStartingConsole() {
@@ -35,6 +63,12 @@ void attachStartingConsole() {
     const bool outputLeads = leadsSomewhere(STD_OUTPUT_HANDLE);
     const bool errorLeads = leadsSomewhere(STD_ERROR_HANDLE);
     if (!AttachConsole(ATTACH_PARENT_PROCESS)) {
+        // Started with nothing to write to (a double-click, a shortcut), nobody would see why a
+        // start-up failed: the lines of a fatal error come in a message box instead.
+        if (!errorLeads) {
+            showFatalErrorsInBox(std::cerr);
+        }
+        writeWideToConsoles();
         return;
     }
     if (!outputLeads && std::freopen("CONOUT$", "w", stdout) != nullptr) {
@@ -43,6 +77,7 @@ void attachStartingConsole() {
     if (!errorLeads && std::freopen("CONOUT$", "w", stderr) != nullptr) {
         std::setvbuf(stderr, nullptr, _IONBF, 0);
     }
+    writeWideToConsoles();
 }
 
 void onEndRequest(void (*note)(int signal)) {

@@ -1,5 +1,5 @@
 #pragma once
-// The program's UTF-8 text in the wide characters that Windows' own functions take.
+// The program's UTF-8 text in the wide characters that Windows' own functions take, and back.
 
 #include <windows.h>
 
@@ -17,4 +17,16 @@ inline std::wstring wideText(const std::string& text) {
         MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), length);
     }
     return wide;
+}
+
+/// wide text (ending in a zero) in UTF-8; a lone surrogate comes out as the replacement character.
+inline std::string utf8Text(const wchar_t* wide) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    if (length <= 1) {
+        return std::string();
+    }
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), length, nullptr, nullptr);
+    text.pop_back(); // the terminating zero
+    return text;
 }
