@@ -2,9 +2,9 @@
 # A frame cap below 10 frames a second changes only how often the scene is drawn, not how fast it
 # moves: a run at --fps 2 shows, at each half second of its recording, the picture that a run at
 # --fps 60 shows then (each half-second frame is taken in sub-steps of 0.1 s, not cut to 0.1 s,
-# which moved the balloon at a fifth of real time). Both runs go at 21 times the normal speed
-# (32 presses of +), so that the balloon falls, bounces and comes to rest within a second and a
-# half; their recordings are replayed into frames, two a second, and compared.
+# which moved the balloon at a fifth of real time). In version 1, with no key pressed, the balloon
+# falls from its start and lands after about 4 s; the camera, which looks at it, tilts down with
+# it. Each run's recording is replayed into frames, two a second, and they are compared.
 source "$(dirname "$0")/lib.sh"
 
 TOOL="python3 $(dirname "$0")/session_file.py"
@@ -13,22 +13,22 @@ start_display
 for cap in 2 60; do
     dir=$(make_workdir "cap-$cap")
     start_program "$dir" -v1 -geometry 320x240 --fps "$cap" --record run.nrec
-    find_window
-    send_keys $(printf 'plus %.0s' $(seq 32))
-    sleep 3.3
+    find_window_made
+    sleep 5
     quit_with_q "the run at --fps $cap"
     recorded=$($TOOL recorded-time "$dir/run.nrec")
     run_program "$dir" --replay run.nrec --frames out --frame-rate 2 --exit-at-end
     [ "$EXIT_STATUS" -eq 0 ] || { cat "$dir/stderr.txt" >&2; fail "the replay of the run at --fps $cap: status $EXIT_STATUS"; }
-    [ -e "$dir/out/frame-000004.png" ] || fail "the run at --fps $cap recorded only $recorded s"
+    [ -e "$dir/out/frame-000009.png" ] || fail "the run at --fps $cap recorded only $recorded s"
     echo "ok   the run at --fps $cap recorded $recorded s"
 done
 
-# From 1 s of recorded time on the balloon has come to rest in both runs; a run at a fifth
-# of the speed was still bouncing (1134, 291 and 743 pixels of 76800 differed, against 6, 0 and 1).
-for k in 2 3 4; do
+# From 3 s to 4.5 s of recorded time the balloon falls fast and lands: the two runs differ in the
+# steps' rounding alone (11 to 22 pixels of 76800); a run at a fifth of the speed still hung near
+# its start (488 to 1238 pixels differed).
+for k in 6 7 8 9; do
     frame=$(printf 'frame-%06d.png' "$k")
     changed=$(region_changed "$E2E_TMP/cap-2/out/$frame" "$E2E_TMP/cap-60/out/$frame" 320x240+0+0)
-    [ "$changed" -le 100 ] || fail "at $k/2 s the run at --fps 2 differs from the one at --fps 60 in $changed pixels"
+    [ "$changed" -le 150 ] || fail "at $k/2 s the run at --fps 2 differs from the one at --fps 60 in $changed pixels"
     echo "ok   at $k/2 s the runs at --fps 2 and --fps 60 differ in $changed pixels"
 done
