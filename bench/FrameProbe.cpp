@@ -141,13 +141,22 @@ void fullWindowQuad() {
     glMatrixMode(GL_MODELVIEW);
 }
 
+#ifdef PROBE_HAS_PROGRAM_WINDOW
+// The program's window is told whether its swaps follow the screen's refresh where
+// createProgramWindow takes that as a second argument; in older trees it reads the frame cap.
+template <class Create> auto createUncappedWindow(Create create, int) -> decltype(create("", false), void()) {
+    create("Nimbrel overdraw probe", false);
+}
+template <class Create> void createUncappedWindow(Create create, long) { create("Nimbrel overdraw probe"); }
+#endif
+
 // The window the scene is drawn in, its swaps waiting for no screen refresh: the probe measures
 // what the machine draws.
 void createProbeWindow() {
 #ifdef PROBE_HAS_PROGRAM_WINDOW
     // The program's own window: the scene drawn in the child window inside the top-level one.
     frameRateCap = 0;
-    createProgramWindow("Nimbrel overdraw probe");
+    createUncappedWindow(createProgramWindow, 0);
 #else
     glutCreateWindow("Nimbrel overdraw probe");
 #endif

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks that includes run only downwards through the layers
 #   math -> base -> render -> draw -> image -> scene -> sim -> app
+# and, within app, through its parts
+#   window -> shell (the files directly in src/app/ but main.cpp) -> ui -> input -> session -> main.cpp
 # A file in src/<layer>/ (or in tests/<layer>/) may include headers of its own layer and of the
 # layers below it. Test folders that are not a layer (soak, e2e) sit on top with app, and any
 # test may include tests/support/. The window system's own headers (X11, GLX) are included only in
@@ -48,6 +50,59 @@ while IFS= read -r file; do
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file")
 done < <(find "$root/src" "$root/tests" -type f \( -name '*.h' -o -name '*.cpp' \) | sort)
 
+# Within app, its parts run one way too: the window door lowest, then the shell's own files
+# (those directly in src/app/ but main.cpp: the settings, the scene's globals, the frame loop),
+# the display and overlay (ui), the input handlers, the session, and main.cpp on top, which binds
+# them all. A part of src/app/ includes headers of its own part and of the parts below it. The
+# tests, which put the parts together to try them, are left out.
+app_parts=(window shell ui input session main)
+
+# Sets part to the part of app that a file of src/app/ (or a header "app/...") belongs to, and
+# part_rank to its place in app_parts (-1 for a folder that is none of them). No subshell: the
+# loop below runs it for every include of the shell.
+app_part() {
+    case "$1" in
+    app/window/* | src/app/window/*) part=window ;;
+    app/ui/* | src/app/ui/*) part=ui ;;
+    app/input/* | src/app/input/*) part=input ;;
+    app/session/* | src/app/session/*) part=session ;;
+    src/app/main.cpp) part=main ;;
+    app/*/* | src/app/*/*) part=other ;;
+    *) part=shell ;;
+    esac
+    local i
+    part_rank=-1
+    for i in "${!app_parts[@]}"; do
+        [ "${app_parts[$i]}" = "$part" ] && part_rank=$i
+    done
+}
+
+while IFS= read -r file; do
+    rel=${file#"$root"/}
+    app_part "$rel"
+    own=$part_rank
+    own_part=$part
+    if [ "$own" -lt 0 ]; then
+        echo "$rel: its folder is none of app's parts (${app_parts[*]}): give it its place in scripts/check-layers.sh"
+        bad=1
+        continue
+    fi
+    while IFS= read -r line; do
+        number=${line%%:*}
+        header=${line#*\"}
+        header=${header%%\"*}
+        case "$header" in
+        app/*) ;;
+        *) continue ;;
+        esac
+        app_part "$header"
+        if [ "$part_rank" -gt "$own" ]; then
+            echo "$rel:$number: includes \"$header\": $part is above $own_part within app"
+            bad=1
+        fi
+    done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file")
+done < <(find "$root/src/app" -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+
 # X11 and GLX belong to the platform folder alone.
 while IFS= read -r hit; do
     rel=${hit#"$root"/}
@@ -79,8 +134,9 @@ done < <(grep -rnE '^[[:space:]]*#[[:space:]]*(include[[:space:]]*<windows\.h>|i
     "$root/src" --include='*.h' --include='*.cpp' | sort)
 
 if [ "$bad" -ne 0 ]; then
-    echo "Includes must only point down the layers: ${layers[*]}; X11 and GLX only in src/app/window/x11/;"
+    echo "Includes must only point down the layers: ${layers[*]}, and within app: ${app_parts[*]};"
+    echo "X11 and GLX only in src/app/window/x11/;"
     echo "windows.h and _WIN32 only in src/app/window/win32/ and the files layer"
     exit 1
 fi
-echo "Layers: every include points down (${layers[*]}), X11 and GLX only in src/app/window/x11/"
+echo "Layers: every include points down (${layers[*]}; within app ${app_parts[*]}), X11 and GLX only in src/app/window/x11/"

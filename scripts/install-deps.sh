@@ -17,10 +17,11 @@ run_packages=(g++ cmake make freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev
               librsvg2-bin)
 # The tests, the benchmarks and the fuzzers: GoogleTest and Google Benchmark, the virtual X server
 # and the clients that drive and inspect the window, the peers that files are compared with
-# (ImageMagick, netpbm, stb_image), the window manager, libFuzzer (clang) and the manual page tools.
+# (ImageMagick, netpbm, stb_image), the window manager, libFuzzer (clang), the manual page tools and
+# Python (the checks and the session-file tool of the tests).
 test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-utils mesa-utils clang
                libclang-rt-14-dev libstb-dev netpbm libnetpbm-dev strace desktop-file-utils openbox wmctrl
-               man-db groff-base)
+               man-db groff-base python3)
 
 # The Debian package (scripts/deb/): dpkg-dev's flags, library dependencies and control file,
 # binutils to strip the program, lintian and appstreamcli to check the package and its metadata.

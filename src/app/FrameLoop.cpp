@@ -1,7 +1,6 @@
 #include "app/FrameLoop.h"
 
 #include "app/Settings.h"
-#include "app/ui/Notices.h"
 #include "app/window/ProgramWindow.h"
 #include "app/window/WindowIdentity.h"
 #include "app/window/WindowLimit.h"
@@ -26,6 +25,7 @@ void (*postRedisplay)() = postDrawnRedisplay;
 double (*frameStepSource)() = getTimeStep;
 bool (*framesMayRest)() = pausedBalloon;
 bool wakeOnInput = false;
+bool (*timedLinesHook)(int now) = nullptr;
 
 namespace {
 // The part of the title after the version: what changes from frame to frame.
@@ -53,17 +53,20 @@ struct FrameLoopState {
 };
 FrameLoopState loop;
 
+// Whether a line that shows for a while shows now, or may still come.
+bool timedLinesNow() { return timedLinesHook != nullptr && timedLinesHook(getMilliCount()); }
+
 // Whether the frame about to be drawn would show exactly what the last one did.
 bool sameAsLastDrawn(const FrameState& state) {
     return loop.drawnStateKnown && !loop.inputSinceDrawn && !loop.drawnWithTimedLines &&
-           sameFrameState(state, loop.drawnState) && !timedLinesShow(getMilliCount());
+           sameFrameState(state, loop.drawnState) && !timedLinesNow();
 }
 
 void noteDrawn(const FrameState& state) {
     loop.drawnState = state;
     loop.drawnStateKnown = true;
     loop.inputSinceDrawn = false;
-    loop.drawnWithTimedLines = timedLinesShow(getMilliCount());
+    loop.drawnWithTimedLines = timedLinesNow();
 }
 
 // A call that draws nothing gives the rest of its time back, unless the cap already paces it.

@@ -69,6 +69,11 @@ bool waitForNextFrame();
 /// Whether the frame loop's wait ends early for input; the program sets it before its main loop.
 extern bool wakeOnInput;
 
+/// Whether a line of the overlay that shows for a while shows at the millisecond clock reading
+/// now, or may still come (timedLinesShow, app/ui/Notices.h, which the program sets here): the
+/// picture changes when one goes, so frames do not rest while one may. None while null.
+extern bool (*timedLinesHook)(int now);
+
 /// Whether the idle call should run a frame now: for frames timed by the clock (frameStepSource
 /// is getTimeStep) after waitForNextFrame, false when that wait ended for input (GLUT then handles
 /// it, and the next idle call waits on); true at once for frames with steps from elsewhere (a
@@ -80,7 +85,8 @@ bool frameDue();
 /// app/window/ProgramWindow.h):
 /// advanceFrame with the step from frameStepSource for the simulation and the averaged interval of drawn
 /// frames for the title; but while framesMayRest and, since the last frame drawn, no input came,
-/// the frame state (sim/step) is unchanged and no timed line of the overlay shows or goes, the
+/// the frame state (sim/step) is unchanged and no timed line of the overlay shows or goes
+/// (timedLinesHook), the
 /// scene is stepped and nothing is drawn (the title keeps its rate). While the window is hidden:
 /// stepScene alone. Without a cap, an idle call timed by the clock that draws nothing sleeps
 /// HIDDEN_IDLE_SLEEP_MS, so the simulation keeps real time without drawing and the process stays

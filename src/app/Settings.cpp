@@ -1,5 +1,6 @@
 #include "app/Settings.h"
 
+#include "app/window/WindowGeometry.h"
 #include "base/Escape.h"
 #include "base/Utilities.h"
 
@@ -9,8 +10,14 @@
 #include <cstring>
 #include <iostream>
 
-int winWidth = 800;
-int winHeight = 600;
+namespace {
+// The data files looked for where no option names others.
+const char* const DEFAULT_OBSTACLES_FILE = "Resources/objects.txt";
+const char* const DEFAULT_SKY_IMAGE = "Resources/skybox-clouds";
+} // namespace
+
+int winWidth = START_WINDOW.width;
+int winHeight = START_WINDOW.height;
 bool doSkyBox = true;
 double speedupFactor = 1.0;
 bool isPaused = false;
@@ -23,9 +30,9 @@ int mouseNewX = 0;
 int mouseNewY = 0;
 
 const std::string COURSE = "Tevrin";
-std::string obstFileName = "Resources/objects.txt";
+std::string obstFileName = DEFAULT_OBSTACLES_FILE;
 bool obstFileFromOption = false;
-std::string textureSkyBoxName = "Resources/skybox-clouds";
+std::string textureSkyBoxName = DEFAULT_SKY_IMAGE;
 std::string windowTitle;
 std::string recordFileName;
 std::string replayFileName;
@@ -226,6 +233,31 @@ void resetReplayPace() {
     savedFrameRate = DEFAULT_SAVED_FRAME_RATE;
 }
 
+void resetSettings() {
+    // The same values as the definitions above, which a new setting adds here too.
+    winWidth = START_WINDOW.width;
+    winHeight = START_WINDOW.height;
+    doSkyBox = true;
+    speedupFactor = 1.0;
+    isPaused = false;
+    doFullScreen = false;
+    overlayShown = false;
+    mouseCameraCtl = false;
+    mouseOldX = mouseOldY = mouseNewX = mouseNewY = 0;
+    obstFileName = DEFAULT_OBSTACLES_FILE;
+    obstFileFromOption = false;
+    textureSkyBoxName = DEFAULT_SKY_IMAGE;
+    windowTitle.clear();
+    recordFileName.clear();
+    replayFileName.clear();
+    framesDirName.clear();
+    exitAtEnd = false;
+    checkReplay = false;
+    guiErrors = false;
+    resetReplayPace();
+    frameRateCap = DEFAULT_FRAME_RATE_CAP;
+}
+
 bool replayPaceGiven() { return !words.replaySpeedText.empty(); }
 bool frameRateGiven() { return !words.frameRateText.empty(); }
 
@@ -244,6 +276,16 @@ int findOption(int argc, char** argv, const char* option) {
 } // namespace
 
 int optionsEnd(int argc, char** argv) { return findOption(argc, argv, "--"); }
+
+void withOptionsOnly(int& argc, char** argv, const std::function<void(int&, char**)>& take) {
+    const int end = optionsEnd(argc, argv);
+    int left = end;
+    take(left, argv);
+    for (int i = end; i <= argc; ++i) {
+        argv[left + i - end] = argv[i];
+    }
+    argc = left + argc - end;
+}
 
 void removeWindowSystemOptions(int& argc, char** argv) {
     const int end = optionsEnd(argc, argv);

@@ -1,6 +1,7 @@
 #pragma once
 // The program's settings, its command line and its usage banner.
 
+#include <functional>
 #include <string>
 
 extern int winWidth;
@@ -62,6 +63,8 @@ bool replayPaceGiven();
 bool frameRateGiven();
 /// Back to a replay at the recorded pace and frames saved at the default rate, neither option given.
 void resetReplayPace();
+/// Every setting back to its value at start-up, as before the command line is read.
+void resetSettings();
 /// Frames a second that the frame loop draws at most when nothing else paces it.
 constexpr int DEFAULT_FRAME_RATE_CAP = 60;
 /// Highest cap that "--fps" takes.
@@ -87,6 +90,9 @@ bool checkOptionGiven(int argc, char** argv);
 /// value is that value), or argc. The program takes no words but options, so every word after
 /// "--" is reported and ignored, never read as an option, by getArgs and by GLUT alike.
 int optionsEnd(int argc, char** argv);
+/// Hands take only the words before "--" (as its own argc and argv, which it may shorten, as GLUT
+/// takes out its options), then puts the words from "--" on back after what it left.
+void withOptionsOnly(int& argc, char** argv, const std::function<void(int&, char**)>& take);
 /// Takes GLUT's own options out of argc and argv, as GLUT itself does when it starts: "-display"
 /// and "-geometry" with the word after each, "-iconic", "-direct", "-indirect", "-gldebug" and
 /// "-sync", up to "--". For a check of a recording, which never starts GLUT.

@@ -7,9 +7,11 @@
 #include "app/input/Input.h"
 #include "app/window/ProgramWindow.h"
 #include "app/Scene.h"
+#include "app/session/EndSignals.h"
 #include "app/session/Replayer.h"
 #include "app/session/Session.h"
 #include "app/ui/Notices.h"
+#include "app/ui/Overlay.h"
 #include "app/Settings.h"
 #include "app/window/WindowRequests.h"
 #include "app/window/WindowSystem.h"
@@ -43,6 +45,16 @@ ProgramCallbacks programCallbacks() {
     return callbacks;
 }
 
+// The error screen draws its lines as the overlay draws text, and a caught end signal ends the
+// wait there as it ends a recording or a replay between frames.
+ErrorScreenHooks errorScreenHooks() {
+    ErrorScreenHooks hooks;
+    hooks.drawLines = drawTextLines;
+    hooks.characterWidth = TEXT_CHARACTER_WIDTH;
+    hooks.whileWaiting = endOnCaughtSignal;
+    return hooks;
+}
+
 // --replay FILE --check: the recording read and refused as a replay refuses it, the scene set
 // up without GL, every frame stepped and compared.
 [[noreturn]] void checkRecording(int argc, char** argv) {
@@ -69,6 +81,9 @@ int main(int argc, char** argv) {
     // The frame step works on the program's scene: the four globals, bound here once.
     bindStepScene(sceneGlobals());
     fellThroughHook = postFellThroughNotice;
+    timedLinesHook = timedLinesShow;
+    // The drawn window's reshape hands its size to the view.
+    onDrawnWindowResize(viewResizeFn);
     // Help and the version line need no window, nor a display to put one on.
     if (answerInfoOption(argc, argv)) {
         return 0;
@@ -77,18 +92,23 @@ int main(int argc, char** argv) {
     if (checkOptionGiven(argc, argv)) {
         checkRecording(argc, argv);
     }
-    // The window system takes the options it knows out of argc and argv before getArgs reads the rest.
-    startWindowSystem(argc, argv);
+    // The window system takes the options it knows out of argc and argv before getArgs reads the
+    // rest; what follows "--" is no option, for it either.
+    withOptionsOnly(argc, argv, [](int& options, char** words) {
+        startWindowSystem(options, words, winWidth, winHeight);
+    });
     getArgs(argc, argv);
     // A replay opens the window at its recorded size and version; a recording writes its header.
     prepareSession();
-    openProgramWindow(startTitle());
+    openProgramWindow(startTitle(), frameRateCap > 0);
     // Started from a menu, nobody reads standard error: a start-up that fails says why in the window.
     if (guiErrors) {
-        showFatalErrorsInWindow();
+        showFatalErrorsInWindow(errorScreenHooks());
     }
     outputOptions(argv);
     init();
     startSession();
+    // The frame loop's wait between frames gives way to input, which GLUT then handles at once.
+    wakeOnInput = true;
     runEventLoop(programCallbacks());
 }

@@ -25,6 +25,13 @@ double determinant(const double* a, const double* b, const double* c) {
     return a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0]) +
            a[2] * (b[0] * c[1] - b[1] * c[0]);
 }
+
+// gluPerspective's form: x and y scaled alone, w = -z of the eye, and a model-view that neither
+// scales nor flattens.
+bool symmetricPerspective(const double* p) {
+    return p[1] == 0.0 && p[3] == 0.0 && p[4] == 0.0 && p[7] == 0.0 && p[8] == 0.0 && p[9] == 0.0 &&
+           p[11] == -1.0 && p[12] == 0.0 && p[13] == 0.0 && p[15] == 0.0 && p[0] > 0.0 && p[5] > 0.0;
+}
 } // namespace
 
 OcclusionGrid::OcclusionGrid(const ViewVolume& view_, int depthBits) { reset(view_, depthBits); }
@@ -34,13 +41,8 @@ void OcclusionGrid::reset(const ViewVolume& view_, int depthBits) {
     isActive = false;
     clearTouched();
     const double* p = view.projection;
-    // gluPerspective's form: x and y scaled alone, w = -z of the eye, and a model-view that
-    // neither scales nor flattens.
-    const bool perspective = p[1] == 0.0 && p[3] == 0.0 && p[4] == 0.0 && p[7] == 0.0 && p[8] == 0.0 &&
-                             p[9] == 0.0 && p[11] == -1.0 && p[12] == 0.0 && p[13] == 0.0 && p[15] == 0.0 &&
-                             p[0] > 0.0 && p[5] > 0.0;
-    if (!perspective || std::fabs(view.unit - 1.0) > 1e-6 || view.viewport[2] <= 0 || view.viewport[3] <= 0 ||
-        depthBits <= 0) {
+    if (!symmetricPerspective(p) || std::fabs(view.unit - 1.0) > 1e-6 || view.viewport[2] <= 0 ||
+        view.viewport[3] <= 0 || depthBits <= 0) {
         return;
     }
     nearPlane = p[14] / (p[10] - 1.0);
@@ -48,6 +50,17 @@ void OcclusionGrid::reset(const ViewVolume& view_, int depthBits) {
     if (!(nearPlane > 0.0) || !(farPlane > nearPlane)) {
         return;
     }
+    measurePixels();
+    // The window depth of a point at view depth w is f (w - n) / ((f - n) w): two points on one
+    // ray at distances t1 < t2, at view depths k t1 and k t2 (k at most 1), differ in depth by
+    // f n / (f - n) (1 / t1 - 1 / t2) / k, at least f n / (f - n) (1 / t1 - 1 / t2).
+    const double step = std::ldexp(1.0, -std::min(depthBits, 52));
+    inverseMargin = DEPTH_STEPS * step * (farPlane - nearPlane) / (farPlane * nearPlane);
+    isActive = findEye();
+}
+
+void OcclusionGrid::measurePixels() {
+    const double* p = view.projection;
     for (int axis = 0; axis < 2; ++axis) {
         const int pixels = view.viewport[2 + axis];
         focal[axis] = 0.5 * pixels * p[5 * axis];
@@ -56,12 +69,11 @@ void OcclusionGrid::reset(const ViewVolume& view_, int depthBits) {
             tangents[axis][static_cast<std::size_t>(k)] = ((k + 0.5) / (0.5 * pixels) - 1.0) / p[5 * axis];
         }
     }
-    // The window depth of a point at view depth w is f (w - n) / ((f - n) w): two points on one
-    // ray at distances t1 < t2, at view depths k t1 and k t2 (k at most 1), differ in depth by
-    // f n / (f - n) (1 / t1 - 1 / t2) / k, at least f n / (f - n) (1 / t1 - 1 / t2).
-    const double step = std::ldexp(1.0, -std::min(depthBits, 52));
-    inverseMargin = DEPTH_STEPS * step * (farPlane - nearPlane) / (farPlane * nearPlane);
+}
+
+bool OcclusionGrid::findEye() {
     // The eye in model coordinates: the point whose eye coordinates are all 0.
+    const double* p = view.projection;
     double m[3][3];
     double b[3];
     const int clipRow[3] = {0, 1, 3};
@@ -75,7 +87,7 @@ void OcclusionGrid::reset(const ViewVolume& view_, int depthBits) {
     const double det = determinant(m[0], m[1], m[2]);
     // A rigid model-view under the projection's x and y scales taken out: a determinant of 1.
     if (!(std::fabs(det) > 0.5)) {
-        return;
+        return false;
     }
     double solved[3];
     for (int c = 0; c < 3; ++c) {
@@ -88,7 +100,7 @@ void OcclusionGrid::reset(const ViewVolume& view_, int depthBits) {
         solved[c] = determinant(a[0], a[1], a[2]) / det;
     }
     eye = Vector3d(solved[0], solved[1], solved[2]);
-    isActive = true;
+    return true;
 }
 
 void OcclusionGrid::clearTouched() {
@@ -224,167 +236,225 @@ float roundedUp(double distance) {
 }
 } // namespace
 
-void OcclusionGrid::add(const Vector3d& centre, double radius, int level) {
+/// What add works out once for a cover: where its centre lies from the eye, its core, the slack
+/// of the rays for the rounding of its image, and the pixels and cells that its image may fill.
+struct OcclusionGrid::Cover {
+    /// The centre's eye coordinates and its distance from the eye.
+    Vector3d e;
+    double distance = 0.0;
+    /// The core's radius and its square.
+    double core = 0.0;
+    double core2 = 0.0;
+    /// How far a ray may be turned from the centre by the rounding of the image, at the centre's
+    /// distance.
+    double slack = 0.0;
+    /// The distance within which a pixel's ray counts as meeting the core, and its square.
+    double hit = 0.0;
+    double hit2 = 0.0;
+    /// The distance of the core's nearest point: a cell already hidden nearer gains nothing.
+    double nearestFront = 0.0;
+    /// The pixels (viewport-relative, both ends included) and the cells the image may fill.
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    int cx0 = 0;
+    int cy0 = 0;
+    int cx1 = 0;
+    int cy1 = 0;
+    /// Whether the cover is recorded by whole blocks, and by quarters of blocks.
+    bool byBlocks = false;
+    bool byQuarters = false;
+};
+
+bool OcclusionGrid::coverOf(const Vector3d& centre, double radius, int level, Cover& cover) const {
     const double w = view.depth(centre);
     if (!isActive || level < 0 || level >= DETAIL_LEVELS || !(w - radius > nearPlane) ||
         !(w + radius < farPlane)) {
-        return;
+        return false;
     }
-    const Vector3d e = eyeCoordinates(centre);
-    const double distance = e.length();
-    const double core = CORE[level] * radius;
+    cover.e = eyeCoordinates(centre);
+    cover.distance = cover.e.length();
+    cover.core = CORE[level] * radius;
     // A shift of the image by PIXEL_SLACK turns a ray by at most that over the focal length, which
     // moves it at most this far from the centre at the centre's distance.
-    const double slack = distance * PIXEL_SLACK / std::min(focal[0], focal[1]);
-    const double hit = core - slack;
-    int x0 = 0;
-    int x1 = 0;
-    int y0 = 0;
-    int y1 = 0;
-    if (!(hit > 0.0) || !pixelSpan(e.x, e.z, hit, focal[0], 0.5 * view.viewport[2], x0, x1) ||
-        !pixelSpan(e.y, e.z, hit, focal[1], 0.5 * view.viewport[3], y0, y1)) {
-        return;
+    cover.slack = cover.distance * PIXEL_SLACK / std::min(focal[0], focal[1]);
+    cover.hit = cover.core - cover.slack;
+    const Vector3d& e = cover.e;
+    if (!(cover.hit > 0.0) ||
+        !pixelSpan(e.x, e.z, cover.hit, focal[0], 0.5 * view.viewport[2], cover.x0, cover.x1) ||
+        !pixelSpan(e.y, e.z, cover.hit, focal[1], 0.5 * view.viewport[3], cover.y0, cover.y1)) {
+        return false;
     }
-    x0 = std::max(x0, 0);
-    y0 = std::max(y0, 0);
-    x1 = std::min(x1, view.viewport[2] - 1);
-    y1 = std::min(y1, view.viewport[3] - 1);
-    if (x0 > x1 || y0 > y1) {
-        return;
+    cover.x0 = std::max(cover.x0, 0);
+    cover.y0 = std::max(cover.y0, 0);
+    cover.x1 = std::min(cover.x1, view.viewport[2] - 1);
+    cover.y1 = std::min(cover.y1, view.viewport[3] - 1);
+    if (cover.x0 > cover.x1 || cover.y0 > cover.y1) {
+        return false;
     }
+    cover.hit2 = cover.hit * cover.hit;
+    cover.core2 = cover.core * cover.core;
+    cover.cx0 = cover.x0 / CELL;
+    cover.cy0 = cover.y0 / CELL;
+    cover.cx1 = cover.x1 / CELL;
+    cover.cy1 = cover.y1 / CELL;
+    cover.nearestFront = cover.distance - cover.core;
+    // Whole blocks are recorded only for a cover many blocks wide: a block's distance is that of
+    // its farthest ray, which for a smaller cover lies far behind the front of most of its cells.
+    const int across = std::min(cover.x1 - cover.x0, cover.y1 - cover.y0);
+    cover.byBlocks = across >= BLOCKS_ACROSS * BLOCK * CELL;
+    cover.byQuarters = across >= QUARTERS_ACROSS * (BLOCK / 2) * CELL;
+    return true;
+}
+
+double OcclusionGrid::offCentre2(const Cover& cover, int px, int py) const {
     // The ray u = (tan x, tan y, 1) of a pixel centre passes |u x e| / |u| from the centre.
-    const auto offCentre2 = [&](int px, int py) {
-        const double tx = pixelTangent(0, px);
-        const double ty = pixelTangent(1, py);
-        const double a = ty * e.z - e.y;
-        const double b = e.x - tx * e.z;
-        const double c = tx * e.y - ty * e.x;
-        return (a * a + b * b + c * c) / (tx * tx + ty * ty + 1.0);
-    };
+    const Vector3d& e = cover.e;
+    const double tx = pixelTangent(0, px);
+    const double ty = pixelTangent(1, py);
+    const double a = ty * e.z - e.y;
+    const double b = e.x - tx * e.z;
+    const double c = tx * e.y - ty * e.x;
+    return (a * a + b * b + c * c) / (tx * tx + ty * ty + 1.0);
+}
+
+double OcclusionGrid::farthestCorner2(const Cover& cover, int left, int bottom, int right, int top) const {
     // The pixel centres whose rays pass within a given distance of the centre, short of the
     // plane of the eye, fill an ellipse, which is convex: the rays of a rectangle of pixels all
-    // pass within the distance of its farthest corner.
-    // The farthest of the four, or the first found beyond hit.
-    const double hit2 = hit * hit;
-    const auto farthestCorner2 = [&](int left, int bottom, int right, int top) {
-        const int xs[4] = {left, right, left, right};
-        const int ys[4] = {bottom, bottom, top, top};
-        double farthest = 0.0;
-        for (int k = 0; k < 4 && farthest <= hit2; ++k) {
-            farthest = std::max(farthest, offCentre2(xs[k], ys[k]));
-        }
-        return farthest;
-    };
-    const double core2 = core * core;
+    // pass within the distance of its farthest corner. The farthest of the four, or the first
+    // found beyond hit.
+    const int xs[4] = {left, right, left, right};
+    const int ys[4] = {bottom, bottom, top, top};
+    double farthest = 0.0;
+    for (int k = 0; k < 4 && farthest <= cover.hit2; ++k) {
+        farthest = std::max(farthest, offCentre2(cover, xs[k], ys[k]));
+    }
+    return farthest;
+}
+
+float OcclusionGrid::frontWithin(const Cover& cover, double farthest2) {
     // Every ray of a rectangle, turned by the slack, passes within h of the centre, where h^2 <=
     // farthest + 2 core slack + slack^2 (at most the core), and meets the core first at
     // sqrt(d^2 - h^2) - sqrt(core^2 - h^2), at most d - h^2 / (2 d) - (core^2 - h^2) / core (by
     // sqrt(1 - x) <= 1 - x / 2 and sqrt(x) >= x / core for x up to core^2), which grows with h.
-    const auto frontWithin = [&](double farthest2) {
-        const double h2 = std::min(core2, farthest2 + 2.0 * core * slack + slack * slack);
-        return roundedUp(distance - h2 / (2.0 * distance) - (core2 - h2) / core);
-    };
+    const double core = cover.core;
+    const double slack = cover.slack;
+    const double h2 = std::min(cover.core2, farthest2 + 2.0 * core * slack + slack * slack);
+    return roundedUp(cover.distance - h2 / (2.0 * cover.distance) - (cover.core2 - h2) / core);
+}
+
+void OcclusionGrid::spanParts(const Cover& cover, int axis, int firstCell, int lastCell,
+                              std::vector<PixelPart>& parts) const {
     // Cell by cell, from the parts of |u x e|^2 and |u|^2 that depend on the pixel's column or on
-    // its row alone: the farthest is at most the largest |u x e|^2 over the least |u|^2 of the cell.
-    const int cx0 = x0 / CELL;
-    const int cy0 = y0 / CELL;
-    const int cx1 = x1 / CELL;
-    const int cy1 = y1 / CELL;
-    const auto spanParts = [&](int axis, int firstCell, int lastCell, std::vector<PixelPart>& parts) {
-        parts.clear();
-        const int end = std::min(CELL * (lastCell + 1), view.viewport[2 + axis]);
-        for (int k = CELL * firstCell; k < end; ++k) {
-            const double t = pixelTangent(axis, k);
-            // Along x: (e.x - t e.z)^2 and t e.y; along y: (t e.z - e.y)^2 and t e.x.
-            const double along = axis == 0 ? e.x - t * e.z : t * e.z - e.y;
-            parts.push_back({along * along, t * (axis == 0 ? e.y : e.x), t * t});
+    // its row alone.
+    const Vector3d& e = cover.e;
+    parts.clear();
+    const int end = std::min(CELL * (lastCell + 1), view.viewport[2 + axis]);
+    for (int k = CELL * firstCell; k < end; ++k) {
+        const double t = pixelTangent(axis, k);
+        // Along x: (e.x - t e.z)^2 and t e.y; along y: (t e.z - e.y)^2 and t e.x.
+        const double along = axis == 0 ? e.x - t * e.z : t * e.z - e.y;
+        parts.push_back({along * along, t * (axis == 0 ? e.y : e.x), t * t});
+    }
+}
+
+double OcclusionGrid::cellFarthest2(const Cover& cover, int cx, int cy) const {
+    // The farthest is at most the largest |u x e|^2 over the least |u|^2 of the cell.
+    const std::size_t i0 = static_cast<std::size_t>(CELL * (cx - cover.cx0));
+    const std::size_t j0 = static_cast<std::size_t>(CELL * (cy - cover.cy0));
+    const std::size_t i1 = std::min(i0 + CELL, columnParts.size());
+    const std::size_t j1 = std::min(j0 + CELL, rowParts.size());
+    double largest = 0.0;
+    double least = std::numeric_limits<double>::infinity();
+    for (std::size_t j = j0; j < j1; ++j) {
+        const PixelPart& row = rowParts[j];
+        for (std::size_t i = i0; i < i1; ++i) {
+            const PixelPart& column = columnParts[i];
+            const double c = column.cross - row.cross;
+            largest = std::max(largest, row.square + column.square + c * c);
+            least = std::min(least, column.tangent2 + row.tangent2);
         }
-    };
-    spanParts(0, cx0, cx1, columnParts);
-    spanParts(1, cy0, cy1, rowParts);
-    const auto cellFarthest2 = [&](int cx, int cy) {
-        const std::size_t i0 = static_cast<std::size_t>(CELL * (cx - cx0));
-        const std::size_t j0 = static_cast<std::size_t>(CELL * (cy - cy0));
-        const std::size_t i1 = std::min(i0 + CELL, columnParts.size());
-        const std::size_t j1 = std::min(j0 + CELL, rowParts.size());
-        double largest = 0.0;
-        double least = std::numeric_limits<double>::infinity();
-        for (std::size_t j = j0; j < j1; ++j) {
-            const PixelPart& row = rowParts[j];
-            for (std::size_t i = i0; i < i1; ++i) {
-                const PixelPart& column = columnParts[i];
-                const double c = column.cross - row.cross;
-                largest = std::max(largest, row.square + column.square + c * c);
-                least = std::min(least, column.tangent2 + row.tangent2);
-            }
+    }
+    return largest / (least + 1.0);
+}
+
+// The steps of a cover run per block, quarter and cell, for thousands of spheres a frame: flattened
+// into add, as one function, they cost no call each.
+[[gnu::flatten]] void OcclusionGrid::add(const Vector3d& centre, double radius, int level) {
+    Cover cover;
+    if (!coverOf(centre, radius, level, cover)) {
+        return;
+    }
+    spanParts(cover, 0, cover.cx0, cover.cx1, columnParts);
+    spanParts(cover, 1, cover.cy0, cover.cy1, rowParts);
+    for (int by = cover.cy0 / BLOCK; by <= cover.cy1 / BLOCK; ++by) {
+        for (int bx = cover.cx0 / BLOCK; bx <= cover.cx1 / BLOCK; ++bx) {
+            coverBlock(cover, bx, by);
         }
-        return largest / (least + 1.0);
-    };
-    // A cell or block already hidden nearer than the core's nearest point gains nothing.
-    const double nearestFront = distance - core;
-    // Whole blocks are recorded only for a cover many blocks wide: a block's distance is that of
-    // its farthest ray, which for a smaller cover lies far behind the front of most of its cells.
-    const bool byBlocks = std::min(x1 - x0, y1 - y0) >= BLOCKS_ACROSS * BLOCK * CELL;
-    const bool byQuarters = std::min(x1 - x0, y1 - y0) >= QUARTERS_ACROSS * (BLOCK / 2) * CELL;
-    for (int by = cy0 / BLOCK; by <= cy1 / BLOCK; ++by) {
-        for (int bx = cx0 / BLOCK; bx <= cx1 / BLOCK; ++bx) {
-            float& block = blockHiddenBeyond[static_cast<std::size_t>(by) * blockColumns + bx];
-            if (block <= nearestFront) {
+    }
+}
+
+void OcclusionGrid::coverBlock(const Cover& cover, int bx, int by) {
+    float& block = blockHiddenBeyond[static_cast<std::size_t>(by) * blockColumns + bx];
+    if (block <= cover.nearestFront) {
+        return;
+    }
+    // A block whose every pixel sees the core is covered whole.
+    const int left = BLOCK * CELL * bx;
+    const int bottom = BLOCK * CELL * by;
+    const int right = std::min(left + BLOCK * CELL, view.viewport[2]) - 1;
+    const int top = std::min(bottom + BLOCK * CELL, view.viewport[3]) - 1;
+    const double whole = cover.byBlocks ? farthestCorner2(cover, left, bottom, right, top) : cover.hit2 + 1.0;
+    if (whole <= cover.hit2) {
+        block = std::min(block, frontWithin(cover, whole));
+        touch(bx, by);
+        return;
+    }
+    // Else by quarters of the block (a cover a few quarters wide), or cell by cell.
+    const int quarter = cover.byQuarters ? BLOCK / 2 : BLOCK;
+    for (int qy = BLOCK * by; qy < BLOCK * by + BLOCK; qy += quarter) {
+        for (int qx = BLOCK * bx; qx < BLOCK * bx + BLOCK; qx += quarter) {
+            coverQuarter(cover, qx, qy, quarter, bx, by);
+        }
+    }
+}
+
+void OcclusionGrid::coverQuarter(const Cover& cover, int qx, int qy, int quarter, int bx, int by) {
+    const int xa = std::max(cover.cx0, qx);
+    const int ya = std::max(cover.cy0, qy);
+    const int xb = std::min(cover.cx1, qx + quarter - 1);
+    const int yb = std::min(cover.cy1, qy + quarter - 1);
+    if (xa > xb || ya > yb) {
+        return;
+    }
+    const double part = cover.byQuarters
+                            ? farthestCorner2(cover, CELL * qx, CELL * qy,
+                                              std::min(CELL * (qx + quarter), view.viewport[2]) - 1,
+                                              std::min(CELL * (qy + quarter), view.viewport[3]) - 1)
+                            : cover.hit2 + 1.0;
+    // A cover that large loses little by leaving the quarters along its rim out.
+    if (cover.byBlocks && part > cover.hit2) {
+        return;
+    }
+    const float partFront = part <= cover.hit2 ? frontWithin(cover, part) : 0.0f;
+    for (int cy = ya; cy <= yb; ++cy) {
+        float* cells = &hiddenBeyond[static_cast<std::size_t>(cy) * columns];
+        for (int cx = xa; cx <= xb; ++cx) {
+            if (cells[cx] <= cover.nearestFront) {
                 continue;
             }
-            // A block whose every pixel sees the core is covered whole.
-            const int left = BLOCK * CELL * bx;
-            const int bottom = BLOCK * CELL * by;
-            const int right = std::min(left + BLOCK * CELL, view.viewport[2]) - 1;
-            const int top = std::min(bottom + BLOCK * CELL, view.viewport[3]) - 1;
-            const double whole = byBlocks ? farthestCorner2(left, bottom, right, top) : hit2 + 1.0;
-            if (whole <= hit2) {
-                block = std::min(block, frontWithin(whole));
-                touch(bx, by);
+            if (part <= cover.hit2) {
+                cells[cx] = std::min(cells[cx], partFront);
                 continue;
             }
-            // Else by quarters of the block (a cover a few quarters wide), or cell by cell.
-            const int quarter = byQuarters ? BLOCK / 2 : BLOCK;
-            for (int qy = BLOCK * by; qy < BLOCK * by + BLOCK; qy += quarter) {
-                for (int qx = BLOCK * bx; qx < BLOCK * bx + BLOCK; qx += quarter) {
-                    const int xa = std::max(cx0, qx);
-                    const int ya = std::max(cy0, qy);
-                    const int xb = std::min(cx1, qx + quarter - 1);
-                    const int yb = std::min(cy1, qy + quarter - 1);
-                    if (xa > xb || ya > yb) {
-                        continue;
-                    }
-                    const double part =
-                        byQuarters ? farthestCorner2(CELL * qx, CELL * qy,
-                                                     std::min(CELL * (qx + quarter), view.viewport[2]) - 1,
-                                                     std::min(CELL * (qy + quarter), view.viewport[3]) - 1)
-                                   : hit2 + 1.0;
-                    // A cover that large loses little by leaving the quarters along its rim out.
-                    if (byBlocks && part > hit2) {
-                        continue;
-                    }
-                    const float partFront = part <= hit2 ? frontWithin(part) : 0.0f;
-                    for (int cy = ya; cy <= yb; ++cy) {
-                        float* cells = &hiddenBeyond[static_cast<std::size_t>(cy) * columns];
-                        for (int cx = xa; cx <= xb; ++cx) {
-                            if (cells[cx] <= nearestFront) {
-                                continue;
-                            }
-                            if (part <= hit2) {
-                                cells[cx] = std::min(cells[cx], partFront);
-                                continue;
-                            }
-                            const double farthest = cellFarthest2(cx, cy);
-                            if (farthest <= hit2) {
-                                cells[cx] = std::min(cells[cx], frontWithin(farthest));
-                            }
-                        }
-                    }
-                    touch(bx, by);
-                }
+            const double farthest = cellFarthest2(cover, cx, cy);
+            if (farthest <= cover.hit2) {
+                cells[cx] = std::min(cells[cx], frontWithin(cover, farthest));
             }
         }
     }
+    touch(bx, by);
 }
 
 void OcclusionGrid::touch(int bx, int by) {

@@ -67,6 +67,38 @@ private:
         double tangent2;
     };
 
+    /// What add works out once for a cover (OcclusionGrid.cpp).
+    struct Cover;
+
+    /// The focal lengths and the pixels' tangents of view's viewport.
+    void measurePixels();
+    /// Finds the eye in model coordinates and returns true; false when view's model-view is not
+    /// rigid.
+    bool findEye();
+
+    /// The cover of a sphere of radius about centre at a level of detail; false when it covers
+    /// nothing (cut by the near or far plane, or too small to hide a pixel centre).
+    bool coverOf(const Vector3d& centre, double radius, int level, Cover& cover) const;
+    /// The square of the distance from the cover's centre of the ray of pixel (px, py).
+    double offCentre2(const Cover& cover, int px, int py) const;
+    /// The square of the distance from the cover's centre of the farthest ray of the rectangle of
+    /// pixels from (left, bottom) to (right, top), or of the first found beyond the cover's reach.
+    double farthestCorner2(const Cover& cover, int left, int bottom, int right, int top) const;
+    /// The distance beyond which the core hides what rays passing within sqrt(farthest2) of its
+    /// centre see, rounded up.
+    static float frontWithin(const Cover& cover, double farthest2);
+    /// The parts of the pixel columns (axis 0) or rows (axis 1) of cells firstCell..lastCell.
+    void spanParts(const Cover& cover, int axis, int firstCell, int lastCell,
+                   std::vector<PixelPart>& parts) const;
+    /// The square of the distance from the cover's centre of the farthest ray of cell (cx, cy),
+    /// bounded from the parts of its columns and rows.
+    double cellFarthest2(const Cover& cover, int cx, int cy) const;
+    /// Records the cover in block (bx, by): whole, or by quarters, or cell by cell.
+    void coverBlock(const Cover& cover, int bx, int by);
+    /// Records the cover in the quarter of block (bx, by) whose first cell is (qx, qy), quarter
+    /// cells on a side: whole, or cell by cell.
+    void coverQuarter(const Cover& cover, int qx, int qy, int quarter, int bx, int by);
+
     /// Marks every cell and block uncovered, sized for the viewport of view.
     void clearTouched();
     /// Widens the touched blocks to hold block (bx, by).

@@ -561,4 +561,19 @@ TEST_F(FramePacingTest, APausedStillSceneDrawsNothingUntilSomethingChanges) {
     reshapeDrawnWindow(800, 600);
 }
 
+// The frame loop's frame is the step itself: the same measured steps give the same state whether
+// they come through advanceFrame or straight through stepScene.
+TEST_F(FrameLoopTest, TheFrameLoopAdvancesTheSceneThroughTheStep) {
+    const FrameState start = captureFrameState();
+    for (int i = 0; i < 50; ++i) {
+        advanceFrame(0.016 + i * 1e-4);
+    }
+    const FrameState looped = captureFrameState();
+    restoreFrameState(start);
+    for (int i = 0; i < 50; ++i) {
+        stepScene(0.016 + i * 1e-4);
+    }
+    EXPECT_TRUE(sameFrameState(looped, captureFrameState()));
+}
+
 } // namespace

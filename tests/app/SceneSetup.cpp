@@ -11,8 +11,6 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -99,48 +97,6 @@ void SceneTest::SetUp() {
     GlTest::SetUp();
     ensureSceneInitialised();
     resetScene();
-}
-
-namespace {
-// Flips the lowest bit of a double.
-void flip(double& value) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    bits ^= 1;
-    std::memcpy(&value, &bits, sizeof bits);
-}
-
-// The float fields take the next value up instead.
-void nudge(float& value) { value *= 1.0000001f; }
-} // namespace
-
-const std::vector<StateChange>& stateChanges() {
-    static const std::vector<StateChange> changes = {
-        {"balloon radius", [](FrameState& s) { flip(s.balloon.radius); }},
-        {"balloon position", [](FrameState& s) { flip(s.balloon.position.x); }},
-        {"balloon velocity", [](FrameState& s) { flip(s.balloon.velocity.y); }},
-        {"balloon orientation", [](FrameState& s) { flip(s.balloon.orientation.v.z); }},
-        {"balloon orientation scalar", [](FrameState& s) { flip(s.balloon.orientation.s); }},
-        {"balloon spin", [](FrameState& s) { flip(s.balloon.angularVelocity.z); }},
-        {"camera centre", [](FrameState& s) { flip(s.camera.center.x); }},
-        {"camera target", [](FrameState& s) { flip(s.camera.target.y); }},
-        {"camera eye", [](FrameState& s) { flip(s.camera.eye.z); }},
-        {"camera angle", [](FrameState& s) { flip(s.camera.angle); }},
-        {"camera elevation", [](FrameState& s) { flip(s.camera.elevation); }},
-        {"camera base distance", [](FrameState& s) { flip(s.camera.baseDistance); }},
-        {"camera true distance", [](FrameState& s) { flip(s.camera.trueDistance); }},
-        {"camera field of view", [](FrameState& s) { nudge(s.camera.fovy); }},
-        {"camera aspect", [](FrameState& s) { nudge(s.camera.aspect); }},
-        {"camera near plane", [](FrameState& s) { nudge(s.camera.zNear); }},
-        {"camera far plane", [](FrameState& s) { nudge(s.camera.zFar); }},
-        {"zoom-in counter", [](FrameState& s) { s.zoomInCount ^= 1; }},
-        {"zoom-out counter", [](FrameState& s) { s.zoomOutCount ^= 1; }},
-        {"version", [](FrameState& s) { s.version ^= 1; }},
-        {"speed factor", [](FrameState& s) { flip(s.speedupFactor); }},
-        {"pause", [](FrameState& s) { s.isPaused = !s.isPaused; }},
-        {"frame number", [](FrameState& s) { s.frameNumber ^= 1; }},
-    };
-    return changes;
 }
 
 } // namespace apptest

@@ -40,16 +40,6 @@ const std::string& ensureSceneInitialised();
 /// over the whole test window.
 void resetScene();
 
-/// The smallest change to one field of a frame's state, named for the test's messages.
-struct StateChange {
-    const char* field;
-    void (*apply)(FrameState&);
-};
-
-/// One StateChange for each field of FrameState that decides the frames to come: every field
-/// but overlayShown.
-const std::vector<StateChange>& stateChanges();
-
 /// Fixture of the tests that run the shell on the scene: the test window current, the scene
 /// initialised once, and each test begun from resetScene; the globals are put back again when the
 /// test ends.

@@ -3,7 +3,7 @@
 #include "sim/Balloon.h"
 
 #include "base/Utilities.h"
-#include "sim/DrawProbe.h"
+#include "support/DrawProbe.h"
 #include "support/GlContext.h"
 
 #include <GL/freeglut.h>
@@ -14,16 +14,16 @@
 
 namespace {
 
-using simtest::emittedPolygons;
-using simtest::MaterialState;
-using simtest::Polygon;
-using simtest::vertices;
+using testsupport::emittedPolygons;
+using testsupport::MaterialState;
+using testsupport::Polygon;
+using testsupport::vertices;
 
 constexpr double RADIUS = 50;
 const Vector3d CENTRE(20, -30, 500);
 constexpr int ICOSAHEDRON_FACES = 20;
 
-class BalloonDrawTest : public simtest::ProbeViewTest {
+class BalloonDrawTest : public testsupport::ProbeViewTest {
 protected:
     // The plain sphere the balloon is built from, as this GL library tessellates it.
     static size_t spherePolygons() { return ProbeViewTest::spherePolygons(RADIUS); }
@@ -118,14 +118,14 @@ TEST_P(BalloonDrawVersionTest, SetsNoMaterialButOnlyTheShadowColour) {
     Balloon(RADIUS, CENTRE).draw();
 
     for (GLenum pname : {GL_AMBIENT, GL_DIFFUSE}) {
-        const MaterialState m = simtest::material(pname);
+        const MaterialState m = testsupport::material(pname);
         for (int k = 0; k < 4; ++k) {
             EXPECT_FLOAT_EQ(m.front[k], ambient[k]);
             EXPECT_FLOAT_EQ(m.back[k], ambient[k]);
         }
     }
-    const MaterialState shine = simtest::material(GL_SPECULAR);
-    const MaterialState shininess = simtest::material(GL_SHININESS);
+    const MaterialState shine = testsupport::material(GL_SPECULAR);
+    const MaterialState shininess = testsupport::material(GL_SHININESS);
     for (int k = 0; k < 4; ++k) {
         EXPECT_FLOAT_EQ(shine.front[k], specular[k]);
         EXPECT_FLOAT_EQ(shine.back[k], specular[k]);
@@ -155,10 +155,10 @@ TEST_P(BalloonDrawVersionTest, RenderSetsTheBalloonMaterial) {
 
     const GLfloat balloon[4] = {1.0f, 0.0f, 1.0f, 0.4f};
     const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    const MaterialState ambient = simtest::material(GL_AMBIENT);
-    const MaterialState diffuse = simtest::material(GL_DIFFUSE);
-    const MaterialState specular = simtest::material(GL_SPECULAR);
-    const MaterialState shininess = simtest::material(GL_SHININESS);
+    const MaterialState ambient = testsupport::material(GL_AMBIENT);
+    const MaterialState diffuse = testsupport::material(GL_DIFFUSE);
+    const MaterialState specular = testsupport::material(GL_SPECULAR);
+    const MaterialState shininess = testsupport::material(GL_SHININESS);
     for (int k = 0; k < 4; ++k) {
         EXPECT_FLOAT_EQ(ambient.front[k], balloon[k]);
         EXPECT_FLOAT_EQ(ambient.back[k], balloon[k]);

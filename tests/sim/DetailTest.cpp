@@ -1,5 +1,6 @@
-// The level of detail of the spheres: which level a projected radius gets, and the bound on what
-// coarser spheres change in a crowded picture against the same picture at full detail.
+// The obstacles drawn at their levels of detail (ObjectSet::render and drawShadows): the bound on
+// what coarser spheres change in a crowded picture against the same picture at full detail, and
+// the spheres and shadows that the occlusion grid leaves out changing no pixel.
 
 #include "sim/Objects.h"
 
@@ -15,44 +16,10 @@
 
 #include <cmath>
 #include <algorithm>
-#include <cstdlib>
-#include <limits>
 #include <utility>
 #include <vector>
 
 namespace {
-
-struct LevelCase {
-    double pixels;
-    int level;
-};
-
-const LevelCase LEVEL_CASES[] = {
-    {500.0, 0},
-    {DETAIL_PIXELS[0], 0},
-    {DETAIL_PIXELS[0] - 0.01, 1},
-    {DETAIL_PIXELS[1], 1},
-    {DETAIL_PIXELS[1] - 0.01, 2},
-    {0.0, 2},
-    {-1.0, 2},
-    {std::numeric_limits<double>::infinity(), 0},
-    {std::numeric_limits<double>::quiet_NaN(), 0},
-};
-
-TEST(DetailLevel, FollowsTheProjectedRadius) {
-    for (const LevelCase& c : LEVEL_CASES) {
-        EXPECT_EQ(detailLevel(c.pixels), c.level) << c.pixels << " pixels";
-    }
-}
-
-TEST(DetailLevel, LimitedToFullDetailGivesLevelZeroForEverySize) {
-    limitDetail(0);
-    for (const LevelCase& c : LEVEL_CASES) {
-        EXPECT_EQ(detailLevel(c.pixels), 0) << c.pixels << " pixels";
-    }
-    limitDetail(DETAIL_LEVELS - 1);
-    EXPECT_EQ(detailLevel(0.0), DETAIL_LEVELS - 1);
-}
 
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
@@ -180,14 +147,9 @@ TEST_F(DetailPictureTest, CoarseSpheresChangeFewPixels) {
     const std::vector<unsigned char> coarse = frameAtDetail(DETAIL_LEVELS - 1);
     const int coarsePolygons = polygonsAtDetail(DETAIL_LEVELS - 1);
     ASSERT_EQ(full.size(), coarse.size());
-    int differing = 0;
+    const int differing = testsupport::differingPixels(full, coarse, 8);
     int background = 0;
     for (std::size_t p = 0; p < full.size(); p += 3) {
-        bool differs = false;
-        for (std::size_t c = 0; c < 3; ++c) {
-            differs = differs || std::abs(full[p + c] - coarse[p + c]) > 8;
-        }
-        differing += differs ? 1 : 0;
         // The clear colour, as the corner shows it.
         background += full[p] == full[0] && full[p + 1] == full[1] && full[p + 2] == full[2] ? 1 : 0;
     }
@@ -219,10 +181,7 @@ TEST_F(DetailPictureTest, SpheresLeftOutAsHiddenChangeNoPixel) {
         drawFrame();
         const std::vector<unsigned char> skipped = testsupport::readRgb(WIDTH, HEIGHT);
         EXPECT_GE(objects.hiddenInLastRender(), view.leftOut) << "from " << from;
-        int differing = 0;
-        for (std::size_t p = 0; p < all.size(); ++p) {
-            differing += all[p] != skipped[p] ? 1 : 0;
-        }
+        const int differing = testsupport::differingPixels(all, skipped);
         EXPECT_EQ(differing, 0) << "from " << from << ", " << objects.hiddenInLastRender() << " left out";
     }
 }
@@ -236,10 +195,9 @@ TEST_F(DetailPictureTest, OutlinesCoverThePixelsOfTheFlattenedSpheres) {
         const std::vector<unsigned char> flattened = testsupport::readRgb(WIDTH, HEIGHT);
         drawFrame(false, true);
         const std::vector<unsigned char> outlined = testsupport::readRgb(WIDTH, HEIGHT);
-        int differing = 0;
+        const int differing = testsupport::differingPixels(flattened, outlined);
         int shadow = 0;
         for (std::size_t p = 0; p < flattened.size(); p += 3) {
-            differing += flattened[p] != outlined[p] ? 1 : 0;
             shadow += flattened[p] != flattened[0] ? 1 : 0;
         }
         EXPECT_EQ(differing, 0) << "coarsest level " << coarsest;
@@ -317,10 +275,7 @@ TEST_F(DetailPictureTest, BodiesFirstThenUnhiddenShadowsGiveTheSamePicture) {
         for (const bool frontOnly : {false, true}) {
             drawBodiesFirst(frontOnly);
             const std::vector<unsigned char> after = testsupport::readRgb(WIDTH, HEIGHT);
-            int differing = 0;
-            for (std::size_t p = 0; p < before.size(); ++p) {
-                differing += before[p] != after[p] ? 1 : 0;
-            }
+            const int differing = testsupport::differingPixels(before, after);
             EXPECT_EQ(differing, 0) << "from " << from << (frontOnly ? ", one winding" : "");
         }
     }

@@ -3,7 +3,7 @@
 #include "sim/Objects.h"
 
 #include "base/Utilities.h"
-#include "sim/DrawProbe.h"
+#include "support/DrawProbe.h"
 #include "draw/Shapes.h"
 #include "support/GlContext.h"
 
@@ -14,10 +14,10 @@
 
 namespace {
 
-using simtest::emittedPolygons;
-using simtest::MaterialState;
-using simtest::Polygon;
-using simtest::vertices;
+using testsupport::emittedPolygons;
+using testsupport::MaterialState;
+using testsupport::Polygon;
+using testsupport::vertices;
 
 constexpr int ICOSAHEDRON_FACES = 20;
 const Vector3d CENTRE(-40, 25, 300);
@@ -27,7 +27,7 @@ Object obstacle(double heading, const RGBAcolor& color = RGBAcolor(0.2f, 0.4f, 0
     return Object(ObjectShape::SPHERE, CENTRE, RADIUS, 0, heading, color);
 }
 
-class ObjectsDrawTest : public simtest::ProbeViewTest {
+class ObjectsDrawTest : public testsupport::ProbeViewTest {
 protected:
     static size_t spherePolygons() { return ProbeViewTest::spherePolygons(RADIUS); }
 };
@@ -121,7 +121,7 @@ TEST_F(ObjectsDrawTest, CompiledShapesEmitTheTessellationsOwnTriangles) {
 }
 
 void expectMaterial(GLenum pname, const GLfloat* expected) {
-    const MaterialState m = simtest::material(pname);
+    const MaterialState m = testsupport::material(pname);
     for (int k = 0; k < 4; ++k) {
         EXPECT_FLOAT_EQ(m.front[k], expected[k]) << pname << " " << k;
         EXPECT_FLOAT_EQ(m.back[k], expected[k]) << pname << " " << k;
@@ -142,7 +142,7 @@ TEST_F(ObjectsDrawTest, DrawLeavesTheMaterialAlone) {
     expectMaterial(GL_AMBIENT, ambient);
     expectMaterial(GL_DIFFUSE, ambient);
     expectMaterial(GL_SPECULAR, specular);
-    EXPECT_FLOAT_EQ(simtest::material(GL_SHININESS).front[0], 7.0f);
+    EXPECT_FLOAT_EQ(testsupport::material(GL_SHININESS).front[0], 7.0f);
 }
 
 TEST_F(ObjectsDrawTest, RenderSetsEachObjectsColourWithWhiteSpecular) {
@@ -159,8 +159,8 @@ TEST_F(ObjectsDrawTest, RenderSetsEachObjectsColourWithWhiteSpecular) {
     expectMaterial(GL_AMBIENT, last);
     expectMaterial(GL_DIFFUSE, last);
     expectMaterial(GL_SPECULAR, white);
-    EXPECT_FLOAT_EQ(simtest::material(GL_SHININESS).front[0], 50.0f);
-    EXPECT_FLOAT_EQ(simtest::material(GL_SHININESS).back[0], 50.0f);
+    EXPECT_FLOAT_EQ(testsupport::material(GL_SHININESS).front[0], 50.0f);
+    EXPECT_FLOAT_EQ(testsupport::material(GL_SHININESS).back[0], 50.0f);
 
     set.objects[0].render();
     const GLfloat first[4] = {0.9f, 0.1f, 0.1f, 1.0f};

@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 
@@ -44,6 +45,19 @@ bool eventually(const std::function<bool()>& condition) {
         }
     }
     return false;
+}
+
+int differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int tolerance) {
+    const size_t common = std::min(a.size(), b.size()) / 3 * 3;
+    int differing = static_cast<int>((std::max(a.size(), b.size()) - common + 2) / 3);
+    for (size_t p = 0; p < common; p += 3) {
+        bool differs = false;
+        for (size_t c = 0; c < 3; ++c) {
+            differs = differs || std::abs(a[p + c] - b[p + c]) > tolerance;
+        }
+        differing += differs ? 1 : 0;
+    }
+    return differing;
 }
 
 std::vector<unsigned char> readRgb(int width, int height, GLenum buffer) {

@@ -28,6 +28,11 @@ void clearGlErrors();
 /// rows bottom first and packed tight; the pack alignment and the read buffer are put back after.
 std::vector<unsigned char> readRgb(int width, int height, GLenum buffer = GL_BACK);
 
+/// The pixels of two RGB pictures of one size (as readRgb gives them) that differ by more than
+/// tolerance in a channel; the pixels beyond the smaller one's end count as differing.
+int differingPixels(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b,
+                    int tolerance = 0);
+
 /// Expects every component of actual within tol of expected.
 void expectNear(const Vector3d& actual, const Vector3d& expected, double tol = 1e-9);
 

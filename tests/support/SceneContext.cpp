@@ -20,37 +20,18 @@ namespace testsupport {
 
 namespace {
 
-void resetSettings() {
-    winWidth = 800;
-    winHeight = 600;
-    doSkyBox = true;
-    speedupFactor = 1.0;
-    isPaused = false;
-    doFullScreen = false;
-    mouseCameraCtl = false;
-    mouseOldX = mouseOldY = mouseNewX = mouseNewY = 0;
-    obstFileName = "Resources/objects.txt";
-    obstFileFromOption = false;
-    textureSkyBoxName = "Resources/skybox-clouds";
-    windowTitle.clear();
-    overlayShown = false;
-    recordFileName.clear();
-    replayFileName.clear();
-    framesDirName.clear();
-    exitAtEnd = false;
-    checkReplay = false;
-    guiErrors = false;
-    resetReplayPace();
+// The settings as at start-up, and the rules and the rounding the tests may change.
+void resetShellSettings() {
+    resetSettings();
     fallRespawnRule = true;
     frameStepLimit = MAX_TIME_STEP;
     rounded::useCorrectRounding(true);
-    frameRateCap = DEFAULT_FRAME_RATE_CAP;
 }
 
 } // namespace
 
 void resetGlobals() {
-    resetSettings();
+    resetShellSettings();
     bindStepScene(sceneGlobals());
     setVersion(3);
     balloon = Balloon(50.0, BALLOON_START);
@@ -58,6 +39,8 @@ void resetGlobals() {
     camera = startCamera();
     Camera::zoomInCount = 0;
     Camera::zoomOutCount = 0;
+    onDrawnWindowResize(viewResizeFn);
+    timedLinesHook = timedLinesShow;
     postRedisplay = glutPostRedisplay;
     frameStepSource = getTimeStep;
     wakeOnInput = false;

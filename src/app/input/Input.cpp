@@ -53,7 +53,10 @@ void keyboardFn(unsigned char key, int, int) {
     case 'i': zoomCamera(ZOOM_IN_STEP); break;
     case 'u': camera.elevate(1.0); break;
     case 'y': camera.elevate(-1.0); break;
-    case 'f': toggleFullScreen(); break;
+    case 'f':
+        toggleFullScreen(doFullScreen);
+        doFullScreen = !doFullScreen;
+        break;
     case 'h': overlayShown = !overlayShown; break;
     case 'r': respawnBalloon(); break;
     // Single steps forwards and back are for a paused balloon; running, they would be lost at once.
@@ -136,4 +139,9 @@ void mouseMotionFn(int x, int y) {
     camera.rotate((static_cast<double>(mouseNewX) - mouseOldX) / DRAG_PIXELS_PER_DEGREE);
     camera.elevate((static_cast<double>(mouseNewY) - mouseOldY) / DRAG_PIXELS_PER_DEGREE);
     postRedisplay();
+}
+
+void viewResizeFn(int width, int height) {
+    noteInput();
+    setViewSize(width, height);
 }

@@ -2,7 +2,7 @@
 // The keyboard and mouse callbacks, each key and button mapped to its action: steering, camera
 // control, version switch, speed and pause, full screen, frame saving and quitting.
 
-#include "app/input/Keys.h"
+#include "app/window/Keys.h"
 
 /// Impulse of one steering key, in units per second.
 constexpr double STEER_IMPULSE = 20.0;
@@ -37,3 +37,7 @@ void zoomCamera(double factor);
 void mouseFn(int button, int state, int x, int y);
 /// While the left button is held: turns and raises the camera by the movement.
 void mouseMotionFn(int x, int y);
+/// The drawn window's new size, which its reshape hands on (onDrawnWindowResize,
+/// app/window/WindowRequests.h): the view takes it (setViewSize), and it counts as input
+/// (noteInput), so that the next idle call draws a frame.
+void viewResizeFn(int width, int height);

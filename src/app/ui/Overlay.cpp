@@ -379,6 +379,14 @@ void drawTextBlocks(const std::vector<TextBlock>& blocks) {
     restoreState();
 }
 
+void drawTextLines(const std::vector<std::string>& lines) {
+    TextBlock block;
+    block.lines = lines;
+    block.left = TEXT_MARGIN;
+    block.top = TEXT_MARGIN;
+    drawTextBlocks({block});
+}
+
 void drawOverlay(const OverlayValues& values) {
     const bool hint = values.hintShown && !values.helpShown;
     const bool notice = noticeShows(values);

@@ -119,6 +119,9 @@ struct TextBlock {
     TextFont font = TextFont::FIXED_9_BY_15;
 };
 void drawTextBlocks(const std::vector<TextBlock>& blocks);
+/// Draws lines as one block at TEXT_MARGIN from the top left, in the normal font: the error
+/// screen's text (app/window/ErrorScreen.h).
+void drawTextLines(const std::vector<std::string>& lines);
 
 /// The bottom lines for a window width pixels wide on a screen of dpi dots per inch, bottom
 /// first: the end of the replay, the replay's hold, the balloon's pause, the notice, in one font,

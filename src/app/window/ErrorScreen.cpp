@@ -1,8 +1,5 @@
 #include "app/window/ErrorScreen.h"
 
-#include "app/input/Input.h"
-#include "app/session/EndSignals.h"
-#include "app/ui/Overlay.h"
 #include "app/window/ProgramWindow.h"
 #include "app/window/WindowLimit.h"
 #include "app/window/WindowRequests.h"
@@ -53,6 +50,7 @@ private:
 };
 
 KeptStream* keptErrors = nullptr;
+ErrorScreenHooks screenHooks;
 bool dismissed = false;
 std::string errorAdvice;
 
@@ -74,13 +72,11 @@ void drawErrorScreen() {
     }
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const int columns = (viewport[2] - LINE_ROOM) / TEXT_CHARACTER_WIDTH;
-    TextBlock block;
-    block.lines =
-        errorScreenLines(keptErrors != nullptr ? keptErrors->text() : std::string(), columns, errorAdvice);
-    block.left = TEXT_MARGIN;
-    block.top = TEXT_MARGIN;
-    drawTextBlocks({block});
+    const int columns = (viewport[2] - LINE_ROOM) / std::max(screenHooks.characterWidth, 1);
+    if (screenHooks.drawLines != nullptr) {
+        screenHooks.drawLines(errorScreenLines(keptErrors != nullptr ? keptErrors->text() : std::string(),
+                                               columns, errorAdvice));
+    }
     glutSwapBuffers();
 }
 
@@ -103,14 +99,17 @@ void showUntilDismissed() {
     glutPostWindowRedisplay(drawnWindow());
     while (!dismissed) {
         // A recording or a replay catches Ctrl-C and kill to end between frames; here none end.
-        endOnCaughtSignal();
+        if (screenHooks.whileWaiting != nullptr) {
+            screenHooks.whileWaiting();
+        }
         glutMainLoopEvent();
         std::this_thread::sleep_for(std::chrono::milliseconds(EVENT_WAIT_MS));
     }
 }
 } // namespace
 
-void showFatalErrorsInWindow() {
+void showFatalErrorsInWindow(const ErrorScreenHooks& hooks) {
+    screenHooks = hooks;
     static std::streambuf* const original = std::cerr.rdbuf();
     static KeptStream kept(original);
     keptErrors = &kept;

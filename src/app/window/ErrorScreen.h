@@ -11,10 +11,21 @@ constexpr const char* ERROR_HINT = "What to try: start it from a terminal with -
 /// The last line, saying how to go on.
 constexpr const char* ERROR_CLOSE_LINE = "Press a key or close the window to quit.";
 
+/// What the error screen asks of the shell, handed to it when it is set up.
+struct ErrorScreenHooks {
+    /// Draws lines of text from the top left of the current window, cleared already.
+    void (*drawLines)(const std::vector<std::string>& lines) = nullptr;
+    /// The width of a character of that text, in pixels.
+    int characterWidth = 1;
+    /// Called between looks at the window's events while the screen waits (where a caught end
+    /// signal may end the process).
+    void (*whileWaiting)() = nullptr;
+};
+
 /// From now on keeps a copy of what is written to standard error, and makes a fatal error show
-/// those lines in the program's window (made already) until a key is pressed or the window is
-/// closed; the process then ends with status 1, as without the window.
-void showFatalErrorsInWindow();
+/// those lines in the program's window (made already), drawn through hooks, until a key is
+/// pressed or the window is closed; the process then ends with status 1, as without the window.
+void showFatalErrorsInWindow(const ErrorScreenHooks& hooks);
 
 /// What a failure from here on should advise, naming the file start-up reads now; empty goes
 /// back to ERROR_HINT.

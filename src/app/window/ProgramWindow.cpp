@@ -1,6 +1,5 @@
 #include "app/window/ProgramWindow.h"
 
-#include "app/Settings.h"
 #include "app/window/WindowIdentity.h"
 #include "app/window/WindowLimit.h"
 #include "base/Utilities.h"
@@ -17,9 +16,9 @@ int drawn = 0;
 // The handlers that the frame passes on.
 InputHandlers input;
 
-// The windows' X ids, for the requests made at once.
-unsigned long frameId = 0;
-unsigned long drawnId = 0;
+// The windows' handles, for the requests made at once.
+WindowHandle frameId = 0;
+WindowHandle drawnId = 0;
 
 // The frame's newest reported size, not acted on yet: of a backlog of reports only the newest
 // counts, and it is acted on once the backlog is handled.
@@ -135,11 +134,11 @@ void registerInput(void (*keyboard)(unsigned char, int, int), void (*special)(in
 }
 } // namespace
 
-void createProgramWindow(const std::string& title) {
+void createProgramWindow(const std::string& title, bool followRefresh) {
     const int width = glutGet(GLUT_INIT_WINDOW_WIDTH);
     const int height = glutGet(GLUT_INIT_WINDOW_HEIGHT);
     frame = glutCreateWindow(title.c_str());
-    frameId = currentWindowId();
+    frameId = currentWindowHandle();
     identifyWindow(title);
     const WindowSize largest = largestDrawableWindow();
     if (largest.width <= 0 || largest.height <= 0) {
@@ -147,11 +146,11 @@ void createProgramWindow(const std::string& title) {
     }
     fittedDrawn = {std::min(width, largest.width), std::min(height, largest.height)};
     drawn = glutCreateSubWindow(frame, 0, 0, fittedDrawn.width, fittedDrawn.height);
-    drawnId = currentWindowId();
+    drawnId = currentWindowHandle();
     // Capped, the swaps follow the screen's refresh where the driver can (the frame loop's own
     // wait keeps the cap where the screen refreshes faster or the swaps return at once); uncapped,
     // they wait for nothing.
-    requestSwapInterval(frameRateCap > 0 ? 1 : 0);
+    requestSwapInterval(followRefresh ? 1 : 0);
 }
 
 int drawnWindow() { return drawn != 0 ? drawn : glutGetWindow(); }
@@ -167,7 +166,7 @@ void onFrameWindow(void (*step)()) {
 }
 
 void placeFrameNow(int x, int y, int width, int height) {
-    const unsigned long window = frame != 0 ? frameId : currentWindowId();
+    const WindowHandle window = frame != 0 ? frameId : currentWindowHandle();
     placeWindowNow(window, x, y, width, height);
 }
 

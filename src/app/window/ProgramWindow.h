@@ -16,9 +16,9 @@ struct InputHandlers {
 /// Creates the frame, titled title, at GLUT's start position and size, and the drawn window at its
 /// top-left corner, of the same size within the renderer's largest viewport; the drawn window's
 /// context is current afterwards, its swaps following the screen's refresh where the driver can
-/// while frameRateCap (app/Settings.h) is above 0, and waiting for none at 0. Fatal when the
+/// when followRefresh (frames capped at a rate), and waiting for none otherwise. Fatal when the
 /// renderer tells no largest viewport.
-void createProgramWindow(const std::string& title);
+void createProgramWindow(const std::string& title, bool followRefresh);
 
 /// The GLUT id of the drawn window, or of the current window while no frame has been made.
 int drawnWindow();

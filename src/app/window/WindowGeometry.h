@@ -10,6 +10,10 @@ struct StartGeometry {
     int height = 0;
 };
 
+/// The start window's place and size where neither -geometry nor a replay gives another, and
+/// the window that leaving full screen returns to, in pixels.
+constexpr StartGeometry START_WINDOW = {100, 100, 800, 600};
+
 /// Largest window side that the X protocol can carry, in pixels.
 constexpr int MAX_WINDOW_SIDE = 32767;
 

@@ -5,12 +5,17 @@
 #include <GL/gl.h>
 
 #include <chrono>
+#include <cstdint>
 
 /// A window's width and height, in pixels.
 struct WindowSize {
     int width = 0;
     int height = 0;
 };
+
+/// A window as the window system names it (an X window id, a Windows HWND), which the rest of the
+/// program only hands back to these calls; 0 for none.
+using WindowHandle = std::uintptr_t;
 
 /// GL_MAX_VIEWPORT_DIMS of the current context, read once; zero sides while no context tells.
 WindowSize largestDrawableWindow();
@@ -44,22 +49,22 @@ bool currentWindowFitsNow();
 /// the request; without a current window, or with none of them, it does nothing.
 bool requestSwapInterval(int interval);
 
-/// The X id of the current window (0 without one); the X connection it is on is kept for the
-/// calls below.
-unsigned long currentWindowId();
+/// The handle of the current window (0 without one); the window system's connection it is on is
+/// kept for the calls below.
+WindowHandle currentWindowHandle();
 
-/// The size that the X server gives the window with X id window at this moment (one round trip);
-/// false when it cannot be read.
-bool windowSizeNow(unsigned long window, WindowSize& size);
+/// The size that the window system gives window at this moment (one round trip to the X
+/// server); false when it cannot be read.
+bool windowSizeNow(WindowHandle window, WindowSize& size);
 
-/// Gives the window with X id window the size width x height at the X server at once, in the
-/// order of the requests this program sends (GLUT's own requests wait until every pending event
-/// has been handled). Sides below 1 do nothing.
-void resizeWindowNow(unsigned long window, int width, int height);
+/// Gives window the size width x height at the window system at once, in the order of the
+/// requests this program sends (GLUT's own requests wait until every pending event has been
+/// handled). Sides below 1 do nothing.
+void resizeWindowNow(WindowHandle window, int width, int height);
 
-/// Places the window with X id window at (x, y) with the size width x height at the X server at
-/// once, as resizeWindowNow does. Sides below 1 do nothing.
-void placeWindowNow(unsigned long window, int x, int y, int width, int height);
+/// Places window at (x, y) with the size width x height at the window system at once, as
+/// resizeWindowNow does. Sides below 1 do nothing.
+void placeWindowNow(WindowHandle window, int x, int y, int width, int height);
 
 /// Waits until the steady-clock time due, or until the X connection of the current window has
 /// input for the program (events pending), whichever comes first; returns true when input came.

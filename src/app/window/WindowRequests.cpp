@@ -1,9 +1,7 @@
 #include "app/window/WindowRequests.h"
 
-#include "app/Scene.h"
-#include "app/Settings.h"
-#include "app/FrameLoop.h"
 #include "app/window/ProgramWindow.h"
+#include "app/window/WindowGeometry.h"
 #include "app/window/WindowIdentity.h"
 #include "app/window/WindowLimit.h"
 
@@ -12,12 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-// Start placement of the window, to which leaving full screen returns (pixels).
-constexpr int START_WINDOW_X = 100;
-constexpr int START_WINDOW_Y = 100;
-constexpr int START_WINDOW_WIDTH = 800;
-constexpr int START_WINDOW_HEIGHT = 600;
 
 // What the window requests keep between calls.
 struct WindowRequestState {
@@ -28,10 +20,13 @@ struct WindowRequestState {
 };
 WindowRequestState requests;
 
+// What the drawn window's reshape tells the shell.
+void (*drawnResizeHandler)(int width, int height) = nullptr;
+
 // On the top-level window, which the window manager places and sizes.
 void requestStartWindow() {
-    glutPositionWindow(START_WINDOW_X, START_WINDOW_Y);
-    glutReshapeWindow(START_WINDOW_WIDTH, START_WINDOW_HEIGHT);
+    glutPositionWindow(START_WINDOW.x, START_WINDOW.y);
+    glutReshapeWindow(START_WINDOW.width, START_WINDOW.height);
 }
 } // namespace
 
@@ -62,18 +57,21 @@ void reshapeWindow(int width, int height) {
     reshapeDrawnWindow(width, height);
 }
 
+void onDrawnWindowResize(void (*handler)(int width, int height)) { drawnResizeHandler = handler; }
+
 void reshapeDrawnWindow(int width, int height) {
-    noteInput();
-    setViewSize(width, height);
+    if (drawnResizeHandler != nullptr) {
+        drawnResizeHandler(width, height);
+    }
     glViewport(0, 0, width, height);
 }
 
-void toggleFullScreen() {
-    if (doFullScreen) {
+void toggleFullScreen(bool inFullScreen) {
+    if (inFullScreen) {
         if (requests.ownFullScreen) {
             // Nobody else placed it: the start place and size are given back at once.
             requests.ownFullScreen = false;
-            placeFrameNow(START_WINDOW_X, START_WINDOW_Y, START_WINDOW_WIDTH, START_WINDOW_HEIGHT);
+            placeFrameNow(START_WINDOW.x, START_WINDOW.y, START_WINDOW.width, START_WINDOW.height);
         } else {
             // Leaving full screen, GLUT gives the window back the size it had before and drops a
             // size asked for in the same breath; so the start size is asked for once more at the
@@ -90,7 +88,6 @@ void toggleFullScreen() {
         requests.ownFullScreen = true;
         placeFrameNow(0, 0, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
     }
-    doFullScreen = !doFullScreen;
 }
 
 void requestStartSize(int width, int height) { glutInitWindowSize(width, height); }

@@ -10,12 +10,16 @@
 /// window is the drawn one, a size too large to draw is asked back within the renderer's largest
 /// viewport and holds the drawing until then, and a size that fits goes to reshapeDrawnWindow.
 void reshapeWindow(int width, int height);
-/// The drawn window's reshape: keeps the viewport and the camera's aspect ratio in step with it.
+/// Hands the shell's handler of the drawn window's new size (the camera's aspect ratio follows
+/// it) to the drawn window's reshape; none until set.
+void onDrawnWindowResize(void (*handler)(int width, int height));
+/// The drawn window's reshape: tells the handler set by onDrawnWindowResize, and keeps the
+/// viewport in step with the window.
 void reshapeDrawnWindow(int width, int height);
-/// Switches between full screen and the start window (800 by 600 at 100, 100): through the
-/// window manager where one takes full-screen requests, or else by placing the frame over the
-/// screen itself.
-void toggleFullScreen();
+/// Leaves full screen for the start window (800 by 600 at 100, 100) when inFullScreen, or else
+/// enters it: through the window manager where one takes full-screen requests, or else by
+/// placing the frame over the screen itself.
+void toggleFullScreen(bool inFullScreen);
 /// Forgets what the requests keep (a start size to ask for again), as at start-up.
 void resetWindowRequests();
 /// The size the window is to be made at (before it is made).

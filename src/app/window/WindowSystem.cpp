@@ -1,7 +1,5 @@
 #include "app/window/WindowSystem.h"
 
-#include "app/FrameLoop.h"
-#include "app/Settings.h"
 #include "app/window/WindowGeometry.h"
 #include "app/window/WindowIdentity.h"
 
@@ -11,26 +9,21 @@
 #include <cstring>
 
 namespace {
-// Start placement of the window, which -geometry may replace.
-constexpr int START_WINDOW_X = 100;
-constexpr int START_WINDOW_Y = 100;
-
 // Settles the start window from -geometry (geometry, read before GLUT took it out of the command
 // line) and hands it to GLUT again. GLUT reads the option itself, but for one without a size (only
 // a place such as +10+20, or nothing it can read) it takes the size from memory it never set, and
 // the window came out at any size (6 by 16 was seen); so its reading is replaced whole. A size it
-// could not make the window at (0, beyond what X carries) keeps the start size.
-void settleStartWindow(const char* geometry) {
-    StartGeometry start;
-    start.x = START_WINDOW_X;
-    start.y = START_WINDOW_Y;
-    start.width = winWidth;
-    start.height = winHeight;
+// could not make the window at (0, beyond what X carries) keeps the start size, width x height,
+// which then takes the size settled.
+void settleStartWindow(const char* geometry, int& width, int& height) {
+    StartGeometry start = START_WINDOW;
+    start.width = width;
+    start.height = height;
     start = startGeometry(geometry, glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT), start);
-    winWidth = start.width;
-    winHeight = start.height;
+    width = start.width;
+    height = start.height;
     glutInitWindowPosition(start.x, start.y);
-    glutInitWindowSize(winWidth, winHeight);
+    glutInitWindowSize(width, height);
 }
 } // namespace
 
@@ -44,26 +37,18 @@ const char* glutOptionValue(int argc, char** argv, const char* option) {
     return text;
 }
 
-void startWindowSystem(int& argc, char** argv) {
-    // GLUT knows no "--": the words from it on, which are no options, are kept from it and follow
-    // what it leaves.
-    const int end = optionsEnd(argc, argv);
-    const char* geometry = glutOptionValue(end, argv, "-geometry");
-    removeStaleWindowManagerCheck(glutOptionValue(end, argv, "-display"));
-    int glutArgc = end;
-    glutInit(&glutArgc, argv);
+void startWindowSystem(int& argc, char** argv, int& width, int& height) {
+    const char* geometry = glutOptionValue(argc, argv, "-geometry");
+    removeStaleWindowManagerCheck(glutOptionValue(argc, argv, "-display"));
+    glutInit(&argc, argv);
     releaseStartConnection();
-    for (int i = end; i <= argc; ++i) {
-        argv[glutArgc + i - end] = argv[i];
-    }
-    argc = glutArgc + argc - end;
-    settleStartWindow(geometry);
+    settleStartWindow(geometry, width, height);
 }
 
-void openProgramWindow(const std::string& title) {
+void openProgramWindow(const std::string& title, bool followRefresh) {
     // The stencil buffer carries the shadow pass.
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
-    createProgramWindow(title);
+    createProgramWindow(title, followRefresh);
 }
 
 void runEventLoop(const ProgramCallbacks& callbacks) {
@@ -71,8 +56,6 @@ void runEventLoop(const ProgramCallbacks& callbacks) {
     registerWindowCallbacks(callbacks.reshape, callbacks.drawnReshape, callbacks.display, callbacks.input);
     glutCloseFunc(callbacks.close);
     glutIdleFunc(callbacks.idle);
-    // The frame loop's wait between frames gives way to input, which GLUT then handles at once.
-    wakeOnInput = true;
     glutMainLoop();
     // freeglut's loop returns only when told to; the program never tells it.
     std::exit(0);

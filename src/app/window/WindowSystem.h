@@ -20,15 +20,16 @@ struct ProgramCallbacks {
 };
 
 /// Starts the window system, which takes the options it knows (-geometry, -display, ...) out of
-/// argc and argv, and settles the start window: at (100, 100) and winWidth by winHeight, or the
-/// place and size that -geometry gives (winWidth and winHeight then take its size). A window
+/// argc and argv, and settles the start window: at START_WINDOW's place and width by height, or
+/// the place and size that -geometry gives (width and height then take its size). A window
 /// manager killed without cleaning up leaves a stale mark on the root window that GLUT would stop
 /// on; it is removed first.
-void startWindowSystem(int& argc, char** argv);
+void startWindowSystem(int& argc, char** argv, int& width, int& height);
 
-/// Opens the program's window, titled title, double-buffered with depth and stencil buffers.
-void openProgramWindow(const std::string& title);
+/// Opens the program's window, titled title, double-buffered with depth and stencil buffers; its
+/// swaps follow the screen's refresh where the driver can when followRefresh (createProgramWindow).
+void openProgramWindow(const std::string& title, bool followRefresh);
 
 /// Registers the callbacks and runs the event loop, which never returns: closing the window ends
-/// the process with status 0, as q does. The wait between frames gives way to input.
+/// the process with status 0, as q does.
 [[noreturn]] void runEventLoop(const ProgramCallbacks& callbacks);

@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "base/Utilities.h"
 #include "math/Angles.h"
+#include "sim/step/Step.h"
 #include "app/SceneSetup.h"
 #include "app/window/WindowRequests.h"
 #include "support/GlContext.h"
@@ -455,6 +456,17 @@ TEST_F(InputTest, FullScreenTwiceReturnsToTheStartWindow) {
     })) << glutGet(GLUT_WINDOW_WIDTH)
         << " x " << glutGet(GLUT_WINDOW_HEIGHT) << " at " << glutGet(GLUT_WINDOW_X) << ", "
         << glutGet(GLUT_WINDOW_Y) << "; reshaped to " << winWidth << " x " << winHeight;
+}
+
+// Running, "." and "," would be undone by the next frame at once: they do nothing.
+TEST_F(InputTest, WhileRunningNeitherStepKeyStepsAFrame) {
+    for (int i = 0; i < 5; ++i) {
+        stepScene(0.016);
+    }
+    const FrameState before = captureFrameState();
+    keyboardFn('.', 0, 0);
+    keyboardFn(',', 0, 0);
+    EXPECT_TRUE(sameFrameState(before, captureFrameState()));
 }
 
 } // namespace

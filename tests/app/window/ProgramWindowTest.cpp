@@ -60,13 +60,15 @@ const Windows& programWindows() {
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH | GLUT_STENCIL);
         glutInitWindowPosition(0, 0);
         glutInitWindowSize(START_WIDTH, START_HEIGHT);
-        createProgramWindow("Nimbrel window tests");
+        createProgramWindow("Nimbrel window tests", frameRateCap > 0);
         InputHandlers input;
         input.keyboard = noteKey;
         input.special = noteSpecial;
         input.mouse = noteMouse;
         input.motion = noteMotion;
         registerWindowCallbacks(reshapeWindow, reshapeDrawnWindow, drawNothing, input);
+        // The drawn window's size reaches the view as in the program.
+        onDrawnWindowResize(viewResizeFn);
         windows.display = glXGetCurrentDisplay();
         windows.drawn = glXGetCurrentDrawable();
         ::Window root = 0;

@@ -1,6 +1,6 @@
 #include "app/window/QuitWatch.h"
 
-#include "app/input/Keys.h"
+#include "app/window/Keys.h"
 
 #include <windows.h>
 

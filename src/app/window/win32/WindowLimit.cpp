@@ -56,14 +56,9 @@ bool currentWindowFitsNow() {
 }
 
 namespace {
-// Window handles fit 32 bits (so that 32- and 64-bit programs can share them), and the door
-// carries them as X ids; sign-extended back, as the system's own rule for handles says.
-unsigned long idOf(HWND window) {
-    return static_cast<unsigned long>(reinterpret_cast<std::uintptr_t>(window) & 0xFFFFFFFFu);
-}
-HWND windowOf(unsigned long id) {
-    return reinterpret_cast<HWND>(static_cast<std::intptr_t>(static_cast<std::int32_t>(id)));
-}
+// The door carries a window's HWND whole.
+WindowHandle handleOf(HWND window) { return reinterpret_cast<WindowHandle>(window); }
+HWND windowOf(WindowHandle handle) { return reinterpret_cast<HWND>(handle); }
 
 // Gives window a drawing area of width x height, at (x, y) unless flags hold SWP_NOMOVE. A
 // top-level window's size includes its frame; the drawn window, a child, has none.
@@ -93,19 +88,19 @@ bool requestSwapInterval(int interval) {
     return set != nullptr && set(interval) != FALSE;
 }
 
-unsigned long currentWindowId() { return idOf(currentWindow()); }
+WindowHandle currentWindowHandle() { return handleOf(currentWindow()); }
 
-bool windowSizeNow(unsigned long window, WindowSize& size) {
+bool windowSizeNow(WindowHandle window, WindowSize& size) {
     return window != 0 && sizeNow(windowOf(window), size.width, size.height);
 }
 
-void resizeWindowNow(unsigned long window, int width, int height) {
+void resizeWindowNow(WindowHandle window, int width, int height) {
     if (window != 0) {
         place(windowOf(window), 0, 0, width, height, SWP_NOMOVE);
     }
 }
 
-void placeWindowNow(unsigned long window, int x, int y, int width, int height) {
+void placeWindowNow(WindowHandle window, int x, int y, int width, int height) {
     if (window != 0) {
         place(windowOf(window), x, y, width, height, 0);
     }

@@ -1,6 +1,6 @@
 #include "app/window/QuitWatch.h"
 
-#include "app/input/Keys.h"
+#include "app/window/Keys.h"
 
 // Kept apart from the other sources: Xlib's macros (None, Bool, Status, ...) stay in this file.
 #include <GL/glx.h>

@@ -15,7 +15,7 @@ namespace {
 // callback is asked again at once, and a wait for a smaller size should not spin the CPU.
 constexpr int HELD_FRAME_WAIT_MS = 10;
 
-// The X connection of the windows whose ids currentWindowId gave.
+// The X connection of the windows whose ids currentWindowHandle gave.
 ::Display* windowsDisplay = nullptr;
 
 // The drawable's size at the X server into width and height; false when it cannot be read.
@@ -122,7 +122,7 @@ bool requestSwapInterval(int interval) {
     return false;
 }
 
-unsigned long currentWindowId() {
+WindowHandle currentWindowHandle() {
     ::Display* display = glXGetCurrentDisplay();
     const GLXDrawable drawable = glXGetCurrentDrawable();
     if (display == nullptr || drawable == 0) {
@@ -132,12 +132,12 @@ unsigned long currentWindowId() {
     return drawable;
 }
 
-bool windowSizeNow(unsigned long window, WindowSize& size) {
+bool windowSizeNow(WindowHandle window, WindowSize& size) {
     return windowsDisplay != nullptr && window != 0 &&
            sizeAtServer(windowsDisplay, window, size.width, size.height);
 }
 
-void resizeWindowNow(unsigned long window, int width, int height) {
+void resizeWindowNow(WindowHandle window, int width, int height) {
     if (windowsDisplay == nullptr || window == 0 || width < 1 || height < 1) {
         return;
     }
@@ -146,7 +146,7 @@ void resizeWindowNow(unsigned long window, int width, int height) {
     XFlush(windowsDisplay);
 }
 
-void placeWindowNow(unsigned long window, int x, int y, int width, int height) {
+void placeWindowNow(WindowHandle window, int x, int y, int width, int height) {
     if (windowsDisplay == nullptr || window == 0 || width < 1 || height < 1) {
         return;
     }

@@ -1,15 +1,11 @@
-// Single steps forwards and back while paused: "." is one frame of the last step with the balloon
-// moving, "," puts back the state before the newest frame, and the ring of kept states is bounded.
-// The checksum that recordings keep covers every field of the state but the help overlay.
+// Single steps forwards and back while paused: stepOneFrame is one frame of the last step with the
+// balloon moving, stepBackOneFrame puts back the state before the newest frame, and the ring of
+// kept states is bounded. The checksum that recordings keep covers every field of the state but
+// the help overlay.
 
 #include "sim/step/FrameHistory.h"
-#include "app/FrameLoop.h"
-#include "app/input/Input.h"
-#include "app/Scene.h"
-#include "app/Settings.h"
 #include "sim/step/Step.h"
-#include "base/Utilities.h"
-#include "SceneSetup.h"
+#include "StepFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +13,18 @@
 
 namespace {
 
-class RewindTest : public apptest::SceneTest {
+class RewindTest : public steptest::StepFixture {
 protected:
-    void SetUp() override {
-        apptest::SceneTest::SetUp();
-        postRedisplay = [] {};
+    // A run under way: pushed sideways, sped up a little, then paused at a frame of its own.
+    void runThenPause(int frames, double step) {
+        balloon.addImpulse(20.0, 10.0, camera.eye);
+        speedupFactor = 1.5;
+        for (int i = 0; i < frames; ++i) {
+            stepScene(step);
+        }
+        isPaused = true;
     }
 };
-
-// A run under way: pushed sideways, sped up a little, then paused at a frame of its own.
-void runThenPause(int frames, double step) {
-    balloon.addImpulse(20.0, 10.0, camera.eye);
-    speedupFactor = 1.5;
-    for (int i = 0; i < frames; ++i) {
-        stepScene(step);
-    }
-    keyboardFn(' ', 0, 0);
-    ASSERT_TRUE(isPaused);
-}
 
 TEST_F(RewindTest, FiveStepsForwardThenFiveBackGiveTheFirstStateBitForBit) {
     runThenPause(40, 0.017);
@@ -42,13 +32,13 @@ TEST_F(RewindTest, FiveStepsForwardThenFiveBackGiveTheFirstStateBitForBit) {
     stepScene(0.02);
     const FrameState first = captureFrameState();
     for (int i = 0; i < 5; ++i) {
-        keyboardFn('.', 0, 0);
+        stepOneFrame();
     }
     EXPECT_EQ(frameNumber(), first.frameNumber + 5);
     EXPECT_FALSE(sameFrameState(first, captureFrameState()));
     EXPECT_TRUE(isPaused);
     for (int i = 0; i < 5; ++i) {
-        keyboardFn(',', 0, 0);
+        stepBackOneFrame();
     }
     EXPECT_TRUE(sameFrameState(first, captureFrameState()));
 }
@@ -58,7 +48,7 @@ TEST_F(RewindTest, AStepForwardIsOneFrameOfTheLastStep) {
     runThenPause(10, 0.013);
     stepScene(0.021);
     const FrameState paused = captureFrameState();
-    keyboardFn('.', 0, 0);
+    stepOneFrame();
     const FrameState stepped = captureFrameState();
 
     restoreFrameState(paused);
@@ -73,7 +63,7 @@ TEST_F(RewindTest, BeforeAnyFrameAStepIsASixtiethOfASecond) {
     EXPECT_DOUBLE_EQ(singleStep(), 1.0 / 60.0);
     isPaused = true;
     const FrameState start = captureFrameState();
-    keyboardFn('.', 0, 0);
+    stepOneFrame();
     const FrameState stepped = captureFrameState();
     restoreFrameState(start);
     isPaused = false;
@@ -81,17 +71,6 @@ TEST_F(RewindTest, BeforeAnyFrameAStepIsASixtiethOfASecond) {
     FrameState expected = captureFrameState();
     expected.isPaused = true;
     EXPECT_TRUE(sameFrameState(stepped, expected));
-}
-
-// Running, the keys would be undone by the next frame at once: they do nothing.
-TEST_F(RewindTest, WhileRunningNeitherKeyStepsAFrame) {
-    for (int i = 0; i < 5; ++i) {
-        stepScene(0.016);
-    }
-    const FrameState before = captureFrameState();
-    keyboardFn('.', 0, 0);
-    keyboardFn(',', 0, 0);
-    EXPECT_TRUE(sameFrameState(before, captureFrameState()));
 }
 
 // Back past the pause: the frames from before it come back, still paused and with the help
@@ -102,9 +81,9 @@ TEST_F(RewindTest, SteppingBackKeepsThePauseAndTheOverlay) {
     }
     const FrameState threeFramesIn = captureFrameState();
     stepScene(0.016);
-    keyboardFn(' ', 0, 0);
-    keyboardFn('h', 0, 0);
-    keyboardFn(',', 0, 0);
+    isPaused = true;
+    overlayShown = true;
+    stepBackOneFrame();
     FrameState expected = threeFramesIn;
     expected.isPaused = true;
     expected.overlayShown = true;
@@ -117,15 +96,15 @@ TEST_F(RewindTest, GoingOnFromARewoundFrameDropsTheFramesAfterIt) {
     runThenPause(20, 0.016);
     const int kept = framesKept();
     for (int i = 0; i < 4; ++i) {
-        keyboardFn('.', 0, 0);
+        stepOneFrame();
     }
-    keyboardFn(',', 0, 0);
-    keyboardFn(',', 0, 0);
+    stepBackOneFrame();
+    stepBackOneFrame();
     EXPECT_EQ(framesKept(), kept + 2);
     const FrameState rewound = captureFrameState();
-    keyboardFn('.', 0, 0);
+    stepOneFrame();
     EXPECT_EQ(framesKept(), kept + 3);
-    keyboardFn(',', 0, 0);
+    stepBackOneFrame();
     EXPECT_TRUE(sameFrameState(rewound, captureFrameState()));
 }
 
@@ -137,7 +116,7 @@ TEST_F(RewindTest, TheRingKeepsItsCapacityAndNoMore) {
         stepScene(0.001);
     }
     EXPECT_EQ(framesKept(), CAPACITY);
-    keyboardFn(' ', 0, 0);
+    isPaused = true;
     const long long last = frameNumber();
     for (int i = 0; i < CAPACITY; ++i) {
         ASSERT_TRUE(stepBackOneFrame()) << i;
@@ -171,7 +150,7 @@ TEST_F(RewindTest, TheChecksumCoversEveryFieldButTheOverlay) {
     runThenPause(10, 0.016);
     const FrameState base = captureFrameState();
     const std::uint32_t sum = frameStateChecksum(base);
-    for (const apptest::StateChange& c : apptest::stateChanges()) {
+    for (const steptest::StateChange& c : steptest::stateChanges()) {
         FrameState changed = base;
         c.apply(changed);
         EXPECT_NE(frameStateChecksum(changed), sum) << c.field;

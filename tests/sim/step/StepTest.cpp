@@ -1,38 +1,28 @@
 // The scene's one-frame step and the frame state it reads and changes: capturing and restoring
-// gives the same next frame, a flipped bit is noticed, and the step is the frame loop's own.
+// gives the same next frame, a flipped bit is noticed, and only frames that move the balloon
+// count.
 
-#include "app/FrameLoop.h"
-#include "app/Scene.h"
-#include "app/Settings.h"
 #include "sim/step/Step.h"
 #include "base/Utilities.h"
-#include "SceneSetup.h"
+#include "StepFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class StepTest : public testsupport::GlTest {
+class StepTest : public steptest::StepFixture {
 protected:
-    void SetUp() override {
-        testsupport::GlTest::SetUp();
-        apptest::ensureSceneInitialised();
-        apptest::resetScene();
-        postRedisplay = [] {};
+    // A state with a little of everything going on: moving, spinning, zoomed, switched and sped up.
+    void stirScene(int frames) {
+        balloon.addImpulse(20.0, 10.0, camera.eye);
+        balloon.addBoost();
+        speedupFactor = 2.5;
+        setVersion(2);
+        for (int i = 0; i < frames; ++i) {
+            stepScene(1.0 / 60.0 + i * 1e-4);
+        }
     }
-    void TearDown() override { testsupport::resetGlobals(); }
 };
-
-// A state with a little of everything going on: moving, spinning, zoomed, switched and sped up.
-void stirScene(int frames) {
-    balloon.addImpulse(20.0, 10.0, camera.eye);
-    balloon.addBoost();
-    speedupFactor = 2.5;
-    setVersion(2);
-    for (int i = 0; i < frames; ++i) {
-        stepScene(1.0 / 60.0 + i * 1e-4);
-    }
-}
 
 TEST_F(StepTest, RestoringACapturedStateGivesTheSameNextFrames) {
     stirScene(40);
@@ -80,7 +70,7 @@ TEST_F(StepTest, OnlyStepsThatMoveTheBalloonCountAFrame) {
 TEST_F(StepTest, ABitFlippedInAnyFieldMakesADifferentState) {
     stirScene(10);
     const FrameState base = captureFrameState();
-    for (const apptest::StateChange& c : apptest::stateChanges()) {
+    for (const steptest::StateChange& c : steptest::stateChanges()) {
         FrameState changed = base;
         c.apply(changed);
         EXPECT_FALSE(sameFrameState(base, changed)) << c.field;
@@ -89,21 +79,6 @@ TEST_F(StepTest, ABitFlippedInAnyFieldMakesADifferentState) {
     overlay.overlayShown = !overlay.overlayShown;
     EXPECT_FALSE(sameFrameState(base, overlay)) << "overlay";
     EXPECT_TRUE(sameFrameState(base, base));
-}
-
-// The frame loop's frame is the step itself: the same measured steps give the same state whether
-// they come through advanceFrame or straight through stepScene.
-TEST_F(StepTest, TheFrameLoopAdvancesTheSceneThroughTheStep) {
-    const FrameState start = captureFrameState();
-    for (int i = 0; i < 50; ++i) {
-        advanceFrame(0.016 + i * 1e-4);
-    }
-    const FrameState looped = captureFrameState();
-    restoreFrameState(start);
-    for (int i = 0; i < 50; ++i) {
-        stepScene(0.016 + i * 1e-4);
-    }
-    EXPECT_TRUE(sameFrameState(looped, captureFrameState()));
 }
 
 } // namespace

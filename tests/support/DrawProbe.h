@@ -1,5 +1,5 @@
 #pragma once
-// Feedback capture for the sim drawing tests: a fixed orthographic view in which feedback window
+// Feedback capture for the drawing tests: a fixed orthographic view in which feedback window
 // coordinates map back to world coordinates, so emitted vertices can be checked in world units.
 
 #include "math/Vector3d.h"
@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-namespace simtest {
+namespace testsupport {
 
 /// One emitted polygon's vertices in world coordinates.
 using Polygon = std::vector<Vector3d>;
@@ -49,4 +49,4 @@ protected:
     static size_t spherePolygons(double radius);
 };
 
-} // namespace simtest
+} // namespace testsupport

@@ -5,8 +5,7 @@
 #include "draw/OcclusionGrid.h"
 
 #include "draw/ViewVolume.h"
-#include "sim/DrawProbe.h"
-#include "sim/Objects.h"
+#include "support/DrawProbe.h"
 #include "draw/Shapes.h"
 #include "support/CaseNames.h"
 #include "support/GlContext.h"
@@ -23,7 +22,14 @@ namespace {
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
 
-class SphereCoreTest : public simtest::ProbeViewTest {};
+// The depth buffer's bits of the test window, which the grid's margin follows.
+int depthBufferBits() {
+    GLint bits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &bits);
+    return bits;
+}
+
+class SphereCoreTest : public testsupport::ProbeViewTest {};
 
 // The distance from the centre to the plane of every face, over the radius, is at least the
 // level's core, at radii of the bench's range and at a unit radius (a coarse level's own list).
@@ -32,7 +38,8 @@ TEST_F(SphereCoreTest, EveryLevelsPolyhedronHoldsItsCore) {
         for (const double radius : {1.0, 40.0, 97.3, 140.0}) {
             double least = radius;
             int faces = 0;
-            for (const simtest::Polygon& p : simtest::emittedPolygons([&] { drawSphere(radius, level); })) {
+            for (const testsupport::Polygon& p :
+                 testsupport::emittedPolygons([&] { drawSphere(radius, level); })) {
                 const Vector3d normal = Vector3d::cross(p[1] - p[0], p[2] - p[0]);
                 least = std::min(least, std::fabs(Vector3d::dot(normal, p[0])) / normal.length());
                 ++faces;
@@ -144,7 +151,7 @@ class OcclusionGridCoverTest : public OcclusionGridTest, public ::testing::WithP
 TEST_P(OcclusionGridCoverTest, HidesWhatPassesNoFragmentAndNothingInSight) {
     const double cover = GetParam().radius;
     const ViewVolume view = ViewVolume::current();
-    OcclusionGrid grid(view, ObjectSet::depthBufferBits());
+    OcclusionGrid grid(view, depthBufferBits());
     ASSERT_TRUE(grid.active());
     drawCover(grid, view, Vector3d(0.0, 0.0, 0.0), cover);
     const Vector3d sight = (1.0 / EYE.length()) * (Vector3d(0.0, 0.0, 0.0) - EYE);
@@ -159,7 +166,7 @@ TEST_P(OcclusionGridCoverTest, HidesWhatPassesNoFragmentAndNothingInSight) {
         }
     }
     // A grid started over for the same view keeps nothing of the cover.
-    grid.reset(view, ObjectSet::depthBufferBits());
+    grid.reset(view, depthBufferBits());
     EXPECT_FALSE(grid.hides(cover * 3.75 * sight, SHELL_SCALE * cover * 0.25));
 }
 
@@ -172,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Covers, OcclusionGridCoverTest,
 // drawn with GL_LESS passes no fragment; beside the sphere it is not hidden.
 TEST_F(OcclusionGridTest, HidesAFlatBoxBehindASphere) {
     const ViewVolume view = ViewVolume::current();
-    OcclusionGrid grid(view, ObjectSet::depthBufferBits());
+    OcclusionGrid grid(view, depthBufferBits());
     drawCover(grid, view, Vector3d(0.0, 0.0, 300.0), 400.0);
     struct BoxCase {
         Vector3d lo;

@@ -1,4 +1,4 @@
-#include "sim/DrawProbe.h"
+#include "support/DrawProbe.h"
 
 #include "base/Utilities.h"
 
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace simtest {
+namespace testsupport {
 
 namespace {
 constexpr int VIEW_WIDTH = 800;
@@ -85,4 +85,4 @@ size_t ProbeViewTest::spherePolygons(double radius) {
     return emittedPolygons([radius] { glutSolidSphere(radius, 25, 25); }).size();
 }
 
-} // namespace simtest
+} // namespace testsupport
