@@ -4,7 +4,7 @@
 # --fps 60 shows then (each half-second frame is taken in sub-steps of 0.1 s, not cut to 0.1 s,
 # which moved the balloon at a fifth of real time). In version 1, with no key pressed, the balloon
 # falls from its start and lands after about 4 s; the camera, which looks at it, tilts down with
-# it. Each run's recording is replayed into frames, 60 a second, and the frames at the ends of the
+# it. Each run's recording (6 s, of which at least 5 after the start-up) is replayed into frames, 60 a second, and the frames at the ends of the
 # half-second frames of the run at --fps 2 are compared: the first saved instant at or after
 # each, where both runs show the state of that moment, give or take a sixtieth of a second.
 source "$(dirname "$0")/lib.sh"
@@ -16,12 +16,12 @@ for cap in 2 60; do
     dir=$(make_workdir "cap-$cap")
     start_program "$dir" -v1 -geometry 320x240 --fps "$cap" --record run.nrec
     find_window_made
-    sleep 5
+    sleep 6
     quit_with_q "the run at --fps $cap"
     recorded=$($TOOL recorded-time "$dir/run.nrec")
     run_program "$dir" --replay run.nrec --frames out --exit-at-end
     [ "$EXIT_STATUS" -eq 0 ] || { cat "$dir/stderr.txt" >&2; fail "the replay of the run at --fps $cap: status $EXIT_STATUS"; }
-    [ -e "$dir/out/frame-000270.png" ] || fail "the run at --fps $cap recorded only $recorded s"
+    [ -e "$dir/out/frame-000280.png" ] || fail "the run at --fps $cap recorded only $recorded s"
     echo "ok   the run at --fps $cap recorded $recorded s"
 done
 
