@@ -168,8 +168,9 @@ bool removeStaleWindowManagerCheck(const char* displayName) {
             removed = true;
         }
     }
-    // Sent now, while the connection stays open for GLUT's sake.
-    XFlush(connection);
+    // Done at the server before GLUT asks for the mark, while the connection stays open for
+    // GLUT's sake.
+    XSync(connection, False);
     startConnection = connection;
     return removed;
 }
