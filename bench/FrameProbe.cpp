@@ -46,6 +46,11 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
+// Trees with the renderer door draw through it, and hand the display pass its scene.
+#if __has_include("render/fixed/FixedRenderer.h")
+#include "render/fixed/FixedRenderer.h"
+#define PROBE_HAS_RENDERER 1
+#endif
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
@@ -165,6 +170,10 @@ void createProbeWindow() {
 } // namespace
 
 int main(int argc, char** argv) {
+#ifdef PROBE_HAS_RENDERER
+    useRenderer(fixedFunctionRenderer());
+    bindDisplayScene(sceneGlobals());
+#endif
 #ifdef PROBE_BINDS_STEP_SCENE
     bindStepScene(sceneGlobals());
 #endif
@@ -212,7 +221,11 @@ int main(int argc, char** argv) {
     }
     setVersion(3);
     init();
+#ifdef PROBE_HAS_RENDERER
+    renderer().viewport(0, 0, winWidth, winHeight);
+#else
     glViewport(0, 0, winWidth, winHeight);
+#endif
 
     const Counts scale = countPerPixel(fullWindowQuad);
     std::printf("scale layers %.3f passed %.3f\n", scale.fragments, scale.passed);

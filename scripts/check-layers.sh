@@ -133,10 +133,69 @@ while IFS= read -r hit; do
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*(include[[:space:]]*<windows\.h>|if(n?def[[:space:]]+_WIN32|.*defined[[:space:]]*\(?[[:space:]]*_WIN32))' \
     "$root/src" --include='*.h' --include='*.cpp' | sort)
 
+# The graphics library belongs to the renderer's backends (src/render/fixed/, and
+# src/render/webgl2/ for the browser): only they include a GL header or call a gl* or glu*
+# function. GLUT belongs to the window door (src/app/window/), and the window system's context
+# calls (glX*, wgl*, EGL) to its platform folders. Comments are left out of the search; glSetup,
+# a drawing member the program's design names, is no GL call.
+gl_backend() { case "$1" in src/render/fixed/* | src/render/webgl2/*) return 0 ;; esac; return 1; }
+while IFS= read -r hit; do
+    rel=${hit#"$root"/}
+    file=${rel%%:*}
+    rest=${rel#*:}
+    number=${rest%%:*}
+    header=$(sed -E 's/^[^<]*<([^>]*)>.*/\1/' <<<"${rest#*:}")
+    case "$header" in
+    GL/freeglut*.h | GL/glut.h)
+        case "$file" in src/app/window/*) continue ;; esac
+        echo "$file:$number: includes <$header>: GLUT belongs to the window door, src/app/window/" ;;
+    EGL/*)
+        case "$file" in src/app/window/*) continue ;; esac
+        echo "$file:$number: includes <$header>: EGL belongs to the window door, src/app/window/" ;;
+    GL/glx.h) continue ;; # the window system's header: checked above
+    *)
+        gl_backend "$file" && continue
+        echo "$file:$number: includes <$header>: GL headers belong to the renderer's backends, src/render/fixed/" ;;
+    esac
+    bad=1
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<(GL|GLES[0-9]*|EGL|KHR)/[^>]*>' "$root/src" \
+    --include='*.h' --include='*.cpp' | sort)
+# Each call as file:line:name, found by one awk over every source with its // comments cut off.
+while IFS=: read -r file number call; do
+    case "$call" in
+    glSetup) continue ;;
+    glX*) case "$file" in src/app/window/x11/*) continue ;; esac
+        where="the X11 platform folder, src/app/window/x11/" ;;
+    wgl*) case "$file" in src/app/window/win32/*) continue ;; esac
+        where="the Win32 platform folder, src/app/window/win32/" ;;
+    egl*) case "$file" in src/app/window/*) continue ;; esac
+        where="the window door, src/app/window/" ;;
+    glut*) case "$file" in src/app/window/*) continue ;; esac
+        where="the window door, src/app/window/" ;;
+    *) gl_backend "$file" && continue
+        where="the renderer's backends, src/render/fixed/" ;;
+    esac
+    echo "$file:$number: calls $call: it belongs to $where"
+    bad=1
+done < <(cd "$root" && find src -type f \( -name '*.h' -o -name '*.cpp' \) | sort | xargs awk '
+    {
+        line = $0
+        sub(/\/\/.*$/, "", line)
+        while (match(line, /(^|[^A-Za-z0-9_])(glu?[A-Z][A-Za-z0-9_]*|glut[A-Z][A-Za-z0-9_]*|wgl[A-Z][A-Za-z0-9_]*|egl[A-Z][A-Za-z0-9_]*)[ \t]*\(/)) {
+            hit = substr(line, RSTART, RLENGTH)
+            sub(/^[^A-Za-z0-9_]/, "", hit)
+            sub(/[ \t]*\($/, "", hit)
+            print FILENAME ":" FNR ":" hit
+            line = substr(line, RSTART + RLENGTH)
+        }
+    }')
+
 if [ "$bad" -ne 0 ]; then
     echo "Includes must only point down the layers: ${layers[*]}, and within app: ${app_parts[*]};"
-    echo "X11 and GLX only in src/app/window/x11/;"
-    echo "windows.h and _WIN32 only in src/app/window/win32/ and the files layer"
+    echo "X11 and GLX only in src/app/window/x11/; windows.h and _WIN32 only in src/app/window/win32/ and the"
+    echo "files layer; GL only in the renderer's backends (src/render/fixed/), GLUT only in the window door"
+    echo "(src/app/window/)"
     exit 1
 fi
-echo "Layers: every include points down (${layers[*]}; within app ${app_parts[*]}), X11 and GLX only in src/app/window/x11/"
+echo "Layers: every include points down (${layers[*]}; within app ${app_parts[*]}), X11 and GLX only in" \
+    "src/app/window/x11/, GL only in src/render/fixed/, GLUT only in src/app/window/"

@@ -8,8 +8,6 @@
 #include "sim/step/Step.h"
 #include "base/Utilities.h"
 
-#include <GL/freeglut.h>
-
 #include <chrono>
 #include <cstdio>
 #include <thread>

@@ -3,8 +3,7 @@
 #include "app/window/ErrorScreen.h"
 #include "app/Settings.h"
 #include "base/DataFiles.h"
-
-#include <GL/gl.h>
+#include "render/Renderer.h"
 
 // Every construction value below is a literal or a constant of one: these objects are built
 // before main, in another translation unit than the settings, so they must not read them here.
@@ -54,12 +53,13 @@ void setViewSize(int width, int height) {
 }
 
 void init() {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glEnable(GL_NORMALIZE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glShadeModel(GL_SMOOTH);
-    glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
+    const Renderer& r = renderer();
+    r.clearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    r.enable(Capability::Normalize);
+    r.enable(Capability::DepthTest);
+    r.depthFunc(Compare::LessEqual);
+    r.shadeModel(true);
+    r.nicestPerspective();
 
     initScene();
     world.initializeLighting();

@@ -16,7 +16,8 @@
 #include "app/window/WindowRequests.h"
 #include "app/window/WindowSystem.h"
 #include "base/Utilities.h"
-#include "draw/DisplayLists.h"
+#include "draw/MeshCache.h"
+#include "render/fixed/FixedRenderer.h"
 
 namespace {
 // Each frame starts when it is due at the frame cap (or at once when input waits, which GLUT
@@ -78,8 +79,12 @@ int main(int argc, char** argv) {
     takeSystemArguments(argc, argv);
     attachStartingConsole();
     setVersion(3);
+    // Every drawing unit speaks to the renderer: here, the fixed-function one.
+    useRenderer(fixedFunctionRenderer());
     // The frame step works on the program's scene: the four globals, bound here once.
     bindStepScene(sceneGlobals());
+    // The display pass draws the same scene, handed to it as the step is.
+    bindDisplayScene(sceneGlobals());
     fellThroughHook = postFellThroughNotice;
     timedLinesHook = timedLinesShow;
     // The drawn window's reshape hands its size to the view.

@@ -4,7 +4,7 @@
 #include "math/Matrix4.h"
 #include "draw/Shapes.h"
 
-#include <GL/gl.h>
+#include "render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,22 +90,26 @@ ShadowOutline ShadowOutline::of(const Vector3d& centre, double heading, double r
 void ShadowOutline::draw(bool frontOnly) const {
     const float scale = static_cast<float>(sphereListScale(radius, level));
     const std::size_t corners = vertices.size() / 3;
-    glPushMatrix();
+    const Renderer& r = renderer();
+    r.pushMatrix();
     // At full detail the list holds the radius itself and is drawn unscaled.
     if (scale != 1.0f) {
-        glScalef(scale, scale, scale);
+        r.scale(scale, scale, scale);
     }
-    glBegin(GL_TRIANGLE_FAN);
+    const auto corner = [&](std::size_t k) {
+        r.vertex(vertices[3 * k], vertices[3 * k + 1], vertices[3 * k + 2]);
+    };
+    r.begin(MeshPrimitive::TriangleFan);
     for (std::size_t k = 0; k < corners; ++k) {
-        glVertex3fv(&vertices[3 * k]);
+        corner(k);
     }
-    glEnd();
+    r.end();
     if (!frontOnly) {
-        glBegin(GL_TRIANGLE_FAN);
+        r.begin(MeshPrimitive::TriangleFan);
         for (std::size_t k = corners; k-- > 0;) {
-            glVertex3fv(&vertices[3 * k]);
+            corner(k);
         }
-        glEnd();
+        r.end();
     }
-    glPopMatrix();
+    r.popMatrix();
 }

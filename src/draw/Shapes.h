@@ -47,10 +47,9 @@ void drawShellOf(double radius);
 /// the radius), the radius at a coarser level (the list is a unit sphere).
 double sphereListScale(double radius, int level);
 
-/// The vertices drawSphere(radius, level) sends, three floats each and each once, exactly as its
-/// display list holds them (before the scale of a coarse level), read back through feedback with
-/// texture coordinates generated from the object coordinates (a coarse level's once for all radii). Needs a
-/// GL context; empty when the read back fails or cannot start (in feedback or selection mode).
+/// The vertices drawSphere(radius, level) sends, three floats each and each once, in the order its
+/// mesh first sends them and exactly as it holds them (before the scale of a coarse level; a
+/// zero of either sign as +0); a coarse level's are made once for all radii. Needs no renderer.
 std::vector<float> sphereVertices(double radius, int level);
 
 /// Sets the lit material of the balloon and the obstacles: the given ambient and diffuse colour,

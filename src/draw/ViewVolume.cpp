@@ -1,6 +1,6 @@
 #include "draw/ViewVolume.h"
 
-#include <GL/gl.h>
+#include "render/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,12 +14,17 @@ constexpr double ABSOLUTE_MARGIN = 1.0;
 } // namespace
 
 ViewVolume ViewVolume::current() {
-    GLdouble modelView[16];
-    GLdouble projection[16];
-    glGetDoublev(GL_MODELVIEW_MATRIX, modelView);
-    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    // The renderer keeps the matrices beside the driver: asking costs no round trip.
+    float modelViewFloats[16];
+    float projectionFloats[16];
+    renderer().getMatrix(MatrixStack::ModelView, modelViewFloats);
+    renderer().getMatrix(MatrixStack::Projection, projectionFloats);
+    double modelView[16];
+    double projection[16];
+    std::copy(modelViewFloats, modelViewFloats + 16, modelView);
+    std::copy(projectionFloats, projectionFloats + 16, projection);
     ViewVolume volume{};
-    glGetIntegerv(GL_VIEWPORT, volume.viewport);
+    renderer().getViewport(volume.viewport);
     // Rows of projection x model-view (column-major): clip = rows[r] . (x, y, z, 1).
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {

@@ -8,8 +8,8 @@
 
 class ViewVolume {
 public:
-    /// The view volume of the current projection and model-view matrices and of the viewport
-    /// (needs a GL context).
+    /// The view volume of the renderer's current projection and model-view matrices and of its
+    /// viewport.
     static ViewVolume current();
 
     /// True when every point within radius of centre (model coordinates) lies beyond one of the

@@ -1,11 +1,10 @@
-// The drawing half of Texture: the upload of its pixels to OpenGL. Kept apart from the loading so
-// that what only reads pictures links no GL.
+// The drawing half of Texture: the upload of its pixels through the renderer. Kept apart from the
+// loading so that what only reads pictures needs no renderer.
 #include "image/Texture.h"
 
-#include "draw/GlErrors.h"
 #include "image/PixelArray.h"
-
-#include <GL/gl.h>
+#include "render/GlErrors.h"
+#include "render/Renderer.h"
 
 #include <algorithm>
 #include <iostream>
@@ -17,22 +16,17 @@ constexpr std::size_t UPLOAD_BAND_BYTES = 4 * 1024 * 1024;
 } // namespace
 
 void Texture::setupTexture() {
-    glGenTextures(1, &texId);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texId);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, static_cast<GLfloat>(GL_REPEAT));
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, static_cast<GLfloat>(GL_REPEAT));
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    const Renderer& r = renderer();
+    texId = r.createTexture();
+    r.enable(Capability::Texture2D);
+    r.textureSampling(true, true);
     uploadPixels();
-    glDisable(GL_TEXTURE_2D);
+    r.disable(Capability::Texture2D);
     checkGLerror("Set up texture");
 }
 
 void Texture::fitToDriver() {
-    GLint maxSide = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    const int maxSide = renderer().limits().maxTextureSize;
     if (data == nullptr || maxSide <= 0) {
         return;
     }
@@ -41,10 +35,7 @@ void Texture::fitToDriver() {
     // The largest side is no promise for every size and format: the proxy asks the driver
     // itself, and each refusal halves the longer side.
     for (;;) {
-        glTexImage2D(GL_PROXY_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
-        GLint taken = 0;
-        glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &taken);
-        if (taken != 0 || (width == 1 && height == 1)) {
+        if (renderer().textureFits(width, height) || (width == 1 && height == 1)) {
             break;
         }
         int& longer = width >= height ? width : height;
@@ -61,13 +52,13 @@ void Texture::uploadPixels() {
     fitToDriver();
     const bool whole = pictureSize.width == size.width && pictureSize.height == size.height;
     if (whole || data == nullptr || pictureSize.width <= 0 || pictureSize.height <= 0) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size.width, size.height, 0, GL_RGB, GL_UNSIGNED_BYTE, data);
+        renderer().textureImage(size.width, size.height, data);
         return;
     }
     // The sky box maps the whole texture, so the picture is stretched over all of it. The texture
     // is filled a band of rows at a time, so that beside the picture only the driver's copy of the
     // texture and one band are ever held.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, size.width, size.height, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+    renderer().textureImage(size.width, size.height, nullptr);
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(size.width);
     const int bandRows = static_cast<int>(std::max<std::size_t>(1, UPLOAD_BAND_BYTES / rowBytes));
     std::vector<unsigned char> band(rowBytes * static_cast<std::size_t>(std::min(bandRows, size.height)));
@@ -75,6 +66,6 @@ void Texture::uploadPixels() {
         const int count = std::min(bandRows, size.height - first);
         scalePictureRows(data, pictureSize.width, pictureSize.width, pictureSize.height, size.width,
                          size.height, first, count, band.data());
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, first, size.width, count, GL_RGB, GL_UNSIGNED_BYTE, band.data());
+        renderer().textureRows(first, size.width, count, band.data());
     }
 }

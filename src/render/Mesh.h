@@ -24,9 +24,12 @@ struct MeshRun {
 /// Vertices with a normal each, and the runs that draw them.
 struct Mesh {
     std::vector<float> positions;       ///< x, y, z of each vertex, in object units
-    std::vector<float> normals;         ///< x, y, z of each vertex's normal, unit length
+    std::vector<float> normals;         ///< x, y, z of each vertex's normal, unit length (empty: none sent)
     std::vector<std::uint32_t> indices; ///< vertex numbers, in the order the runs send them
     std::vector<MeshRun> runs;          ///< the primitives, drawn in this order
+    /// s, t of each vertex's texture coordinates; empty when the mesh has none (added after the
+    /// other fields, so that a mesh written as {positions, normals, indices, runs} has none).
+    std::vector<float> texCoords;
 
     /// How many vertices the mesh holds.
     std::size_t vertexCount() const { return positions.size() / 3; }

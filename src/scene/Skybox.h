@@ -40,16 +40,11 @@ public:
     static const int faces[6][4];
 
 private:
-    /// The faces with their textures bound, under the box's placement; built once per mode,
-    /// image type and set of textures, then replayed.
+    /// The faces with their textures bound, under the box's placement; uploaded once per mode,
+    /// image type and set of textures, then drawn from the renderer's copy.
     void drawFaces() const;
     /// The coordinate table of the mode and image type; fatal for a mode with none.
     const float (*faceCoords() const)[4][2];
-    /// The cross mode: one texture on the top and the four walls.
-    void emitCross(const float (*coords)[4][2]) const;
-    /// The six-image mode: each face with its own texture.
-    void emitSixFaces(const float (*coords)[4][2]) const;
-    static void emitCorner(const float* texCoord, const Vector3d& v);
 };
 
 /// Texture coordinates per face corner for six PPM images (stored top row first).

@@ -3,11 +3,11 @@
 
 #include "base/DataFiles.h"
 #include "base/Utilities.h"
-#include "draw/DisplayLists.h"
-
-#include <GL/gl.h>
+#include "draw/MeshCache.h"
+#include "render/Renderer.h"
 
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -17,10 +17,53 @@ constexpr int ALL_FACES = 6;
 /// Lowest height of the walls in the single-image mode, in unit-cube coordinates: scaled and
 /// lifted by render, it lands on the board's top, so no gap shows between sky and board.
 constexpr double SINGLE_WALL_BOTTOM = -0.01;
-/// What the compiled faces of the box depend on: mode, image type and the six texture names.
-using SkyListKey = std::array<unsigned, 8>;
+/// What the faces of the box depend on: mode, image type and the six texture names.
+using SkyKey = std::array<unsigned, 8>;
 
 void invalidImageType() { error("Internal error: Invalid image type", true); }
+
+/// Appends one face, a quad of four corners with their texture coordinates, to mesh.
+void addFace(Mesh& mesh, const Vector3d (&corners)[4], const float (*coords)[2]) {
+    const auto first = static_cast<std::uint32_t>(mesh.indices.size());
+    for (int k = 0; k < 4; ++k) {
+        mesh.indices.push_back(static_cast<std::uint32_t>(mesh.vertexCount()));
+        mesh.positions.insert(mesh.positions.end(),
+                              {static_cast<float>(corners[k].x), static_cast<float>(corners[k].y),
+                               static_cast<float>(corners[k].z)});
+        mesh.texCoords.insert(mesh.texCoords.end(), {coords[k][0], coords[k][1]});
+    }
+    mesh.runs.push_back({MeshPrimitive::Quads, first, 4});
+}
+
+/// The corners of face f of the unit cube; in the cross mode the walls come down to the board.
+void faceCorners(int f, bool cross, Vector3d (&corners)[4]) {
+    for (int k = 0; k < 4; ++k) {
+        corners[k] = SkyBox::vertices[SkyBox::faces[f][k]];
+        if (cross && corners[k].z < 0.0) {
+            corners[k].z = SINGLE_WALL_BOTTOM;
+        }
+    }
+}
+
+/// The cross mode's one image on the top and the four walls: one mesh of five quads.
+Mesh crossMesh(const float (*coords)[4][2]) {
+    Mesh mesh;
+    for (int f = 0; f < SINGLE_FACES; ++f) {
+        Vector3d corners[4];
+        faceCorners(f, true, corners);
+        addFace(mesh, corners, coords[f]);
+    }
+    return mesh;
+}
+
+/// Face f of the six-image mode, drawn with its own texture.
+Mesh sixFaceMesh(int f, const float (*coords)[4][2]) {
+    Mesh mesh;
+    Vector3d corners[4];
+    faceCorners(f, false, corners);
+    addFace(mesh, corners, coords[f]);
+    return mesh;
+}
 
 } // namespace
 
@@ -52,42 +95,52 @@ void SkyBox::loadTextures(const std::string& baseName, ImageType kind) {
 
 void SkyBox::render() const {
     // The sky is drawn first and writes no depth, so everything drawn after it covers it.
-    glDisable(GL_DEPTH_TEST);
+    renderer().disable(Capability::DepthTest);
     drawFaces();
-    glEnable(GL_DEPTH_TEST);
+    renderer().enable(Capability::DepthTest);
 }
 
 void SkyBox::renderBehindScene() const {
     // Tested against the depth already drawn but writing none: the sky shows only where nothing
     // was drawn, exactly as if it had been drawn first, and still covers nothing drawn after it.
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
+    renderer().depthFunc(Compare::LessEqual);
+    renderer().depthMask(false);
     drawFaces();
-    glDepthMask(GL_TRUE);
+    renderer().depthMask(true);
 }
 
 void SkyBox::drawFaces() const {
     // Check the mode before touching any state: a bad image type ends the process.
     const float(*coords)[4][2] = faceCoords();
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+    const Renderer& r = renderer();
+    r.disable(Capability::Lighting);
+    r.enable(Capability::Texture2D);
+    r.textureMode(TextureMode::Decal);
 
-    glPushMatrix();
+    r.pushMatrix();
     const Vector3d w = bounds.width();
-    glTranslatef(0.0f, 0.0f, CENTRE_HEIGHT);
-    glScalef(static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.z));
+    r.translate(0.0f, 0.0f, CENTRE_HEIGHT);
+    r.scale(static_cast<float>(w.x), static_cast<float>(w.y), static_cast<float>(w.z));
     // Keyed by everything the faces depend on: the mode, the image type and the textures bound.
-    const SkyListKey key = {singleImage ? 1u : 0u, static_cast<unsigned>(imageType),
-                            textures[0].texId,     textures[1].texId,
-                            textures[2].texId,     textures[3].texId,
-                            textures[4].texId,     textures[5].texId};
-    static ListCache<SkyListKey> lists;
-    lists.call(key, [&] { singleImage ? emitCross(coords) : emitSixFaces(coords); });
-    glPopMatrix();
+    const SkyKey key = {singleImage ? 1u : 0u, static_cast<unsigned>(imageType),
+                        textures[0].texId,     textures[1].texId,
+                        textures[2].texId,     textures[3].texId,
+                        textures[4].texId,     textures[5].texId};
+    static MeshCache<std::pair<SkyKey, int>> meshes;
+    if (singleImage) {
+        // One image for the top and the four walls, whose lower edges come down to the board's top.
+        r.bindTexture(textures[0].texId);
+        meshes.draw({key, 0}, [&] { return crossMesh(coords); });
+    } else {
+        for (int f = 0; f < ALL_FACES; ++f) {
+            r.bindTexture(textures[f].texId);
+            meshes.draw({key, f}, [&] { return sixFaceMesh(f, coords); });
+        }
+    }
+    r.popMatrix();
 
-    glDisable(GL_TEXTURE_2D);
-    glEnable(GL_LIGHTING);
+    r.disable(Capability::Texture2D);
+    r.enable(Capability::Lighting);
 }
 
 const float (*SkyBox::faceCoords() const)[4][2] {
@@ -104,36 +157,4 @@ const float (*SkyBox::faceCoords() const)[4][2] {
     }
     invalidImageType();
     return nullptr;
-}
-
-void SkyBox::emitCross(const float (*coords)[4][2]) const {
-    // One image for the top and the four walls, whose lower edges come down to the board's top.
-    glBindTexture(GL_TEXTURE_2D, textures[0].texId);
-    for (int f = 0; f < SINGLE_FACES; ++f) {
-        glBegin(GL_QUADS);
-        for (int k = 0; k < 4; ++k) {
-            Vector3d v = vertices[faces[f][k]];
-            if (v.z < 0.0) {
-                v.z = SINGLE_WALL_BOTTOM;
-            }
-            emitCorner(coords[f][k], v);
-        }
-        glEnd();
-    }
-}
-
-void SkyBox::emitSixFaces(const float (*coords)[4][2]) const {
-    for (int f = 0; f < ALL_FACES; ++f) {
-        glBindTexture(GL_TEXTURE_2D, textures[f].texId);
-        glBegin(GL_QUADS);
-        for (int k = 0; k < 4; ++k) {
-            emitCorner(coords[f][k], vertices[faces[f][k]]);
-        }
-        glEnd();
-    }
-}
-
-void SkyBox::emitCorner(const float* texCoord, const Vector3d& v) {
-    glTexCoord2fv(texCoord);
-    glVertex3f(static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z));
 }

@@ -1,10 +1,12 @@
 // The drawing half of World: the lights, the board's boxes, the sky and its mirror image.
 #include "scene/World.h"
 
-#include "draw/DisplayLists.h"
+#include "draw/MeshCache.h"
 #include "draw/ViewVolume.h"
+#include "render/Renderer.h"
+#include "render/Solids.h"
 
-#include <GL/freeglut.h>
+#include <cmath>
 
 namespace {
 
@@ -22,62 +24,66 @@ constexpr float LIGHT3_QUADRATIC = 0.0005f;
 constexpr double LIGHT2_HEIGHT = 200.0;
 
 /// A bright light that fades with the square of the distance only, switched on.
-void setUpPointLight(GLenum light, const RGBAcolor& color, float quadratic) {
-    glLightfv(light, GL_DIFFUSE, color);
-    glLightfv(light, GL_SPECULAR, color);
-    glLightf(light, GL_CONSTANT_ATTENUATION, 0.0f);
-    glLightf(light, GL_LINEAR_ATTENUATION, 0.0f);
-    glLightf(light, GL_QUADRATIC_ATTENUATION, quadratic);
-    glEnable(light);
+void setUpPointLight(int light, const RGBAcolor& color, float quadratic) {
+    const Renderer& r = renderer();
+    r.light(light, LightParameter::Diffuse, color);
+    r.light(light, LightParameter::Specular, color);
+    r.lightScalar(light, LightScalar::ConstantAttenuation, 0.0f);
+    r.lightScalar(light, LightScalar::LinearAttenuation, 0.0f);
+    r.lightScalar(light, LightScalar::QuadraticAttenuation, quadratic);
+    r.enable(lightCapability(light));
 }
 
 /// The unit cube of every box, built once.
 void drawUnitCube() {
-    static ListCache<int> cube;
-    cube.call(0, [] { glutSolidCube(1.0); });
+    static MeshCache<int> cube;
+    cube.draw(0, [] { return solidCube(1.0); });
 }
 
 } // namespace
 
 void World::initializeLighting() const {
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, GLOBAL_AMBIENT);
+    const Renderer& r = renderer();
+    r.lightModelAmbient(GLOBAL_AMBIENT);
 
-    glLightfv(GL_LIGHT1, GL_DIFFUSE, LIGHT1_DIFF);
-    glLightfv(GL_LIGHT1, GL_SPECULAR, LIGHT1_DIFF);
-    glEnable(GL_LIGHT1);
+    r.light(1, LightParameter::Diffuse, LIGHT1_DIFF);
+    r.light(1, LightParameter::Specular, LIGHT1_DIFF);
+    r.enable(Capability::Light1);
 
-    setUpPointLight(GL_LIGHT2, LIGHT2_DIFF, LIGHT2_QUADRATIC);
-    setUpPointLight(GL_LIGHT3, LIGHT3_DIFF, LIGHT3_QUADRATIC);
+    setUpPointLight(2, LIGHT2_DIFF, LIGHT2_QUADRATIC);
+    setUpPointLight(3, LIGHT3_DIFF, LIGHT3_QUADRATIC);
 
-    glEnable(GL_LIGHTING);
+    r.enable(Capability::Lighting);
 }
 
 void World::setLightPositions(const Vector3d& balloonCenter) const {
-    glLightfv(GL_LIGHT1, GL_POSITION, light1Pos);
+    const Renderer& r = renderer();
+    r.light(1, LightParameter::Position, light1Pos);
     const float light2Pos[4] = {static_cast<float>(balloonCenter.x), static_cast<float>(balloonCenter.y),
                                 static_cast<float>(balloonCenter.z + LIGHT2_HEIGHT), 1.0f};
-    glLightfv(GL_LIGHT2, GL_POSITION, light2Pos);
-    glLightfv(GL_LIGHT3, GL_POSITION, LIGHT3_POS);
+    r.light(2, LightParameter::Position, light2Pos);
+    r.light(3, LightParameter::Position, LIGHT3_POS);
 }
 
 void World::renderSky(bool behindBoard) const {
     // The sky is seen from inside and its mirror image has the opposite winding: no face of
     // either may be culled.
-    glDisable(GL_CULL_FACE);
+    const Renderer& r = renderer();
+    r.disable(Capability::CullFace);
     const auto draw = [&] { behindBoard ? box.renderBehindScene() : box.render(); };
     draw();
     // The mirror image closes the space below the board.
-    glPushMatrix();
-    glScalef(1.0f, 1.0f, -1.0f);
+    r.pushMatrix();
+    r.scale(1.0f, 1.0f, -1.0f);
     draw();
-    glPopMatrix();
+    r.popMatrix();
 }
 
 void World::render() const {
     // The sky writes no depth, so the board drawn after it covers it.
     renderSky(false);
     renderGround();
-    glEnable(GL_CULL_FACE);
+    renderer().enable(Capability::CullFace);
 }
 
 void World::render(const Vector3d& eye) const { render(eye, ViewVolume::current()); }
@@ -86,7 +92,7 @@ void World::render(const Vector3d& eye, const ViewVolume& view) const {
     if (!holdsBoardAndEye(eye)) {
         renderSky(false);
         renderGround(view);
-        glEnable(GL_CULL_FACE);
+        renderer().enable(Capability::CullFace);
         return;
     }
     // With the eye and the board inside the sky, every ray meets the board before the sky's face,
@@ -94,7 +100,7 @@ void World::render(const Vector3d& eye, const ViewVolume& view) const {
     // board leaves free: the same picture without shading the sky behind the board.
     renderGround(view);
     renderSky(true);
-    glEnable(GL_CULL_FACE);
+    renderer().enable(Capability::CullFace);
 }
 
 void World::renderGround() const { renderGround(ViewVolume::current()); }
@@ -107,9 +113,10 @@ void World::renderGround(const ViewVolume& view) const {
     // The boxes' back faces stay: the board is drawn with the depth function GL_LEQUAL, so at the
     // pixels of a box's silhouette where a back face drawn after a front face meets it at the same
     // depth, the back face is what shows.
-    glDisable(GL_CULL_FACE);
-    glColor3fv(GROUND_COLOR);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, GROUND_COLOR);
+    const Renderer& r = renderer();
+    r.disable(Capability::CullFace);
+    r.color(GROUND_COLOR.rgba[0], GROUND_COLOR.rgba[1], GROUND_COLOR.rgba[2], 1.0f);
+    r.material(LightParameter::AmbientAndDiffuse, GROUND_COLOR);
 
     const double sx = board.dx * board.scale.x;
     const double sy = board.dy * board.scale.y;
@@ -123,12 +130,12 @@ void World::renderGround(const ViewVolume& view) const {
                 view.excludesSphere(Vector3d(board.centreX(i), board.centreY(j), cz), reach)) {
                 continue;
             }
-            glPushMatrix();
-            glTranslatef(static_cast<float>(board.centreX(i)), static_cast<float>(board.centreY(j)),
-                         static_cast<float>(cz));
-            glScalef(static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz));
+            r.pushMatrix();
+            r.translate(static_cast<float>(board.centreX(i)), static_cast<float>(board.centreY(j)),
+                        static_cast<float>(cz));
+            r.scale(static_cast<float>(sx), static_cast<float>(sy), static_cast<float>(sz));
             drawUnitCube();
-            glPopMatrix();
+            r.popMatrix();
         }
     }
 }
@@ -140,20 +147,21 @@ void World::drawSquares() const {
     }
     const float hx = static_cast<float>(board.dx * board.scale.x / 2.0);
     const float hy = static_cast<float>(board.dy * board.scale.y / 2.0);
+    const Renderer& r = renderer();
     for (int i = 0; i < nSquaresX; ++i) {
         for (int j = 0; j < nSquaresY; ++j) {
             if (!board.present(i, j)) {
                 continue;
             }
-            glPushMatrix();
-            glTranslatef(static_cast<float>(board.centreX(i)), static_cast<float>(board.centreY(j)), 0.0f);
-            glBegin(GL_QUADS);
-            glVertex3f(-hx, -hy, 0.0f);
-            glVertex3f(hx, -hy, 0.0f);
-            glVertex3f(hx, hy, 0.0f);
-            glVertex3f(-hx, hy, 0.0f);
-            glEnd();
-            glPopMatrix();
+            r.pushMatrix();
+            r.translate(static_cast<float>(board.centreX(i)), static_cast<float>(board.centreY(j)), 0.0f);
+            r.begin(MeshPrimitive::Quads);
+            r.vertex(-hx, -hy, 0.0f);
+            r.vertex(hx, -hy, 0.0f);
+            r.vertex(hx, hy, 0.0f);
+            r.vertex(-hx, hy, 0.0f);
+            r.end();
+            r.popMatrix();
         }
     }
 }

@@ -5,8 +5,7 @@
 #include "base/Utilities.h"
 #include "draw/Shapes.h"
 #include "math/RGBAcolor.h"
-
-#include <GL/freeglut.h>
+#include "render/Renderer.h"
 
 #include <algorithm>
 
@@ -19,33 +18,34 @@ constexpr float SHADOW_HEIGHT = 2.0f;
 } // namespace
 
 void Balloon::draw() const {
-    glPushMatrix();
-    glTranslatef(static_cast<float>(position.x), static_cast<float>(position.y),
-                 static_cast<float>(position.z));
+    const Renderer& r = renderer();
+    r.pushMatrix();
+    r.translate(static_cast<float>(position.x), static_cast<float>(position.y),
+                static_cast<float>(position.z));
     if (getVersion() > 2) {
         // Renormalising can leave the scalar part an ulp beyond 1, where the arc cosine of the
         // angle is undefined; the rotation it stands for is then the identity.
         Quaternion turn = orientation;
         turn.s = std::clamp(turn.s, -1.0, 1.0);
         const Vector3d axis = turn.getAxis();
-        glRotatef(static_cast<float>(turn.getAngle()), static_cast<float>(axis.x), static_cast<float>(axis.y),
-                  static_cast<float>(axis.z));
+        r.rotate(static_cast<float>(turn.getAngle()), static_cast<float>(axis.x), static_cast<float>(axis.y),
+                 static_cast<float>(axis.z));
     }
     // From version 3 the faceted shell turns with the body and makes the spin visible.
     drawShelledSphere(radius);
-    glPopMatrix();
+    r.popMatrix();
 
     if (getVersion() <= 1) {
         // Without the stencil shadows the balloon casts a flat disc of its own straight below,
         // just above the board whatever its height.
-        glPushMatrix();
-        glDisable(GL_LIGHTING);
-        glColor4fv(SHADOW_COLOR);
-        glTranslatef(static_cast<float>(position.x), static_cast<float>(position.y), SHADOW_HEIGHT);
-        glScalef(1.0f, 1.0f, 0.0f);
+        r.pushMatrix();
+        r.disable(Capability::Lighting);
+        r.color(SHADOW_COLOR.rgba[0], SHADOW_COLOR.rgba[1], SHADOW_COLOR.rgba[2], SHADOW_COLOR.rgba[3]);
+        r.translate(static_cast<float>(position.x), static_cast<float>(position.y), SHADOW_HEIGHT);
+        r.scale(1.0f, 1.0f, 0.0f);
         drawSphere(radius);
-        glEnable(GL_LIGHTING);
-        glPopMatrix();
+        r.enable(Capability::Lighting);
+        r.popMatrix();
     }
 }
 

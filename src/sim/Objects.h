@@ -4,21 +4,16 @@
 #include "math/RGBAcolor.h"
 #include "math/Sphere.h"
 #include "math/Vector3d.h"
-#include "draw/ShadowOutline.h"
-#include "draw/Shapes.h"
 #include "sim/ObjectsFile.h"
 
-#include <array>
-#include <chrono>
 #include <istream>
 #include <string>
 #include <vector>
 
 class OcclusionGrid;
+class ShadowOutline;
 class ViewVolume;
-
-/// Milliseconds a frame may spend making shadow outlines.
-constexpr double OUTLINE_BUDGET_MS = 4.0;
+struct ShadowCache;
 
 class Object {
 public:
@@ -79,7 +74,8 @@ public:
     void draw() const;
     /// Every obstacle's shadow (Object::drawShadow) in the order of the file, under the current
     /// model-view, which holds the flattening matrix shadowMat; stop (if given) is asked every
-    /// few obstacles. The outlines are kept from call to call while shadowMat stays the same;
+    /// few obstacles. The outlines are kept in cache (the drawing's, from call to call) while
+    /// shadowMat stays the same;
     /// new ones are made for at most budgetMs milliseconds a call, or half the time since the
     /// last call if that is longer (up to a quarter of a second), so that a first view of many
     /// obstacles does not stall; the others come in later frames, drawn meanwhile as flattened
@@ -89,7 +85,7 @@ public:
     /// GL_LESS, so that it loses every tie with a body as it would have drawn before the body.
     /// With frontOnly (the eye above the shadows' plane) each outline is sent in the one
     /// winding that faces the eye.
-    void drawShadows(const float* shadowMat, StopCheck stop = nullptr, double budgetMs = OUTLINE_BUDGET_MS,
+    void drawShadows(const float* shadowMat, ShadowCache& cache, StopCheck stop, double budgetMs,
                      const OcclusionGrid* covers = nullptr, bool frontOnly = false) const;
     /// Every obstacle with its material, nearest first, each tested against one view volume;
     /// with skipHidden, one wholly behind those drawn before it (OcclusionGrid) is not sent.
@@ -97,13 +93,10 @@ public:
     void render(StopCheck stop = nullptr) const;
     /// The same against the frame's view volume, already taken from the current matrices; those
     /// drawn are recorded in covers when it is given (made for that view), in a grid of the
-    /// call's own otherwise.
-    void render(const ViewVolume& view, StopCheck stop, OcclusionGrid* covers = nullptr) const;
-
-    /// Whether render leaves out the obstacles that nearer ones hide (true unless a test compares).
-    bool skipHidden = true;
-    /// How many obstacles the last render left out as hidden.
-    int hiddenInLastRender() const { return lastHidden; }
+    /// call's own otherwise. With skipHidden false every obstacle in the view is sent (a frame to
+    /// compare with). Returns how many it left out as hidden.
+    int render(const ViewVolume& view, StopCheck stop, OcclusionGrid* covers = nullptr,
+               bool skipHidden = true) const;
     /// Appends the obstacles of the objects file; every failure is fatal: the lead line (if any)
     /// goes to standard error, then the message through error. Only a regular file or a link to
     /// one is opened: anything else (a FIFO, a device, a socket, a directory) is named and refused.
@@ -122,19 +115,6 @@ public:
 
     int size() const { return static_cast<int>(objects.size()); }
 
-    /// The bits of the current depth buffer, for an OcclusionGrid (needs a GL context).
-    static int depthBufferBits();
-
-private:
-    /// The shadow outline of each obstacle, and the flattening they were made for.
-    mutable std::vector<std::array<ShadowOutline, DETAIL_LEVELS>> outlines;
-    mutable std::vector<float> outlineMatrix;
-    /// The bounding box of each obstacle's flattened shadow (low and high corners) under outlineMatrix.
-    mutable std::vector<std::array<Vector3d, 2>> shadowBoxes;
-    mutable int lastHidden = 0;
-    mutable std::chrono::steady_clock::time_point lastShadows;
-
-public:
     Object& operator[](int i) { return objects[static_cast<size_t>(i)]; }
     const Object& operator[](int i) const { return objects[static_cast<size_t>(i)]; }
 };

@@ -5,10 +5,10 @@
 #include "base/Utilities.h"
 #include "math/Matrix4.h"
 #include "draw/OcclusionGrid.h"
+#include "draw/ShadowCache.h"
 #include "draw/Shapes.h"
 #include "draw/ViewVolume.h"
-
-#include <GL/gl.h>
+#include "render/Renderer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -27,11 +27,14 @@ void Object::draw(const ViewVolume& view) const {
     if (view.excludesSphere(position, SHELL_SCALE * radius)) {
         return;
     }
-    glPushMatrix();
-    glTranslated(position.x, position.y, position.z);
-    glRotatef(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
+    const Renderer& r = renderer();
+    r.pushMatrix();
+    // Placed in float, as the graphics library takes a position in double.
+    r.translate(static_cast<float>(position.x), static_cast<float>(position.y),
+                static_cast<float>(position.z));
+    r.rotate(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
     drawShelledSphere(radius, detailLevel(view.projectedRadius(position, radius)));
-    glPopMatrix();
+    r.popMatrix();
 }
 
 bool Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOutline* outlines, bool mayMake,
@@ -48,16 +51,18 @@ bool Object::drawShadow(const ViewVolume& view, const float* shadowMat, ShadowOu
     if (make) {
         outline = ShadowOutline::of(position, heading, radius, level, shadowMat);
     }
-    glPushMatrix();
-    glTranslated(position.x, position.y, position.z);
-    glRotatef(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
+    const Renderer& r = renderer();
+    r.pushMatrix();
+    r.translate(static_cast<float>(position.x), static_cast<float>(position.y),
+                static_cast<float>(position.z));
+    r.rotate(static_cast<float>(heading), 0.0f, 0.0f, 1.0f);
     if (outline.drawable() && outline.madeFor(position, heading, radius, level)) {
         outline.draw(frontOnly);
     } else {
         drawSphere(radius, level);
     }
     drawShellOf(radius);
-    glPopMatrix();
+    r.popMatrix();
     return make;
 }
 
@@ -97,52 +102,42 @@ std::array<Vector3d, 2> flattenedBox(const float* m, const Vector3d& centre, dou
     constexpr double ROUNDING = 1.0;
     Vector3d lo(BIG, BIG, BIG);
     Vector3d hi(-BIG, -BIG, -BIG);
-    for (int corner = 0; corner < 8; ++corner) {
-        double image[4];
-        transformPoint(m, centre.x + ((corner & 1) ? reach : -reach),
-                       centre.y + ((corner & 2) ? reach : -reach), centre.z + ((corner & 4) ? reach : -reach),
-                       image);
-        if (!(image[3] > 0.0) || !std::isfinite(image[0] / image[3]) || !std::isfinite(image[1] / image[3]) ||
-            !std::isfinite(image[2] / image[3])) {
-            return {Vector3d(BIG, BIG, BIG), Vector3d(-BIG, -BIG, -BIG)};
-        }
-        const Vector3d p(image[0] / image[3], image[1] / image[3], image[2] / image[3]);
-        lo = Vector3d(std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z));
-        hi = Vector3d(std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z));
+    if (!addTransformedCube(m, centre, reach, lo, hi)) {
+        return {Vector3d(BIG, BIG, BIG), Vector3d(-BIG, -BIG, -BIG)};
     }
     const Vector3d margin(ROUNDING, ROUNDING, ROUNDING);
     return {lo - margin, hi + margin};
 }
 } // namespace
 
-void ObjectSet::drawShadows(const float* shadowMat, StopCheck stop, double budgetMs,
+void ObjectSet::drawShadows(const float* shadowMat, ShadowCache& cache, StopCheck stop, double budgetMs,
                             const OcclusionGrid* covers, bool frontOnly) const {
     const ViewVolume view = ViewVolume::current();
-    if (outlines.size() != objects.size() ||
-        !std::equal(outlineMatrix.begin(), outlineMatrix.end(), shadowMat)) {
-        outlines.assign(objects.size(), std::array<ShadowOutline, DETAIL_LEVELS>());
-        outlineMatrix.assign(shadowMat, shadowMat + 16);
-        shadowBoxes.clear();
+    if (cache.outlines.size() != objects.size() || cache.matrix.size() != 16 ||
+        !std::equal(cache.matrix.begin(), cache.matrix.end(), shadowMat)) {
+        cache.outlines.assign(objects.size(), std::array<ShadowOutline, DETAIL_LEVELS>());
+        cache.matrix.assign(shadowMat, shadowMat + 16);
+        cache.boxes.clear();
     }
-    if (covers != nullptr && covers->active() && shadowBoxes.size() != objects.size()) {
-        shadowBoxes.clear();
-        shadowBoxes.reserve(objects.size());
+    if (covers != nullptr && covers->active() && cache.boxes.size() != objects.size()) {
+        cache.boxes.clear();
+        cache.boxes.reserve(objects.size());
         for (const Object& object : objects) {
-            shadowBoxes.push_back(flattenedBox(shadowMat, object.position, SHELL_SCALE * object.radius));
+            cache.boxes.push_back(flattenedBox(shadowMat, object.position, SHELL_SCALE * object.radius));
         }
     }
-    const bool cull = covers != nullptr && covers->active() && shadowBoxes.size() == objects.size();
+    const bool cull = covers != nullptr && covers->active() && cache.boxes.size() == objects.size();
     // While outlines are missing, up to half the time since the last call goes into them as well:
     // a frame then takes at most about twice as long, and a large scene gets all of them in a few
     // seconds.
     using Clock = std::chrono::steady_clock;
     using Milliseconds = std::chrono::duration<double, std::milli>;
     const Clock::time_point start = Clock::now();
-    if (lastShadows != Clock::time_point()) {
-        budgetMs = std::max(budgetMs,
-                            std::min(MAX_OUTLINE_SHARE_MS, 0.5 * Milliseconds(start - lastShadows).count()));
+    if (cache.lastCall != Clock::time_point()) {
+        budgetMs = std::max(
+            budgetMs, std::min(MAX_OUTLINE_SHARE_MS, 0.5 * Milliseconds(start - cache.lastCall).count()));
     }
-    lastShadows = start;
+    cache.lastCall = start;
     const Clock::time_point deadline =
         start + std::chrono::duration_cast<Clock::duration>(Milliseconds(budgetMs));
     bool mayMake = true;
@@ -151,25 +146,19 @@ void ObjectSet::drawShadows(const float* shadowMat, StopCheck stop, double budge
             return;
         }
         // A shadow behind the bodies fails the depth test at every pixel it would reach.
-        const std::array<Vector3d, 2>* box = cull ? &shadowBoxes[k] : nullptr;
+        const std::array<Vector3d, 2>* box = cull ? &cache.boxes[k] : nullptr;
         if (box != nullptr && (*box)[0].x <= (*box)[1].x && covers->hidesBox((*box)[0], (*box)[1])) {
             continue;
         }
-        if (objects[k].drawShadow(view, shadowMat, outlines[k].data(), mayMake, frontOnly)) {
+        if (objects[k].drawShadow(view, shadowMat, cache.outlines[k].data(), mayMake, frontOnly)) {
             mayMake = Clock::now() < deadline;
         }
     }
 }
 
-int ObjectSet::depthBufferBits() {
-    GLint bits = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &bits);
-    return bits;
-}
-
 void ObjectSet::render(StopCheck stop) const { render(ViewVolume::current(), stop); }
 
-void ObjectSet::render(const ViewVolume& view, StopCheck stop, OcclusionGrid* covers) const {
+int ObjectSet::render(const ViewVolume& view, StopCheck stop, OcclusionGrid* covers, bool skipHidden) const {
     // Nearest first: the depth test then turns away most of what lies behind before it is shaded.
     // Ties keep the order of the file.
     std::vector<std::pair<double, std::size_t>> order;
@@ -180,13 +169,13 @@ void ObjectSet::render(const ViewVolume& view, StopCheck stop, OcclusionGrid* co
     std::sort(order.begin(), order.end());
     std::optional<OcclusionGrid> own;
     if (covers == nullptr) {
-        own.emplace(view, depthBufferBits());
+        own.emplace(view, renderer().limits().depthBits);
     }
     OcclusionGrid& covered = covers == nullptr ? *own : *covers;
-    lastHidden = 0;
+    int hidden = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         if (stopAt(stop, i)) {
-            return;
+            return hidden;
         }
         const Object& object = objects[order[i].second];
         const double reach = SHELL_SCALE * object.radius;
@@ -194,11 +183,12 @@ void ObjectSet::render(const ViewVolume& view, StopCheck stop, OcclusionGrid* co
             continue;
         }
         if (skipHidden && covered.hides(object.position, reach)) {
-            ++lastHidden;
+            ++hidden;
             continue;
         }
         object.render(view);
         covered.add(object.position, object.radius,
                     detailLevel(view.projectedRadius(object.position, object.radius)));
     }
+    return hidden;
 }

@@ -1,5 +1,7 @@
 #include "SceneSetup.h"
 
+#include "render/Renderer.h"
+
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "base/Utilities.h"
@@ -90,7 +92,7 @@ void resetScene() {
     setVersion(1);
     camera.updateEye(0.0);
     setVersion(3);
-    glViewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
+    renderer().viewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 
 void SceneTest::SetUp() {

@@ -1,60 +1,51 @@
-// The one owner of the drawing's display lists and helper texture: what the shapes make in a real
-// context is all gone after releaseAll, and drawing afterwards makes them again.
+// The one owner of the drawing's meshes: what the shapes upload is all released by releaseAll,
+// each once, and drawing afterwards uploads it again; a mesh is uploaded once however often it
+// is drawn. Read through a recording renderer: no context is needed.
 
-#include "draw/DisplayLists.h"
+#include "draw/MeshCache.h"
 #include "draw/Shapes.h"
 
-#include "support/GlContext.h"
+#include "base/Utilities.h"
+#include "support/RecordingRenderer.h"
 
-#include <GL/gl.h>
 #include <gtest/gtest.h>
 
-#include <vector>
+#include <set>
 
 namespace {
 
-// The display-list names in use among the first few hundred.
-std::vector<GLuint> listsInUse() {
-    std::vector<GLuint> names;
-    for (GLuint id = 1; id < 512; ++id) {
-        if (glIsList(id) == GL_TRUE) {
-            names.push_back(id);
-        }
+TEST(DrawingObjectsTest, ReleaseAllReleasesEveryMeshOnceAndDrawingMakesThemAgain) {
+    testsupport::RecordingRenderer recording;
+    testsupport::RendererRecord& record = recording.record();
+    DrawingObjects::releaseAll();
+    ASSERT_EQ(record.liveMeshes(), 0);
+    record.calls.clear();
+    setVersion(3);
+    // A sphere per radius at full detail, a coarse unit sphere, the shell; drawn twice each.
+    for (int round = 0; round < 2; ++round) {
+        drawSphere(10.0);
+        drawSphere(20.0);
+        drawSphere(10.0, 1);
+        drawShelledSphere(30.0);
     }
-    return names;
-}
-
-class DrawingObjectsTest : public testsupport::GlTest {};
-
-TEST_F(DrawingObjectsTest, ReleaseAllFreesEveryListAndTheHelperTexture) {
-    DrawingObjects::releaseAll();
-    ASSERT_TRUE(listsInUse().empty());
-    // A sphere per radius at full detail, a coarse unit sphere, and the read-back of a
-    // sphere's scale, which binds the helper texture.
-    drawSphere(10.0);
-    drawSphere(20.0);
-    drawSphere(10.0, 1);
-    drawShelledSphere(30.0);
-    sphereListScale(5.0, 0);
-    const GLuint texel = DrawingObjects::helperTexture();
-    const std::vector<GLuint> made = listsInUse();
-    EXPECT_GE(made.size(), 4u);
-    EXPECT_EQ(glIsTexture(texel), GL_TRUE);
+    EXPECT_EQ(record.count("createMesh"), 5) << "two radii, a coarse level, a third radius and the shell";
+    EXPECT_EQ(record.count("drawMesh"), 10);
+    EXPECT_EQ(record.liveMeshes(), 5);
 
     DrawingObjects::releaseAll();
-    for (const GLuint id : made) {
-        EXPECT_EQ(glIsList(id), GL_FALSE) << "list " << id;
+    std::set<double> released;
+    for (const auto& call : record.callsOf("releaseMesh")) {
+        EXPECT_TRUE(released.insert(call.args[0]).second) << "mesh " << call.args[0] << " released twice";
     }
-    EXPECT_TRUE(listsInUse().empty());
-    EXPECT_EQ(glIsTexture(texel), GL_FALSE);
-    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_EQ(released.size(), 5u);
+    EXPECT_EQ(record.liveMeshes(), 0);
 
-    // The caches start over: the next drawing makes its lists again, and a new texture.
+    // The caches start over: the next drawing uploads its mesh again.
     drawSphere(10.0);
-    EXPECT_EQ(listsInUse().size(), 1u);
-    EXPECT_NE(DrawingObjects::helperTexture(), 0u);
+    EXPECT_EQ(record.count("createMesh"), 6);
+    EXPECT_EQ(record.liveMeshes(), 1);
     DrawingObjects::releaseAll();
-    EXPECT_TRUE(listsInUse().empty());
+    EXPECT_EQ(record.liveMeshes(), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // counts on, and what the record calls hidden really passes no fragment of the depth test (counted
 // in the stencil buffer), while what is in sight is not called hidden.
 
+#include "render/Renderer.h"
 #include "draw/OcclusionGrid.h"
 
 #include "draw/ViewVolume.h"
@@ -21,13 +22,6 @@ namespace {
 
 constexpr int WIDTH = 800;
 constexpr int HEIGHT = 600;
-
-// The depth buffer's bits of the test window, which the grid's margin follows.
-int depthBufferBits() {
-    GLint bits = 0;
-    glGetIntegerv(GL_DEPTH_BITS, &bits);
-    return bits;
-}
 
 class SphereCoreTest : public testsupport::ProbeViewTest {};
 
@@ -59,16 +53,16 @@ class OcclusionGridTest : public testsupport::GlTest {
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        glViewport(0, 0, WIDTH, HEIGHT);
+        renderer().viewport(0, 0, WIDTH, HEIGHT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_CULL_FACE);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(30.0, static_cast<double>(WIDTH) / HEIGHT, 50.0, 100000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        gluLookAt(0.0, -8000.0, 3000.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
+        renderer().matrixMode(MatrixStack::Projection);
+        renderer().loadIdentity();
+        renderer().perspective(30.0, static_cast<double>(WIDTH) / HEIGHT, 50.0, 100000.0);
+        renderer().matrixMode(MatrixStack::ModelView);
+        renderer().loadIdentity();
+        renderer().lookAt(0.0, -8000.0, 3000.0, 0.0, 0.0, 0.0, 0.0, 0.0, 1.0);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
     void TearDown() override {
@@ -81,10 +75,10 @@ protected:
     static void drawCover(OcclusionGrid& grid, const ViewVolume& view, const Vector3d& centre,
                           double radius) {
         const int level = detailLevel(view.projectedRadius(centre, radius));
-        glPushMatrix();
-        glTranslated(centre.x, centre.y, centre.z);
+        renderer().pushMatrix();
+        testsupport::translated(centre.x, centre.y, centre.z);
         drawShelledSphere(radius, level);
-        glPopMatrix();
+        renderer().popMatrix();
         grid.add(centre, radius, level);
     }
 
@@ -111,10 +105,10 @@ protected:
     }
 
     static void drawSphereAt(const Vector3d& centre, double radius) {
-        glPushMatrix();
-        glTranslated(centre.x, centre.y, centre.z);
+        renderer().pushMatrix();
+        testsupport::translated(centre.x, centre.y, centre.z);
         drawShelledSphere(radius, detailLevel(ViewVolume::current().projectedRadius(centre, radius)));
-        glPopMatrix();
+        renderer().popMatrix();
     }
 };
 
@@ -151,7 +145,7 @@ class OcclusionGridCoverTest : public OcclusionGridTest, public ::testing::WithP
 TEST_P(OcclusionGridCoverTest, HidesWhatPassesNoFragmentAndNothingInSight) {
     const double cover = GetParam().radius;
     const ViewVolume view = ViewVolume::current();
-    OcclusionGrid grid(view, depthBufferBits());
+    OcclusionGrid grid(view, renderer().limits().depthBits);
     ASSERT_TRUE(grid.active());
     drawCover(grid, view, Vector3d(0.0, 0.0, 0.0), cover);
     const Vector3d sight = (1.0 / EYE.length()) * (Vector3d(0.0, 0.0, 0.0) - EYE);
@@ -166,7 +160,7 @@ TEST_P(OcclusionGridCoverTest, HidesWhatPassesNoFragmentAndNothingInSight) {
         }
     }
     // A grid started over for the same view keeps nothing of the cover.
-    grid.reset(view, depthBufferBits());
+    grid.reset(view, renderer().limits().depthBits);
     EXPECT_FALSE(grid.hides(cover * 3.75 * sight, SHELL_SCALE * cover * 0.25));
 }
 
@@ -179,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Covers, OcclusionGridCoverTest,
 // drawn with GL_LESS passes no fragment; beside the sphere it is not hidden.
 TEST_F(OcclusionGridTest, HidesAFlatBoxBehindASphere) {
     const ViewVolume view = ViewVolume::current();
-    OcclusionGrid grid(view, depthBufferBits());
+    OcclusionGrid grid(view, renderer().limits().depthBits);
     drawCover(grid, view, Vector3d(0.0, 0.0, 300.0), 400.0);
     struct BoxCase {
         Vector3d lo;
@@ -209,22 +203,22 @@ TEST_F(OcclusionGridTest, HidesAFlatBoxBehindASphere) {
 TEST_F(OcclusionGridTest, HidesNothingOutsideAPlainPerspectiveView) {
     const Vector3d behind = (1500.0 / EYE.length()) * (Vector3d(0.0, 0.0, 0.0) - EYE);
     {
-        glPushMatrix();
-        glScalef(1.0f, 1.0f, 0.0f);
+        renderer().pushMatrix();
+        renderer().scale(1.0f, 1.0f, 0.0f);
         OcclusionGrid flattened(ViewVolume::current(), 24);
-        glPopMatrix();
+        renderer().popMatrix();
         EXPECT_FALSE(flattened.active());
     }
     {
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(-5000, 5000, -4000, 4000, 1, 100000);
-        glMatrixMode(GL_MODELVIEW);
+        renderer().matrixMode(MatrixStack::Projection);
+        renderer().pushMatrix();
+        renderer().loadIdentity();
+        renderer().ortho(-5000, 5000, -4000, 4000, 1, 100000);
+        renderer().matrixMode(MatrixStack::ModelView);
         OcclusionGrid orthographic(ViewVolume::current(), 24);
-        glMatrixMode(GL_PROJECTION);
-        glPopMatrix();
-        glMatrixMode(GL_MODELVIEW);
+        renderer().matrixMode(MatrixStack::Projection);
+        renderer().popMatrix();
+        renderer().matrixMode(MatrixStack::ModelView);
         EXPECT_FALSE(orthographic.active());
         orthographic.add(Vector3d(0.0, 0.0, 0.0), 400.0, 0);
         EXPECT_FALSE(orthographic.hides(behind, 100.0));

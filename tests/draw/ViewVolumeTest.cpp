@@ -1,6 +1,7 @@
 // The view volume's sphere test against what the clipper really keeps: a sphere it excludes emits
 // nothing in feedback mode, and a sphere with any part in view is never excluded.
 
+#include "render/Renderer.h"
 #include "draw/ViewVolume.h"
 
 #include "support/GlContext.h"
@@ -25,27 +26,27 @@ class ViewVolumeTest : public testsupport::GlTest, public ::testing::WithParamIn
 protected:
     void SetUp() override {
         GlTest::SetUp();
-        glViewport(0, 0, 800, 600);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
+        renderer().viewport(0, 0, 800, 600);
+        renderer().matrixMode(MatrixStack::Projection);
+        renderer().loadIdentity();
         if (GetParam().perspective) {
-            gluPerspective(30.0, 800.0 / 600.0, 50.0, 5000.0);
+            renderer().perspective(30.0, 800.0 / 600.0, 50.0, 5000.0);
         } else {
-            glOrtho(-400, 400, -300, 300, -3000, 3000);
+            renderer().ortho(-400, 400, -300, 300, -3000, 3000);
         }
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
+        renderer().matrixMode(MatrixStack::ModelView);
+        renderer().loadIdentity();
         // An oblique view, so that no plane lines up with the model axes.
-        gluLookAt(300, -900, 700, 0, 0, 0, 0, 0, 1);
+        renderer().lookAt(300, -900, 700, 0, 0, 0, 0, 0, 1);
         glDisable(GL_CULL_FACE);
     }
 
     static int polygonsOf(const Vector3d& centre, double radius) {
         return testsupport::countFeedback([&] {
-                   glPushMatrix();
-                   glTranslated(centre.x, centre.y, centre.z);
+                   renderer().pushMatrix();
+                   testsupport::translated(centre.x, centre.y, centre.z);
                    glutSolidSphere(radius, 25, 25);
-                   glPopMatrix();
+                   renderer().popMatrix();
                })
             .polygons;
     }
@@ -102,10 +103,10 @@ TEST_P(ViewVolumeTest, WindowRectHoldsWhatTheBoxDraws) {
     for (const Vector3d& centre : centres) {
         const double radius = 120.0;
         const std::vector<testsupport::FeedbackPolygon> polygons = testsupport::feedbackPolygons([&] {
-            glPushMatrix();
-            glTranslated(centre.x, centre.y, centre.z);
+            renderer().pushMatrix();
+            testsupport::translated(centre.x, centre.y, centre.z);
             glutSolidSphere(radius, 25, 25);
-            glPopMatrix();
+            renderer().popMatrix();
         });
         ASSERT_FALSE(polygons.empty()) << centre;
         double lo[2] = {1e9, 1e9};
@@ -147,13 +148,13 @@ TEST_P(ViewVolumeTest, ProjectedRadiusAtThePointLookedAt) {
 // An 800 by 600 window seen from the origin along +y, in perspective.
 ViewVolume lookAlongY() {
     testsupport::ensureGlWindow();
-    glViewport(0, 0, 800, 600);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(30.0, 800.0 / 600.0, 50.0, 5000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(0, 0, 0, 0, 1000, 0, 0, 0, 1);
+    renderer().viewport(0, 0, 800, 600);
+    renderer().matrixMode(MatrixStack::Projection);
+    renderer().loadIdentity();
+    renderer().perspective(30.0, 800.0 / 600.0, 50.0, 5000.0);
+    renderer().matrixMode(MatrixStack::ModelView);
+    renderer().loadIdentity();
+    renderer().lookAt(0, 0, 0, 0, 1000, 0, 0, 0, 1);
     return ViewVolume::current();
 }
 

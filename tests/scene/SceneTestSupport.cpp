@@ -1,5 +1,9 @@
 #include "SceneTestSupport.h"
 
+#include "support/GlContext.h"
+
+#include "render/Renderer.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -22,13 +26,13 @@ Extent extentOf(const std::vector<FeedbackPolygon>& polygons, size_t first, size
 void obliqueOrtho(double halfEdge, const Vector3d& offset) {
     // The cube's corners reach sqrt(3) half edges from its centre, whatever the rotation.
     const double r = 1.8 * halfEdge;
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-r, r, -r, r, -r, r);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotated(30.0, 1.0, 0.5, 0.2);
-    glTranslated(-offset.x, -offset.y, -offset.z);
+    renderer().matrixMode(MatrixStack::Projection);
+    renderer().loadIdentity();
+    renderer().ortho(-r, r, -r, r, -r, r);
+    renderer().matrixMode(MatrixStack::ModelView);
+    renderer().loadIdentity();
+    testsupport::rotated(30.0, 1.0, 0.5, 0.2);
+    testsupport::translated(-offset.x, -offset.y, -offset.z);
 }
 
 } // namespace scenetest

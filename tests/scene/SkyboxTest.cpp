@@ -1,5 +1,7 @@
 #include "scene/Skybox.h"
 
+#include "render/Renderer.h"
+
 #include "SceneTestSupport.h"
 #include "image/RGBpixmap.h"
 #include "support/GlContext.h"
@@ -58,7 +60,7 @@ protected:
 
     void SetUp() override {
         GlTest::SetUp();
-        glViewport(0, 0, 800, 600);
+        renderer().viewport(0, 0, 800, 600);
         glDisable(GL_CULL_FACE);
     }
 
@@ -286,13 +288,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, SkyBoxGeometryTest,
 Rgb lookFromCentre(const SkyBox& box, const Vector3d& dir) {
     glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60.0, 800.0 / 600.0, 0.01, 100.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    renderer().matrixMode(MatrixStack::Projection);
+    renderer().loadIdentity();
+    renderer().perspective(60.0, 800.0 / 600.0, 0.01, 100.0);
+    renderer().matrixMode(MatrixStack::ModelView);
+    renderer().loadIdentity();
     const bool vertical = dir.x == 0 && dir.y == 0;
-    gluLookAt(0, 0, 200, dir.x, dir.y, 200 + dir.z, 0, vertical ? 1 : 0, vertical ? 0 : 1);
+    renderer().lookAt(0, 0, 200, dir.x, dir.y, 200 + dir.z, 0, vertical ? 1 : 0, vertical ? 0 : 1);
     box.render();
     Rgb rgb{};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -365,8 +367,8 @@ TEST_F(SkyBoxTest, RenderLeavesFixedState) {
             on ? glEnable(cap) : glDisable(cap);
         }
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        glLoadIdentity();
-        glTranslated(1, 2, 3);
+        renderer().loadIdentity();
+        testsupport::translated(1, 2, 3);
         GLdouble before[16];
         glGetDoublev(GL_MODELVIEW_MATRIX, before);
 

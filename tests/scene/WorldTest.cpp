@@ -1,5 +1,7 @@
 #include "scene/World.h"
 
+#include "render/Renderer.h"
+
 #include "SceneTestSupport.h"
 #include "base/Utilities.h"
 #include "support/GlContext.h"
@@ -226,8 +228,8 @@ TEST_F(WorldTest, SetLightPositionsPlacesTheLightsUnderTheCurrentView) {
     };
     const World world = makeRunningWorld();
     for (const auto& c : cases) {
-        glLoadIdentity();
-        glTranslated(c.shift.x, c.shift.y, c.shift.z);
+        renderer().loadIdentity();
+        testsupport::translated(c.shift.x, c.shift.y, c.shift.z);
         world.setLightPositions(Vector3d(250, -1750, 500));
         EXPECT_EQ(lightValue(GL_LIGHT1, GL_POSITION), c.light1);
         EXPECT_EQ(lightValue(GL_LIGHT2, GL_POSITION), c.light2);
@@ -365,19 +367,19 @@ TEST_P(WorldBoardTest, RenderGroundInANarrowViewEmitsWhatEveryBoxWould) {
     const BoardCase& c = GetParam();
     const World world = makeRunningWorld();
     const size_t perCube = polygonsPerCube();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(20.0, 800.0 / 600.0, 50.0, 100000.0);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    gluLookAt(-3500, -3500, 1500, -2000, -2000, 0, 0, 0, 1);
+    renderer().matrixMode(MatrixStack::Projection);
+    renderer().loadIdentity();
+    renderer().perspective(20.0, 800.0 / 600.0, 50.0, 100000.0);
+    renderer().matrixMode(MatrixStack::ModelView);
+    renderer().loadIdentity();
+    renderer().lookAt(-3500, -3500, 1500, -2000, -2000, 0, 0, 0, 1);
     const auto everyBox = [&] {
         for (const Vector3d& centre : expectedCentres(-100)) {
-            glPushMatrix();
-            glTranslated(centre.x, centre.y, centre.z);
-            glScaled(c.edge, c.edge, 200);
+            renderer().pushMatrix();
+            testsupport::translated(centre.x, centre.y, centre.z);
+            testsupport::scaled(c.edge, c.edge, 200);
             glutSolidCube(1.0);
-            glPopMatrix();
+            renderer().popMatrix();
         }
     };
     const size_t expected = scenetest::feedbackPolygons(everyBox).size();
@@ -472,7 +474,7 @@ protected:
         testing::internal::GetCapturedStdout();
         ASSERT_NE(world.box.textures[5].texId, 0u);
         world.initializeLighting();
-        glViewport(0, 0, 800, 600);
+        renderer().viewport(0, 0, 800, 600);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
     }
@@ -480,12 +482,12 @@ protected:
     /// The frame and depth buffer of one render from eye towards the board's centre.
     std::vector<GLfloat> frame(const Vector3d& eye, bool fromEye) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(30.0, 800.0 / 600.0, 50.0, 100000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        gluLookAt(eye.x, eye.y, eye.z, 0, 0, 0, 0, 0, 1);
+        renderer().matrixMode(MatrixStack::Projection);
+        renderer().loadIdentity();
+        renderer().perspective(30.0, 800.0 / 600.0, 50.0, 100000.0);
+        renderer().matrixMode(MatrixStack::ModelView);
+        renderer().loadIdentity();
+        renderer().lookAt(eye.x, eye.y, eye.z, 0, 0, 0, 0, 0, 1);
         glEnable(GL_LIGHTING);
         world.setLightPositions(Vector3d(250, -1750, 500));
         fromEye ? world.render(eye) : world.render();

@@ -1,5 +1,6 @@
 // What the balloon emits in each version, where it lies, and which material state it touches.
 
+#include "render/Renderer.h"
 #include "sim/Balloon.h"
 
 #include "base/Utilities.h"
@@ -60,9 +61,9 @@ TEST_P(BalloonDrawVersionTest, EmitsSphereThenShellOrShadowDisc) {
     const std::vector<Polygon> polygons = drawn(c.version, Balloon(RADIUS, CENTRE));
     // The flattened sphere's band at the equator folds into lines that cover no pixel.
     const size_t disc = emittedPolygons([] {
-                            glScalef(1.0f, 1.0f, 0.0f);
+                            renderer().scale(1.0f, 1.0f, 0.0f);
                             glutSolidSphere(RADIUS, 25, 25);
-                            glLoadIdentity();
+                            renderer().loadIdentity();
                         }).size();
     ASSERT_EQ(polygons.size(), sphere + (c.shell ? ICOSAHEDRON_FACES : 0) + (c.shadowDisc ? disc : 0));
 

@@ -2,7 +2,9 @@
 // what coarser spheres change in a crowded picture against the same picture at full detail, and
 // the spheres and shadows that the occlusion grid leaves out changing no pixel.
 
+#include "render/Renderer.h"
 #include "sim/Objects.h"
+#include "draw/ShadowCache.h"
 
 #include "base/Utilities.h"
 #include "scene/World.h"
@@ -52,7 +54,7 @@ protected:
         GlTest::SetUp();
         setVersion(3);
         objects.objects = crowd();
-        glViewport(0, 0, WIDTH, HEIGHT);
+        renderer().viewport(0, 0, WIDTH, HEIGHT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_NORMALIZE);
@@ -68,12 +70,12 @@ protected:
 
     /// Loads the camera of eye and the lights, and leaves the world's shadow matrix in shadow.
     void loadView(float* shadow) const {
-        glMatrixMode(GL_PROJECTION);
-        glLoadIdentity();
-        gluPerspective(30.0, static_cast<double>(WIDTH) / HEIGHT, 50.0, 100000.0);
-        glMatrixMode(GL_MODELVIEW);
-        glLoadIdentity();
-        gluLookAt(eye.x, eye.y, eye.z, 0.0, 0.0, 300.0, 0.0, 0.0, 1.0);
+        renderer().matrixMode(MatrixStack::Projection);
+        renderer().loadIdentity();
+        renderer().perspective(30.0, static_cast<double>(WIDTH) / HEIGHT, 50.0, 100000.0);
+        renderer().matrixMode(MatrixStack::ModelView);
+        renderer().loadIdentity();
+        renderer().lookAt(eye.x, eye.y, eye.z, 0.0, 0.0, 300.0, 0.0, 0.0, 1.0);
         world.setLightPositions(Vector3d(0.0, 0.0, 500.0));
         world.makeShadowMatrix(shadow);
     }
@@ -85,15 +87,15 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         float shadow[16];
         loadView(shadow);
-        OcclusionGrid covers(ViewVolume::current(), ObjectSet::depthBufferBits());
+        OcclusionGrid covers(ViewVolume::current(), renderer().limits().depthBits);
         objects.render(ViewVolume::current(), nullptr, &covers);
         glDisable(GL_LIGHTING);
         glColor3f(0.12f, 0.12f, 0.12f);
         glDepthFunc(GL_LESS);
-        glPushMatrix();
-        glMultMatrixf(shadow);
-        objects.drawShadows(shadow, nullptr, 1e9, &covers, frontOnly);
-        glPopMatrix();
+        renderer().pushMatrix();
+        renderer().multMatrix(shadow);
+        objects.drawShadows(shadow, shadows, nullptr, 1e9, &covers, frontOnly);
+        renderer().popMatrix();
         glDepthFunc(GL_LEQUAL);
         glEnable(GL_LIGHTING);
     }
@@ -105,20 +107,26 @@ protected:
         loadView(shadow);
         glDisable(GL_LIGHTING);
         glColor3f(0.12f, 0.12f, 0.12f);
-        glPushMatrix();
-        glMultMatrixf(shadow);
+        renderer().pushMatrix();
+        renderer().multMatrix(shadow);
         if (outlines) {
             // No time limit: every outline is made in the first frame.
-            objects.drawShadows(shadow, nullptr, 1e9);
+            objects.drawShadows(shadow, shadows, nullptr, 1e9);
         } else {
             objects.draw();
         }
-        glPopMatrix();
+        renderer().popMatrix();
         glEnable(GL_LIGHTING);
         if (bodies) {
-            objects.render();
+            hidden = objects.render(ViewVolume::current(), nullptr, nullptr, skipHidden);
         }
     }
+
+    /// The shadow outlines kept from frame to frame, as the display pass keeps them.
+    mutable ShadowCache shadows;
+    /// Whether drawFrame leaves out the bodies that nearer ones hide, and how many it left out.
+    bool skipHidden = true;
+    mutable int hidden = 0;
 
     std::vector<unsigned char> frameAtDetail(int coarsest) {
         limitDetail(coarsest);
@@ -173,16 +181,16 @@ TEST_F(DetailPictureTest, SpheresLeftOutAsHiddenChangeNoPixel) {
     for (const View& view : views) {
         const Vector3d& from = view.eye;
         eye = from;
-        objects.skipHidden = false;
+        skipHidden = false;
         drawFrame();
         const std::vector<unsigned char> all = testsupport::readRgb(WIDTH, HEIGHT);
-        EXPECT_EQ(objects.hiddenInLastRender(), 0);
-        objects.skipHidden = true;
+        EXPECT_EQ(hidden, 0);
+        skipHidden = true;
         drawFrame();
         const std::vector<unsigned char> skipped = testsupport::readRgb(WIDTH, HEIGHT);
-        EXPECT_GE(objects.hiddenInLastRender(), view.leftOut) << "from " << from;
+        EXPECT_GE(hidden, view.leftOut) << "from " << from;
         const int differing = testsupport::differingPixels(all, skipped);
-        EXPECT_EQ(differing, 0) << "from " << from << ", " << objects.hiddenInLastRender() << " left out";
+        EXPECT_EQ(differing, 0) << "from " << from << ", " << hidden << " left out";
     }
 }
 
@@ -227,7 +235,7 @@ TEST_F(DetailPictureTest, SpheresTheGridHidesPassNoFragment) {
             order.emplace_back(view.depth(object.position), &object);
         }
         std::sort(order.begin(), order.end());
-        OcclusionGrid grid(view, ObjectSet::depthBufferBits());
+        OcclusionGrid grid(view, renderer().limits().depthBits);
         glStencilFunc(GL_ALWAYS, 0, 0xff);
         glStencilOp(GL_KEEP, GL_KEEP, GL_INCR);
         int hidden = 0;

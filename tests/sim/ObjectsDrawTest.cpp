@@ -1,11 +1,13 @@
 // What the obstacles emit in each version, turned by their heading, and the materials they set.
 
+#include "render/Renderer.h"
 #include "sim/Objects.h"
 
 #include "base/Utilities.h"
 #include "support/DrawProbe.h"
 #include "draw/Shapes.h"
 #include "support/GlContext.h"
+#include "support/RecordingRenderer.h"
 
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
@@ -55,16 +57,31 @@ TEST_P(ObjectsDrawVersionTest, EmitsSphereAndFromVersion3ItsShell) {
     }
 }
 
+// Read through the recording renderer: what a set sends, mesh by mesh and vertex by vertex.
 TEST_P(ObjectsDrawVersionTest, SetEmitsEveryObjectAndEmptySetNothing) {
     setVersion(GetParam().version);
+    testsupport::RecordingRenderer recording;
+    testsupport::RendererRecord& record = recording.record();
+    testsupport::loadProbeView();
+    const auto sent = [&](auto draw) {
+        record.vertices.clear();
+        const int before = record.count("drawMesh");
+        draw();
+        return std::make_pair(record.count("drawMesh") - before, record.vertices.size());
+    };
     ObjectSet set;
-    EXPECT_EQ(testsupport::countFeedback([&] { set.draw(); }).polygons, 0);
-    EXPECT_EQ(testsupport::countFeedback([&] { set.render(); }).polygons, 0);
+    EXPECT_EQ(sent([&] { set.draw(); }), std::make_pair(0, std::size_t{0}));
+    EXPECT_EQ(sent([&] { set.render(); }), std::make_pair(0, std::size_t{0}));
     set.objects.push_back(obstacle(0));
-    const int one = testsupport::countFeedback([&] { set.draw(); }).polygons;
+    const auto one = sent([&] { set.draw(); });
+    // The sphere, and from version 3 the shell.
+    EXPECT_EQ(one.first, GetParam().shell ? 2 : 1);
+    EXPECT_GT(one.second, 0u);
     set.objects.push_back(obstacle(30));
-    EXPECT_EQ(testsupport::countFeedback([&] { set.draw(); }).polygons, 2 * one);
-    EXPECT_EQ(testsupport::countFeedback([&] { set.render(); }).polygons, 2 * one);
+    EXPECT_EQ(sent([&] { set.draw(); }), std::make_pair(2 * one.first, 2 * one.second));
+    EXPECT_EQ(sent([&] { set.render(); }), std::make_pair(2 * one.first, 2 * one.second));
+    // Rendered, each obstacle sets its material first.
+    EXPECT_EQ(record.count("material"), 2 * 2);
 }
 
 TEST_P(ObjectsDrawVersionTest, HeadingTurnsAboutTheVertical) {
@@ -109,9 +126,9 @@ TEST_F(ObjectsDrawTest, CompiledShapesEmitTheTessellationsOwnTriangles) {
                 glutSolidSphere(radius, SPHERE_DIVISIONS, SPHERE_DIVISIONS);
                 if (version > 2) {
                     const float k = static_cast<float>(1.1 * radius);
-                    glScalef(k, k, k);
+                    renderer().scale(k, k, k);
                     glutSolidIcosahedron();
-                    glLoadIdentity();
+                    renderer().loadIdentity();
                 }
             });
             ASSERT_FALSE(direct.empty());

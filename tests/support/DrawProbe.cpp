@@ -1,5 +1,7 @@
 #include "support/DrawProbe.h"
 
+#include "render/Renderer.h"
+
 #include "base/Utilities.h"
 
 #include <GL/freeglut.h>
@@ -19,12 +21,12 @@ constexpr double DEPTH = 1000;
 } // namespace
 
 void loadProbeView() {
-    glViewport(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(-HALF_X, HALF_X, -HALF_Y, HALF_Y, -DEPTH, DEPTH);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    renderer().viewport(0, 0, VIEW_WIDTH, VIEW_HEIGHT);
+    renderer().matrixMode(MatrixStack::Projection);
+    renderer().loadIdentity();
+    renderer().ortho(-HALF_X, HALF_X, -HALF_Y, HALF_Y, -DEPTH, DEPTH);
+    renderer().matrixMode(MatrixStack::ModelView);
+    renderer().loadIdentity();
     glDisable(GL_CULL_FACE);
 }
 

@@ -1,5 +1,9 @@
 #include "support/GlContext.h"
 
+#include "render/Renderer.h"
+
+#include "render/fixed/FixedRenderer.h"
+
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -34,6 +38,8 @@ void ensureGlWindow(int width, int height) {
         }
     }
     glutSetWindow(window);
+    // The code under test draws through the fixed-function renderer, in this window.
+    useRenderer(fixedFunctionRenderer());
 }
 
 bool eventually(const std::function<bool()>& condition) {
@@ -88,10 +94,12 @@ void expectNear(const Vector3d& actual, const Vector3d& expected, double tol) {
 void GlTest::SetUp() {
     ensureGlWindow();
     clearGlErrors();
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    renderer().matrixMode(MatrixStack::Projection);
+    renderer().loadIdentity();
+    renderer().matrixMode(MatrixStack::ModelView);
+    renderer().loadIdentity();
+    // Whatever a test before left, the renderer starts from what the driver holds.
+    readFixedRendererState();
 }
 
 } // namespace testsupport

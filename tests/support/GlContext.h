@@ -3,6 +3,7 @@
 // capture comes along (support/Feedback.h).
 
 #include "math/Vector3d.h"
+#include "render/Renderer.h"
 #include "support/Feedback.h"
 
 #include <GL/gl.h>
@@ -35,6 +36,18 @@ int differingPixels(const std::vector<unsigned char>& a, const std::vector<unsig
 
 /// Expects every component of actual within tol of expected.
 void expectNear(const Vector3d& actual, const Vector3d& expected, double tol = 1e-9);
+
+/// The renderer's translate, rotate and scale given doubles, made floats as GL's double entries do.
+inline void translated(double x, double y, double z) {
+    renderer().translate(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
+inline void rotated(double angle, double x, double y, double z) {
+    renderer().rotate(static_cast<float>(angle), static_cast<float>(x), static_cast<float>(y),
+                      static_cast<float>(z));
+}
+inline void scaled(double x, double y, double z) {
+    renderer().scale(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+}
 
 /// Fixture for tests that draw: a current context, a cleared error queue, default matrices.
 class GlTest : public ::testing::Test {

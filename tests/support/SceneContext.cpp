@@ -33,6 +33,7 @@ void resetShellSettings() {
 void resetGlobals() {
     resetShellSettings();
     bindStepScene(sceneGlobals());
+    bindDisplayScene(sceneGlobals());
     setVersion(3);
     balloon = Balloon(50.0, BALLOON_START);
     // After the balloon and the window size: the start camera is built around them.

@@ -6,12 +6,11 @@
 #include "app/Scene.h"
 #include "app/Settings.h"
 #include "sim/step/Step.h"
+#include "app/window/InputCodes.h"
 #include "app/window/ProgramWindow.h"
 #include "app/window/WindowRequests.h"
 #include "base/Utilities.h"
-#include "draw/DisplayLists.h"
-
-#include <GL/freeglut.h>
+#include "draw/MeshCache.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -79,11 +78,11 @@ void keyboardSpecialFn(int key, int, int) {
     noteKeyPressed();
     noteInput();
     switch (key) {
-    case GLUT_KEY_UP: steer(STEER_IMPULSE, 0.0); break;
-    case GLUT_KEY_DOWN: steer(-STEER_IMPULSE, 0.0); break;
-    case GLUT_KEY_LEFT: steer(0.0, STEER_IMPULSE); break;
-    case GLUT_KEY_RIGHT: steer(0.0, -STEER_IMPULSE); break;
-    case GLUT_KEY_F12:
+    case SPECIAL_KEY_UP: steer(STEER_IMPULSE, 0.0); break;
+    case SPECIAL_KEY_DOWN: steer(-STEER_IMPULSE, 0.0); break;
+    case SPECIAL_KEY_LEFT: steer(0.0, STEER_IMPULSE); break;
+    case SPECIAL_KEY_RIGHT: steer(0.0, -STEER_IMPULSE); break;
+    case SPECIAL_KEY_F12:
         // A reshape handled just before the key is acted on first: the frame is saved at the
         // size the window has.
         applyWindowSizes();
@@ -108,17 +107,17 @@ void zoomCamera(double factor) {
 
 void mouseFn(int button, int state, int x, int y) {
     noteInput();
-    if (button == GLUT_LEFT_BUTTON) {
-        if (state == GLUT_DOWN) {
+    if (button == MOUSE_LEFT_BUTTON) {
+        if (state == MOUSE_BUTTON_DOWN) {
             mouseNewX = x;
             mouseNewY = y;
             mouseCameraCtl = true;
         } else {
             mouseCameraCtl = false;
         }
-    } else if (button == GLUT_RIGHT_BUTTON && state == GLUT_DOWN) {
+    } else if (button == MOUSE_RIGHT_BUTTON && state == MOUSE_BUTTON_DOWN) {
         balloon.addBoost();
-    } else if ((button == WHEEL_UP_BUTTON || button == WHEEL_DOWN_BUTTON) && state == GLUT_DOWN) {
+    } else if ((button == WHEEL_UP_BUTTON || button == WHEEL_DOWN_BUTTON) && state == MOUSE_BUTTON_DOWN) {
         zoomCamera(button == WHEEL_UP_BUTTON ? ZOOM_IN_STEP : ZOOM_OUT_STEP);
         postRedisplay();
     }

@@ -8,6 +8,7 @@
 #include "app/session/FramesFolder.h"
 #include "app/ui/Display.h"
 #include "app/ui/Screenshot.h"
+#include "app/window/InputCodes.h"
 #include "app/window/ProgramWindow.h"
 #include "app/window/QuitWatch.h"
 #include "app/window/WindowLimit.h"
@@ -18,8 +19,6 @@
 #include "base/Utilities.h"
 #include "math/RoundedMath.h"
 #include "sim/step/Step.h"
-
-#include <GL/freeglut.h>
 
 #include <algorithm>
 #include <chrono>
@@ -206,7 +205,7 @@ void applyEvent(const SessionEvent& e) {
         break;
     case SessionRecord::Special:
         // A frame saved during the recording is not saved again into the working folder.
-        if (e.a == GLUT_KEY_F12) {
+        if (e.a == SPECIAL_KEY_F12) {
             sayF12();
         } else {
             keyboardSpecialFn(e.a, e.b, e.c);

@@ -1,6 +1,13 @@
 #pragma once
 // The display pass: one complete frame of the scene.
 
+#include "sim/step/Step.h"
+
+/// The scene the display pass draws (the world, the balloon, the obstacles, the camera) and the
+/// settings its overlay shows (the speed factor, the pause, the help overlay), as the frame step
+/// is handed its own: bound once at start-up; every pointer must be set before the first frame.
+void bindDisplayScene(const StepScene& scene);
+
 /// Draws the frame into the current draw buffer without swapping: blending by version, sky box
 /// and board, from version 2 the stencilled shadows and the obstacles, then the balloon. Draws
 /// nothing and returns false while the window is larger than the renderer can draw

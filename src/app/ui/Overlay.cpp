@@ -1,8 +1,8 @@
 #include "app/ui/Overlay.h"
 
+#include "app/window/WindowRequests.h"
 #include "base/TextFit.h"
-
-#include <GL/freeglut.h>
+#include "render/Renderer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -10,20 +10,20 @@
 #include <utility>
 
 namespace {
-// A bitmap font of GLUT's and the height of a line set in it, in pixels.
+// A bitmap font of the renderer's and the height of a line set in it, in pixels.
 struct Font {
-    void* glutFont;
+    RenderFont bitmap;
     int lineHeight;
     // Baseline of a line above the bottom of its cell.
     int descent;
 };
 // The overlay's fixed-width 9 by 15 font, the proportional Helvetica 10 of small blocks, and the
 // larger ones of the help panel.
-const Font NORMAL_FONT = {GLUT_BITMAP_9_BY_15, 17, 4};
-const Font SMALL_FONT = {GLUT_BITMAP_HELVETICA_10, 12, 3};
-const Font HELVETICA_12_FONT = {GLUT_BITMAP_HELVETICA_12, 15, 4};
-const Font HELVETICA_18_FONT = {GLUT_BITMAP_HELVETICA_18, 22, 5};
-const Font TIMES_24_FONT = {GLUT_BITMAP_TIMES_ROMAN_24, 28, 7};
+const Font NORMAL_FONT = {RenderFont::Fixed9By15, 17, 4};
+const Font SMALL_FONT = {RenderFont::Helvetica10, 12, 3};
+const Font HELVETICA_12_FONT = {RenderFont::Helvetica12, 15, 4};
+const Font HELVETICA_18_FONT = {RenderFont::Helvetica18, 22, 5};
+const Font TIMES_24_FONT = {RenderFont::TimesRoman24, 28, 7};
 
 const Font& fontOf(TextFont font) {
     switch (font) {
@@ -119,33 +119,31 @@ std::string formatted(const char* format, double value) {
 // From here to restoreState the drawing is in window pixels with the origin at the top left,
 // without lighting, depth, stencil, culling or texture, and blended for the panel.
 void saveStateForText(int width, int height) {
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_COLOR_BUFFER_BIT | GL_TRANSFORM_BIT);
-    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, width, height, 0.0, -1.0, 1.0);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_STENCIL_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_FOG);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const Renderer& r = renderer();
+    r.saveState();
+    r.matrixMode(MatrixStack::Projection);
+    r.pushMatrix();
+    r.loadIdentity();
+    r.ortho(0.0, width, height, 0.0, -1.0, 1.0);
+    r.matrixMode(MatrixStack::ModelView);
+    r.pushMatrix();
+    r.loadIdentity();
+    r.disable(Capability::Lighting);
+    r.disable(Capability::DepthTest);
+    r.disable(Capability::StencilTest);
+    r.disable(Capability::CullFace);
+    r.disable(Capability::Texture2D);
+    r.enable(Capability::Blend);
+    r.blendFunc(BlendFactor::SourceAlpha, BlendFactor::OneMinusSourceAlpha);
 }
 
 void restoreState() {
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glPopClientAttrib();
-    glPopAttrib();
+    const Renderer& r = renderer();
+    r.matrixMode(MatrixStack::ModelView);
+    r.popMatrix();
+    r.matrixMode(MatrixStack::Projection);
+    r.popMatrix();
+    r.restoreState();
 }
 
 // Height of a panel of lines in window pixels.
@@ -164,8 +162,7 @@ const Font& fontOf(const TextBlock& block) {
 int blockWidth(const std::vector<std::string>& lines, const Font& font) {
     int longest = 0;
     for (const std::string& line : lines) {
-        const int length =
-            glutBitmapLength(font.glutFont, reinterpret_cast<const unsigned char*>(line.c_str()));
+        const int length = renderer().textWidth(font.bitmap, line.c_str());
         longest = length > longest ? length : longest;
     }
     return longest + 2 * PADDING;
@@ -175,15 +172,15 @@ int blockWidth(const std::vector<std::string>& lines, const Font& font) {
 void drawTextBlock(const TextBlock& block) {
     const Font& font = fontOf(block);
     const int width = blockWidth(block.lines, font);
-    glColor4fv(PANEL_COLOR);
-    glRecti(block.left, block.top, block.left + width, block.top + blockHeight(block.lines.size(), font));
+    const Renderer& r = renderer();
+    r.color(PANEL_COLOR[0], PANEL_COLOR[1], PANEL_COLOR[2], PANEL_COLOR[3]);
+    r.rect(block.left, block.top, block.left + width, block.top + blockHeight(block.lines.size(), font));
 
     // The raster colour is taken from the current colour when the position is set.
-    glColor4fv(TEXT_COLOR);
+    r.color(TEXT_COLOR[0], TEXT_COLOR[1], TEXT_COLOR[2], TEXT_COLOR[3]);
     int baseline = block.top + PADDING + font.lineHeight - font.descent;
     for (const std::string& line : block.lines) {
-        glRasterPos2i(block.left + PADDING, baseline);
-        glutBitmapString(font.glutFont, reinterpret_cast<const unsigned char*>(line.c_str()));
+        r.drawText(font.bitmap, block.left + PADDING, baseline, line.c_str());
         baseline += font.lineHeight;
     }
 }
@@ -275,15 +272,6 @@ TextFont overlayFont(double nominal, double dpi) {
     return FAMILY[0].font;
 }
 
-double screenDotsPerInch() {
-    const int pixels = glutGet(GLUT_SCREEN_WIDTH);
-    const int millimetres = glutGet(GLUT_SCREEN_WIDTH_MM);
-    if (pixels <= 0 || millimetres <= 0) {
-        return USUAL_DPI;
-    }
-    return pixels * 25.4 / millimetres;
-}
-
 PanelRect middleOfWindow(int width, int height) {
     return {width * 2 / 5, height * 2 / 5, width - width * 2 / 5, height - height * 2 / 5};
 }
@@ -366,8 +354,8 @@ bool noticeShows(const OverlayValues& values) {
 }
 
 void drawTextBlocks(const std::vector<TextBlock>& blocks) {
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    int viewport[4];
+    renderer().getViewport(viewport);
     // A window of no width or height (minimised on some systems) has no room for text.
     if (blocks.empty() || viewport[2] <= 0 || viewport[3] <= 0) {
         return;
@@ -394,8 +382,8 @@ void drawOverlay(const OverlayValues& values) {
         !notice) {
         return;
     }
-    GLint viewport[4];
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    int viewport[4];
+    renderer().getViewport(viewport);
     const double dpi = values.screenDpi > 0.0 ? values.screenDpi : screenDotsPerInch();
     std::vector<TextBlock> blocks;
     if (values.helpShown) {

@@ -45,7 +45,8 @@ struct OverlayValues {
     std::string notice;
     /// Seconds since the notice was posted.
     double noticeAge = 0.0;
-    /// Dots per inch of the screen, which the text's size follows; 0 asks GLUT.
+    /// Dots per inch of the screen, which the text's size follows; 0 asks the window system
+    /// (screenDotsPerInch, app/window/WindowRequests.h).
     double screenDpi = 0.0;
 };
 
@@ -69,10 +70,6 @@ std::vector<std::string> compactOverlayLines(const OverlayValues& values);
 
 /// Whether the notice shows: there is one, posted less than NOTICE_SECONDS ago.
 bool noticeShows(const OverlayValues& values);
-
-/// The screen's dots per inch, from GLUT's screen size in pixels and millimetres; 96 where GLUT
-/// tells no size.
-double screenDotsPerInch();
 
 /// A window rectangle in pixels from the top left: [left, right) x [top, bottom).
 struct PanelRect {

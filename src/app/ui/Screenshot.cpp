@@ -7,8 +7,8 @@
 #include "base/Files.h"
 #include "base/Utilities.h"
 #include "image/PngWriter.h"
+#include "render/Renderer.h"
 
-#include <GL/freeglut.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -50,12 +50,7 @@ bool readFrame(const std::string& fileName, Frame& frame, bool inWindow) {
     }
     // Tight rows (alignment 1) of 3 bytes a pixel, as the PNG writer takes them.
     frame.pixels.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 3);
-    GLint oldAlignment = 4;
-    glGetIntegerv(GL_PACK_ALIGNMENT, &oldAlignment);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, frame.width, frame.height, GL_RGB, GL_UNSIGNED_BYTE, frame.pixels.data());
-    glPixelStorei(GL_PACK_ALIGNMENT, oldAlignment);
+    renderer().readPixels(0, 0, frame.width, frame.height, PixelFormat::Rgb, frame.pixels.data());
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "base/Escape.h"
 #include "base/TextFit.h"
 #include "base/Utilities.h"
+#include "render/Renderer.h"
 
 #include <GL/freeglut.h>
 
@@ -67,11 +68,11 @@ void noMouse(int, int, int, int) {}
 void noMotion(int, int) {}
 
 void drawErrorScreen() {
-    if (!clearWithinDrawableWindow(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT)) {
+    if (!clearWithinDrawableWindow(CLEAR_COLOR | CLEAR_DEPTH | CLEAR_STENCIL)) {
         return;
     }
-    GLint viewport[4] = {0, 0, 0, 0};
-    glGetIntegerv(GL_VIEWPORT, viewport);
+    int viewport[4] = {0, 0, 0, 0};
+    renderer().getViewport(viewport);
     const int columns = (viewport[2] - LINE_ROOM) / std::max(screenHooks.characterWidth, 1);
     if (screenHooks.drawLines != nullptr) {
         screenHooks.drawLines(errorScreenLines(keptErrors != nullptr ? keptErrors->text() : std::string(),
@@ -95,7 +96,7 @@ void showUntilDismissed() {
     onFrameWindow([] { glutCloseFunc(dismiss); });
     glutSetWindow(drawnWindow());
     glutIdleFunc(nullptr);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    renderer().clearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glutPostWindowRedisplay(drawnWindow());
     while (!dismissed) {
         // A recording or a replay catches Ctrl-C and kill to end between frames; here none end.

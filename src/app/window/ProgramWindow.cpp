@@ -1,5 +1,6 @@
 #include "app/window/ProgramWindow.h"
 
+#include "app/window/InputCodes.h"
 #include "app/window/WindowIdentity.h"
 #include "app/window/WindowLimit.h"
 #include "base/Utilities.h"
@@ -7,6 +8,15 @@
 #include <GL/freeglut.h>
 
 #include <algorithm>
+
+// The shell reads the input codes as its own (InputCodes.h): they are GLUT's.
+static_assert(SPECIAL_KEY_F12 == GLUT_KEY_F12 && SPECIAL_KEY_LEFT == GLUT_KEY_LEFT &&
+                  SPECIAL_KEY_UP == GLUT_KEY_UP && SPECIAL_KEY_RIGHT == GLUT_KEY_RIGHT &&
+                  SPECIAL_KEY_DOWN == GLUT_KEY_DOWN,
+              "the special keys are GLUT's");
+static_assert(MOUSE_LEFT_BUTTON == GLUT_LEFT_BUTTON && MOUSE_RIGHT_BUTTON == GLUT_RIGHT_BUTTON &&
+                  MOUSE_BUTTON_DOWN == GLUT_DOWN,
+              "the mouse buttons are GLUT's");
 
 namespace {
 // GLUT ids of the two windows; 0 until createProgramWindow.

@@ -2,20 +2,26 @@
 // the same on every window system; the window's size as the system has it is in each system's folder.
 #include "app/window/WindowLimit.h"
 
+#include "render/Renderer.h"
+
+#include <chrono>
+#include <thread>
+
 namespace {
+// How long a frame that cannot be drawn waits before it returns, in milliseconds: the display
+// callback is asked again at once, and a wait for a smaller size should not spin the CPU.
+constexpr int HELD_FRAME_WAIT_MS = 10;
+
 // Set by a reshape to a size too large to draw, cleared by one to a size that fits.
 bool drawingHeld = false;
+// The drawn window's size from its last reshape; none until the first.
+WindowSize drawnSize;
 } // namespace
 
 WindowSize largestDrawableWindow() {
-    // The limit belongs to the renderer and never changes: one query serves the whole run.
-    static WindowSize largest;
-    if (largest.width <= 0 || largest.height <= 0) {
-        GLint dims[2] = {0, 0};
-        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
-        largest = {dims[0], dims[1]};
-    }
-    return largest;
+    // The limit belongs to the renderer and never changes: it asks the context once.
+    const RendererLimits limits = renderer().limits();
+    return {limits.maxViewportWidth, limits.maxViewportHeight};
 }
 
 bool tooLargeToDraw(int width, int height) {
@@ -29,3 +35,20 @@ bool holdDrawingIfTooLarge(int width, int height) {
 }
 
 bool drawingHeldBack() { return drawingHeld; }
+
+void noteDrawnWindowSize(int width, int height) { drawnSize = {width, height}; }
+
+bool clearWithinDrawableWindow(unsigned buffers) {
+    // The renderer takes the window's size for the frame at its first drawing call after a buffer
+    // swap or a viewport change (this clear), and sizes its buffers from it. The drawn window is a
+    // child of the top-level window that the window manager and other clients resize, and only
+    // this program sizes it, within the limit; a client that resizes the drawn window itself is
+    // seen at its reshape, which fits it back. Nothing holds the window system: a program stopped
+    // here (a debugger, Ctrl-Z) must not stop the desktop with it.
+    if (drawingHeldBack() || tooLargeToDraw(drawnSize.width, drawnSize.height)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
+        return false;
+    }
+    renderer().clear(buffers);
+    return true;
+}

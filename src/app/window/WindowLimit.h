@@ -2,8 +2,6 @@
 // The largest window the renderer can draw (its largest viewport), and a frame's first clear that
 // happens only while the window is within it. A software renderer crashes on drawing a larger one.
 
-#include <GL/gl.h>
-
 #include <chrono>
 #include <cstdint>
 
@@ -17,7 +15,7 @@ struct WindowSize {
 /// program only hands back to these calls; 0 for none.
 using WindowHandle = std::uintptr_t;
 
-/// GL_MAX_VIEWPORT_DIMS of the current context, read once; zero sides while no context tells.
+/// The renderer's largest viewport (RendererLimits), read once; zero sides while no context tells.
 WindowSize largestDrawableWindow();
 
 /// True when a window of width x height pixels is wider or taller than the renderer can draw;
@@ -30,14 +28,16 @@ bool holdDrawingIfTooLarge(int width, int height);
 /// Whether the last reshape held the drawing (a size too large to draw).
 bool drawingHeldBack();
 
-/// Clears the given buffers of the current window as a frame's first drawing call, and returns
-/// true; or clears nothing and returns false while the drawing is held or while the window, at the
-/// size the X server gives it at this moment, is larger than the renderer can draw. The renderer
-/// takes the window's size for the whole frame at this clear; the X server is never grabbed.
-/// A frame that is not drawn returns after a wait of
-/// 10 ms, so that a caller trying again at once does not spin. Without a current window it just
-/// clears.
-bool clearWithinDrawableWindow(GLbitfield buffers);
+/// Takes the size of the drawn window from its reshape: the size the frames are drawn at.
+void noteDrawnWindowSize(int width, int height);
+
+/// Clears the given buffers (ClearBits of render/Renderer.h) of the current window as a frame's
+/// first drawing call, and returns true; or clears nothing and returns false while the drawing is
+/// held or while the drawn window, at the size its last reshape gave (noteDrawnWindowSize), is
+/// larger than the renderer can draw. The renderer takes the window's size for the whole frame at
+/// this clear; the window system is not asked. A frame that is not drawn returns after a wait of
+/// 10 ms, so that a caller trying again at once does not spin.
+bool clearWithinDrawableWindow(unsigned buffers);
 
 /// True when the X server has the current window, at this moment, at a size the renderer can
 /// draw; false when it is larger, when its size cannot be read, and without a current window.

@@ -4,6 +4,7 @@
 #include "app/window/WindowGeometry.h"
 #include "app/window/WindowIdentity.h"
 #include "app/window/WindowLimit.h"
+#include "render/Renderer.h"
 
 #include <GL/freeglut.h>
 
@@ -63,7 +64,8 @@ void reshapeDrawnWindow(int width, int height) {
     if (drawnResizeHandler != nullptr) {
         drawnResizeHandler(width, height);
     }
-    glViewport(0, 0, width, height);
+    noteDrawnWindowSize(width, height);
+    renderer().viewport(0, 0, width, height);
 }
 
 void toggleFullScreen(bool inFullScreen) {
@@ -97,5 +99,16 @@ WindowSize currentWindowSize() { return WindowSize{glutGet(GLUT_WINDOW_WIDTH), g
 void postDrawnRedisplay() { glutPostWindowRedisplay(drawnWindow()); }
 
 void swapDrawnWindow() { glutSwapBuffers(); }
+
+double screenDotsPerInch() {
+    // The screen does not change under the program: GLUT is asked once.
+    static const double dpi = [] {
+        constexpr double USUAL_DPI = 96.0;
+        const int pixels = glutGet(GLUT_SCREEN_WIDTH);
+        const int millimetres = glutGet(GLUT_SCREEN_WIDTH_MM);
+        return pixels <= 0 || millimetres <= 0 ? USUAL_DPI : pixels * 25.4 / millimetres;
+    }();
+    return dpi;
+}
 
 void resetWindowRequests() { requests = WindowRequestState(); }

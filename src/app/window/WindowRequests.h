@@ -30,3 +30,6 @@ WindowSize currentWindowSize();
 void postDrawnRedisplay();
 /// Shows the frame drawn into the current window's back buffer.
 void swapDrawnWindow();
+/// The screen's dots per inch, from its width in pixels and in millimetres as the window system
+/// tells them (asked once); 96 where it tells no size.
+double screenDotsPerInch();

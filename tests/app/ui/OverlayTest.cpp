@@ -1,4 +1,6 @@
 #include "app/ui/Display.h"
+
+#include "render/Renderer.h"
 #include "app/FrameLoop.h"
 #include "app/ui/Overlay.h"
 #include "app/Scene.h"
@@ -299,7 +301,7 @@ TEST_F(OverlayTest, LeavesEveryStateItTouchesAsItFoundIt) {
             glDisable(GL_CULL_FACE);
             glDepthFunc(GL_GREATER);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
-            glMatrixMode(GL_PROJECTION);
+            renderer().matrixMode(MatrixStack::Projection);
         }
         glColor4f(0.25f, 0.5f, 0.75f, 0.125f);
         glRasterPos3d(balloon.position.x, balloon.position.y, balloon.position.z);
@@ -312,7 +314,7 @@ TEST_F(OverlayTest, LeavesEveryStateItTouchesAsItFoundIt) {
         drawOverlay(values);
         expectSame(before, GlState::read(), c.name);
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.name;
-        glMatrixMode(GL_MODELVIEW);
+        renderer().matrixMode(MatrixStack::ModelView);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_ALPHA_TEST);
@@ -379,11 +381,11 @@ TEST_F(OverlayTest, WindowOfNoSizeDrawsNothingAndRaisesNoError) {
     overlayShown = true;
     isPaused = true;
     for (const auto& size : {std::make_pair(0, 600), std::make_pair(800, 0), std::make_pair(0, 0)}) {
-        glViewport(0, 0, size.first, size.second);
+        renderer().viewport(0, 0, size.first, size.second);
         drawOverlay(currentValues());
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << size.first << " x " << size.second;
     }
-    glViewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
+    renderer().viewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
 }
 
 TEST_F(OverlayTest, DisplayCallbackDrawsTheOverlayAfterTheScene) {
@@ -680,7 +682,7 @@ TEST(OverlayFontTest, EveryPartFollowsTheResolutionInOneFamily) {
 TEST_F(OverlayTest, HelpPanelAt400By300StaysInTheWindowAndOutOfTheMiddle) {
     constexpr int WIDTH = 400;
     constexpr int HEIGHT = 300;
-    glViewport(0, 0, WIDTH, HEIGHT);
+    renderer().viewport(0, 0, WIDTH, HEIGHT);
     glClearColor(0.3f, 0.5f, 0.8f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     const std::vector<unsigned char> plain = readBack();
@@ -689,7 +691,7 @@ TEST_F(OverlayTest, HelpPanelAt400By300StaysInTheWindowAndOutOfTheMiddle) {
     values.screenDpi = 96.0;
     drawOverlay(values);
     const std::vector<unsigned char> shown = readBack();
-    glViewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
+    renderer().viewport(0, 0, WINDOW_WIDTH, WINDOW_HEIGHT);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
     // Rows of the small window start WINDOW_HEIGHT - HEIGHT rows down the test window.
     constexpr int TOP = WINDOW_HEIGHT - HEIGHT;

@@ -1,5 +1,6 @@
 #include "app/ui/Display.h"
 #include "app/input/Input.h"
+#include "app/window/WindowRequests.h"
 #include "app/SceneSetup.h"
 
 #include <GL/freeglut.h>
@@ -30,6 +31,7 @@ protected:
     }
 
     void TearDown() override {
+        noteDrawnWindowSize(WINDOW_WIDTH, WINDOW_HEIGHT);
         XResizeWindow(display, window, WINDOW_WIDTH, WINDOW_HEIGHT);
         XSync(display, False);
         apptest::SceneTest::TearDown();
@@ -40,11 +42,13 @@ protected:
     unsigned int tooLarge = 0;
 };
 
-// Resized behind the program's back, with no reshape yet: the frame is not drawn, and neither is
-// the one F12 would save; back at a size that fits, both are drawn again.
-TEST_F(WindowLimitTest, NothingIsDrawnWhileTheServerHasTheWindowTooLarge) {
+// Resized behind the program's back by another client: from the reshape that tells of it on, the
+// frame is not drawn, and neither is the one F12 would save; back at a size that fits, both are
+// drawn again. The frames ask the window system nothing: the reshapes say the size.
+TEST_F(WindowLimitTest, NothingIsDrawnWhileTheDrawnWindowIsTooLarge) {
     XResizeWindow(display, window, tooLarge, tooLarge);
     XSync(display, False);
+    reshapeDrawnWindow(static_cast<int>(tooLarge), static_cast<int>(tooLarge));
     EXPECT_FALSE(drawScene());
     ::testing::internal::CaptureStderr();
     keyboardSpecialFn(GLUT_KEY_F12, 0, 0);
@@ -53,6 +57,7 @@ TEST_F(WindowLimitTest, NothingIsDrawnWhileTheServerHasTheWindowTooLarge) {
 
     XResizeWindow(display, window, WINDOW_WIDTH, WINDOW_HEIGHT);
     XSync(display, False);
+    reshapeDrawnWindow(WINDOW_WIDTH, WINDOW_HEIGHT);
     EXPECT_TRUE(drawScene());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }

@@ -7,10 +7,6 @@
 #include <thread>
 
 namespace {
-// How long a frame that cannot be drawn waits before it returns, in milliseconds: the display
-// callback is asked again at once, and a wait for a smaller size should not spin the CPU.
-constexpr int HELD_FRAME_WAIT_MS = 10;
-
 // The window the current GL context draws into; nullptr without one.
 HWND currentWindow() {
     HDC dc = wglGetCurrentDC();
@@ -27,26 +23,7 @@ bool sizeNow(HWND window, int& width, int& height) {
     height = area.bottom - area.top;
     return true;
 }
-
-bool windowTooLarge(HWND window) {
-    int width = 0;
-    int height = 0;
-    return sizeNow(window, width, height) && tooLargeToDraw(width, height);
-}
 } // namespace
-
-bool clearWithinDrawableWindow(GLbitfield buffers) {
-    // The drawn window is a child of the frame that the user and other programs resize; only this
-    // program sizes it, within the limit. The check is the last guard against a program that
-    // resizes the drawn window itself.
-    HWND window = currentWindow();
-    if (drawingHeldBack() || (window != nullptr && windowTooLarge(window))) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
-        return false;
-    }
-    glClear(buffers);
-    return true;
-}
 
 bool currentWindowFitsNow() {
     HWND window = currentWindow();

@@ -11,10 +11,6 @@
 #include <thread>
 
 namespace {
-// How long a frame that cannot be drawn waits before it returns, in milliseconds: the display
-// callback is asked again at once, and a wait for a smaller size should not spin the CPU.
-constexpr int HELD_FRAME_WAIT_MS = 10;
-
 // The X connection of the windows whose ids currentWindowHandle gave.
 ::Display* windowsDisplay = nullptr;
 
@@ -35,35 +31,7 @@ bool sizeAtServer(::Display* display, GLXDrawable drawable, int& width, int& hei
     height = static_cast<int>(serverHeight);
     return true;
 }
-
-// Whether the X server has the drawable larger than the renderer can draw; false when its size
-// cannot be read.
-bool drawableTooLarge(::Display* display, GLXDrawable drawable) {
-    int width = 0;
-    int height = 0;
-    return sizeAtServer(display, drawable, width, height) && tooLargeToDraw(width, height);
-}
 } // namespace
-
-bool clearWithinDrawableWindow(GLbitfield buffers) {
-    ::Display* display = glXGetCurrentDisplay();
-    const GLXDrawable drawable = glXGetCurrentDrawable();
-    // The renderer asks the X server for the window's size itself at the first drawing call after
-    // a buffer swap or a viewport change (this clear), and sizes its buffers for the frame from the
-    // answer. The drawn window is a child of the top-level window that the window manager and
-    // other clients resize, and only this program sizes it, within the limit; the check is the
-    // last guard against a client that resizes the drawn window itself. Nothing holds the X
-    // server: a program stopped here (a debugger, Ctrl-Z) must not stop the desktop with it.
-    // Without a current window there is nothing to check.
-    const bool held =
-        drawingHeldBack() || (display != nullptr && drawable != 0 && drawableTooLarge(display, drawable));
-    if (held) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
-        return false;
-    }
-    glClear(buffers);
-    return true;
-}
 
 bool currentWindowFitsNow() {
     ::Display* display = glXGetCurrentDisplay();

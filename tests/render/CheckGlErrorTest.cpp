@@ -1,4 +1,4 @@
-#include "draw/GlErrors.h"
+#include "render/GlErrors.h"
 
 #include "support/GlContext.h"
 
