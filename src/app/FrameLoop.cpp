@@ -194,9 +194,12 @@ void update() {
     const double step = frameStepSource();
     if (!windowShown()) {
         // Nothing is drawn, so nothing need be asked of the window system: the scene goes on in
-        // real time and the rest of the call is given back to the machine.
+        // real time and the rest of the call is given back to the machine. A replay's frames are
+        // paced by whatever hands them out, and saving them goes as fast as it can, seen or not.
         stepScene(step);
-        restFor(std::chrono::milliseconds(HIDDEN_IDLE_SLEEP_MS));
+        if (frameStepSource == getTimeStep) {
+            restFor(std::chrono::milliseconds(HIDDEN_IDLE_SLEEP_MS));
+        }
         return;
     }
     if (framesMayRest()) {

@@ -58,6 +58,8 @@ ErrorScreenHooks errorScreenHooks() {
 // --replay FILE --check: the recording read and refused as a replay refuses it, the scene set
 // up without GL, every frame stepped and compared.
 [[noreturn]] void checkRecording(int argc, char** argv) {
+    // GLUT, never started, would have taken its own options: they are no concern of a check.
+    removeWindowSystemOptions(argc, argv);
     getArgs(argc, argv);
     if (replayFileName.empty()) {
         error("--check works only with --replay", true);
@@ -94,8 +96,11 @@ int main(int argc, char** argv) {
     if (checkOptionGiven(argc, argv)) {
         checkRecording(argc, argv);
     }
-    // The window system takes the options it knows out of argc and argv before getArgs reads the rest.
-    startWindowSystem(argc, argv, winWidth, winHeight);
+    // The window system takes the options it knows out of argc and argv before getArgs reads the
+    // rest; what follows "--" is no option, for it either.
+    withOptionsOnly(argc, argv, [](int& options, char** words) {
+        startWindowSystem(options, words, winWidth, winHeight);
+    });
     getArgs(argc, argv);
     // A replay opens the window at its recorded size and version; a recording writes its header.
     prepareSession();

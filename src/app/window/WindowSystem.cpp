@@ -33,6 +33,7 @@ void startWindowSystem(int& argc, char** argv, int& width, int& height) {
     const char* geometry = glutOptionValue(argc, argv, "-geometry");
     removeStaleWindowManagerCheck(glutOptionValue(argc, argv, "-display"));
     glutInit(&argc, argv);
+    releaseStartConnection();
     settleStartWindow(geometry, width, height);
 }
 
