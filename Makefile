@@ -75,5 +75,14 @@ windows:
 	@bash scripts/windows/install-deps.sh
 	@bash scripts/windows/build.sh $(JOBS)
 
+# Builds the program for the browser with emscripten in build-web/ and writes the page, its
+# program and its data into dist/web/ (scripts/web/ holds the steps; the data files are the
+# ones the Linux build paints, so that build's folder is configured first).
+.PHONY: web
+web:
+	@bash scripts/web/install-deps.sh
+	@bash scripts/install-deps.sh run
+	@bash scripts/web/build.sh $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench build-windows build-deb dist
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-bench build-windows build-web build-deb dist

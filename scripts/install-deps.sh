@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Nimbrel needs, only those that are missing.
-# Usage: scripts/install-deps.sh run|test|windows|deb [extra-package ...]
-#        scripts/install-deps.sh --list run|test|windows|deb
+# Usage: scripts/install-deps.sh run|test|windows|deb|web [extra-package ...]
+#        scripts/install-deps.sh --list run|test|windows|deb|web
 #   run:  what building, installing and running the program need (make run, make install);
 #   test: that and what the tests, the benchmarks, the fuzzers, the Windows build under wine and
 #         the Debian package add (make test, make bench, make fuzz).
 #   windows: what the Windows build and its tests under wine need (make windows).
 #   deb:  what building and running the program need, and the Debian tools that make its package
 #         and check it (make deb).
+#   web:  what the browser build and its tests need (make web): emscripten, node and chromium.
 # --list prints the packages of a kind, one a line, and installs nothing.
 set -euo pipefail
 
@@ -29,18 +30,26 @@ test_packages=(libgtest-dev libbenchmark-dev xvfb xauth xdotool imagemagick x11-
 # binutils to strip the program, lintian and appstreamcli to check the package and its metadata.
 deb_packages=(dpkg-dev binutils lintian appstream)
 
+# The browser build and its tests, which make test runs too (scripts/web/): Debian's emscripten, node
+# (which runs emcc's tools, the programs built for node and the page test; it comes with the
+# machine's image, from NodeSource where Debian's is too old) and chromium, which the page test
+# drives headless; dpkg-dev fetches the source packages of zlib and libpng (scripts/web/build-deps.sh).
+# playwright-core comes from npm, pinned in tools/web/package-lock.json (scripts/web/install-deps.sh).
+web_packages=(emscripten nodejs chromium python3 cmake make dpkg-dev xz-utils)
+
 # The Windows build and its tests under wine, which make test runs too (scripts/windows/).
 mapfile -t windows_packages < <(grep -v '^[[:space:]]*\(#\|$\)' "$(dirname "$0")/windows/packages.txt")
 
 kind_packages() {
     case "$1" in
     run) printf '%s\n' "${run_packages[@]}" ;;
-    test) printf '%s\n' "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${deb_packages[@]}" |
-        awk '!seen[$0]++' ;;
+    test) printf '%s\n' "${run_packages[@]}" "${test_packages[@]}" "${windows_packages[@]}" "${deb_packages[@]}" \
+        "${web_packages[@]}" | awk '!seen[$0]++' ;;
     windows) printf '%s\n' "${windows_packages[@]}" ;;
     deb) printf '%s\n' "${run_packages[@]}" "${deb_packages[@]}" ;;
+    web) printf '%s\n' "${web_packages[@]}" ;;
     *)
-        echo "install-deps.sh: the kind is run, test, windows or deb, not '$1'" >&2
+        echo "install-deps.sh: the kind is run, test, windows, deb or web, not '$1'" >&2
         return 2
         ;;
     esac
@@ -50,7 +59,7 @@ if [ "${1:-}" = --list ]; then
     kind_packages "${2:-}"
     exit
 fi
-[ $# -ge 1 ] || { echo "Usage: scripts/install-deps.sh run|test|windows|deb [extra-package ...]" >&2; exit 2; }
+[ $# -ge 1 ] || { echo "Usage: scripts/install-deps.sh run|test|windows|deb|web [extra-package ...]" >&2; exit 2; }
 kind=$1
 shift
 mapfile -t packages < <(kind_packages "$kind")

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every test under a virtual X display: the normal build, then the sanitizer build, then
-# each fuzzer for a short bounded time, then the Windows build under wine. Every stage runs even
-# when an earlier one fails; the last line sums them up, and the exit status is non-zero when
-# anything failed.
+# each fuzzer for a short bounded time, then the Windows build under wine, then the browser build.
+# Every stage runs even when an earlier one fails; the last line sums them up, and the exit status
+# is non-zero when anything failed.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -61,6 +61,12 @@ echo "== the Windows build under wine"
 BUILD=build bash scripts/windows/run-tests.sh 2>&1 | tee "$log/windows.log"
 [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
 count_ctest "$log/windows.log"
+
+# The browser build, its simulation under node and its page in headless chromium.
+echo "== the browser build"
+BUILD=build bash tests/web/run-tests.sh 2>&1 | tee "$log/web.log"
+[ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+count_ctest "$log/web.log"
 
 [ "$failed" -eq 0 ] || status=1
 echo

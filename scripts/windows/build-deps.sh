@@ -7,6 +7,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 jobs=${1:-$(nproc)}
+. "$root/scripts/source-packages.sh"
 
 freeglut_version=3.4.0
 libpng_version=1.6.39
@@ -15,7 +16,7 @@ compiler_version=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 # Anything that changes the built libraries changes the folder's name.
 key=freeglut-$freeglut_version-libpng-$libpng_version-gtest-$gtest_version-gcc-$compiler_version
-key=$key-$(cat "$toolchain" "$0" | sha256sum | cut -c1-12)
+key=$key-$(cat "$toolchain" "$0" "$root/scripts/source-packages.sh" | sha256sum | cut -c1-12)
 cache=${NIMBREL_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nimbrel/windows-deps}
 prefix=$cache/$key
 
@@ -37,20 +38,9 @@ fail() {
     exit 1
 }
 
-# Debian's source packages through a package list of this build's own: the machine's apt setup
-# and lists stay as they are.
-codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
-apt_dir=$work/apt
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/parts" "$apt_dir/sources"
-echo "deb-src http://deb.debian.org/debian $codename main" >"$apt_dir/sources.list"
-echo "deb-src http://deb.debian.org/debian-security $codename-security main" >>"$apt_dir/sources.list"
-apt_options=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/parts"
-             -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-             -o "APT::Sandbox::User=$(id -un)" -o "Debug::NoLocking=1")
 echo "Fetching the source packages of freeglut $freeglut_version and libpng $libpng_version"
-apt-get -qq "${apt_options[@]}" update >"$log" 2>&1 || fail "the source package lists could not be fetched"
-(cd "$apt_dir/sources" && apt-get -qq "${apt_options[@]}" source freeglut libpng1.6 >>"$log" 2>&1) ||
-    fail "the source packages could not be fetched"
+why=$(fetch_source_packages "$work/apt" "$log" freeglut libpng1.6 2>&1) || fail "$why"
+apt_dir=$work/apt
 freeglut_src=$apt_dir/sources/freeglut-$freeglut_version
 libpng_src=$apt_dir/sources/libpng1.6-$libpng_version
 [ -d "$freeglut_src" ] || fail "Debian's freeglut is no longer $freeglut_version: $(ls "$apt_dir/sources")"

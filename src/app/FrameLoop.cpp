@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "app/window/ProgramWindow.h"
+#include "app/window/Rest.h"
 #include "app/window/WindowIdentity.h"
 #include "app/window/WindowLimit.h"
 #include "app/window/WindowRequests.h"
@@ -10,7 +11,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 namespace {
 // Live frames rest while the balloon is paused; a replay's frames are each drawn (and may be
@@ -70,7 +70,7 @@ void noteDrawn(const FrameState& state) {
 // A call that draws nothing gives the rest of its time back, unless the cap already paces it.
 void restWithoutCap() {
     if (frameRateCap <= 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(HIDDEN_IDLE_SLEEP_MS));
+        restFor(std::chrono::milliseconds(HIDDEN_IDLE_SLEEP_MS));
     }
 }
 
@@ -170,7 +170,7 @@ bool waitForNextFrame() {
                 return false;
             }
         } else {
-            std::this_thread::sleep_until(loop.nextFrameDue);
+            restUntil(loop.nextFrameDue);
         }
         loop.nextFrameDue += period;
     } else if (now - loop.nextFrameDue < period) {
@@ -194,9 +194,12 @@ void update() {
     const double step = frameStepSource();
     if (!windowShown()) {
         // Nothing is drawn, so nothing need be asked of the window system: the scene goes on in
-        // real time and the rest of the call is given back to the machine.
+        // real time and the rest of the call is given back to the machine. A replay's frames are
+        // paced by whatever hands them out, and saving them goes as fast as it can, seen or not.
         stepScene(step);
-        std::this_thread::sleep_for(std::chrono::milliseconds(HIDDEN_IDLE_SLEEP_MS));
+        if (frameStepSource == getTimeStep) {
+            restFor(std::chrono::milliseconds(HIDDEN_IDLE_SLEEP_MS));
+        }
         return;
     }
     if (framesMayRest()) {

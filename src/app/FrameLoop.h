@@ -88,6 +88,7 @@ bool frameDue();
 /// the frame state (sim/step) is unchanged and no timed line of the overlay shows or goes
 /// (timedLinesHook), the
 /// scene is stepped and nothing is drawn (the title keeps its rate). While the window is hidden:
-/// stepScene alone. Without a cap, an idle call that draws nothing sleeps HIDDEN_IDLE_SLEEP_MS, so
-/// the simulation keeps real time without drawing and the process stays nearly idle.
+/// stepScene alone. Without a cap, an idle call timed by the clock that draws nothing sleeps
+/// HIDDEN_IDLE_SLEEP_MS, so the simulation keeps real time without drawing and the process stays
+/// nearly idle; a replay's frames never sleep here (their source paces them).
 void update();

@@ -67,6 +67,26 @@ const NamedOption NAMED_OPTIONS[] = {
     {"--frame-rate", &words.frameRateText, "a number"},
 };
 
+// The one reader of the numbers the options take: plain decimal digits, with a point and more
+// digits where fractions are allowed, nothing else (no sign, no blank, no exponent, no hex, no
+// inf or nan), so that every option takes the same forms. Sets value; false for anything else.
+bool readOptionNumber(const std::string& text, bool fractions, double& value) {
+    const std::size_t whole = text.find_first_not_of("0123456789");
+    std::size_t end = whole == std::string::npos ? text.size() : whole;
+    // A point stands between digits: "0.5", never ".5" or "4.".
+    if (fractions && end != 0 && end < text.size() && text[end] == '.') {
+        const std::size_t after = text.find_first_not_of("0123456789", end + 1);
+        const std::size_t fractionEnd = after == std::string::npos ? text.size() : after;
+        end = fractionEnd > end + 1 ? fractionEnd : end;
+    }
+    // Seventeen characters say more than a double holds; the options' bounds are far below.
+    if (end == 0 || end != text.size() || text.size() > 16) {
+        return false;
+    }
+    value = std::strtod(text.c_str(), nullptr);
+    return true;
+}
+
 // "--replay-speed F": a factor from MIN_REPLAY_SPEED to MAX_REPLAY_SPEED, or "max" (0).
 void readReplaySpeed() {
     if (words.replaySpeedText.empty()) {
@@ -76,11 +96,8 @@ void readReplaySpeed() {
         replaySpeed = 0.0;
         return;
     }
-    const char* text = words.replaySpeedText.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const double factor = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 ||
+    double factor = 0.0;
+    if (!readOptionNumber(words.replaySpeedText, true, factor) ||
         !(factor >= MIN_REPLAY_SPEED && factor <= MAX_REPLAY_SPEED)) {
         error("--replay-speed takes a factor from 0.25 to 64, or max, not \"" +
                   escapeBytes(words.replaySpeedText) + "\"",
@@ -94,11 +111,8 @@ void readFrameRate() {
     if (words.frameRateText.empty()) {
         return;
     }
-    const char* text = words.frameRateText.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long rate = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || errno != 0 || rate < 1 || rate > MAX_SAVED_FRAME_RATE) {
+    double rate = 0.0;
+    if (!readOptionNumber(words.frameRateText, false, rate) || rate < 1 || rate > MAX_SAVED_FRAME_RATE) {
         error("--frame-rate takes a whole number of frames a second from 1 to " +
                   std::to_string(MAX_SAVED_FRAME_RATE) + ", not \"" + escapeBytes(words.frameRateText) + "\"",
               true);
@@ -120,18 +134,30 @@ bool takesValue(const char* arg) {
 // The value of "--fps": a whole number from 0 to MAX_FRAME_RATE_CAP, in plain digits; anything
 // else stops the program, since running at another rate than asked would hide the mistake.
 int frameRateCapOption(const char* text) {
-    long value = 0;
-    bool digits = *text != '\0';
-    for (const char* c = text; digits && *c != '\0'; ++c) {
-        digits = *c >= '0' && *c <= '9' && value <= MAX_FRAME_RATE_CAP;
-        value = value * 10 + (*c - '0');
-    }
-    if (!digits || value > MAX_FRAME_RATE_CAP) {
+    double value = 0.0;
+    if (!readOptionNumber(text, false, value) || value > MAX_FRAME_RATE_CAP) {
         error("Option --fps needs a whole number of frames a second from 0 to " +
                   std::to_string(MAX_FRAME_RATE_CAP) + ", not \"" + escapeBytes(text) + "\"",
               true);
     }
     return static_cast<int>(value);
+}
+
+// GLUT's options that stand alone; "-display" and "-geometry" take the word after them.
+bool isWindowSystemFlag(const char* arg) {
+    for (const char* flag : {"-iconic", "-direct", "-indirect", "-gldebug", "-sync"}) {
+        if (std::strcmp(arg, flag) == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The words after "--", which end the options: each is said to be ignored.
+void reportWordsAfterOptions(int from, int argc, char** argv) {
+    for (int i = from + 1; i < argc; ++i) {
+        error("\"" + escapeBytes(argv[i]) + "\" ignored: the program reads no words after --", false);
+    }
 }
 
 // Takes the value of a named option at argv[i], stepping i over it; false if arg is none of them.
@@ -240,8 +266,56 @@ void resetSettings() {
 bool replayPaceGiven() { return !words.replaySpeedText.empty(); }
 bool frameRateGiven() { return !words.frameRateText.empty(); }
 
-bool optionGiven(int argc, char** argv, const char* name) {
+namespace {
+// The index of the first word that is the option (never the value of one before it), or argc.
+int findOption(int argc, char** argv, const char* option) {
     for (int i = 1; i < argc; ++i) {
+        if (takesValue(argv[i])) {
+            ++i;
+        } else if (std::strcmp(argv[i], option) == 0) {
+            return i;
+        }
+    }
+    return argc;
+}
+} // namespace
+
+int optionsEnd(int argc, char** argv) { return findOption(argc, argv, "--"); }
+
+void withOptionsOnly(int& argc, char** argv, const std::function<void(int&, char**)>& take) {
+    const int end = optionsEnd(argc, argv);
+    int left = end;
+    take(left, argv);
+    for (int i = end; i <= argc; ++i) {
+        argv[left + i - end] = argv[i];
+    }
+    argc = left + argc - end;
+}
+
+void removeWindowSystemOptions(int& argc, char** argv) {
+    const int end = optionsEnd(argc, argv);
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const bool glutValue =
+            std::strcmp(argv[i], "-display") == 0 || std::strcmp(argv[i], "-geometry") == 0;
+        if (i < end && glutValue) {
+            ++i;
+        } else if (!(i < end && isWindowSystemFlag(argv[i]))) {
+            argv[kept++] = argv[i];
+        }
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+}
+
+bool checkOptionGiven(int argc, char** argv) {
+    const int end = optionsEnd(argc, argv);
+    return findOption(end, argv, "--check") < end;
+}
+
+bool optionGiven(int argc, char** argv, const char* name) {
+    const int end = optionsEnd(argc, argv);
+    for (int i = 1; i < end; ++i) {
         if (std::strcmp(argv[i], name) == 0) {
             return true;
         }
@@ -252,11 +326,10 @@ bool optionGiven(int argc, char** argv, const char* name) {
     return false;
 }
 
-bool checkOptionGiven(int argc, char** argv) { return optionGiven(argc, argv, "--check"); }
-
 bool answerInfoOption(int argc, char** argv) {
     int version = getVersion();
     const char* request = nullptr;
+    argc = optionsEnd(argc, argv);
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         if (takesValue(arg)) {
@@ -297,14 +370,16 @@ void getArgs(int argc, char** argv) {
     if (argc <= 1) {
         return;
     }
+    const int end = optionsEnd(argc, argv);
+    reportWordsAfterOptions(end, argc, argv);
     // The argument before this one, when it was refused too.
     const char* refusedBefore = nullptr;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 1; i < end; ++i) {
         const char* arg = argv[i];
         const char* refusedJustBefore = refusedBefore;
         refusedBefore = nullptr;
         if (std::strcmp(arg, "-o") == 0) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= end) {
                 // Nothing follows: keep the default rather than read past the argument list.
                 error("Option -o needs a file name; keeping " + obstFileName, false);
                 break;
@@ -327,12 +402,12 @@ void getArgs(int argc, char** argv) {
         } else if (std::strcmp(arg, "--headless") == 0) {
             headlessFrames = true;
         } else if (std::strcmp(arg, "--fps") == 0) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= end) {
                 error("Option --fps needs a number of frames a second after it", true);
             }
             ++i;
             frameRateCap = frameRateCapOption(argv[i]);
-        } else if (readNamedOption(argc, argv, i)) {
+        } else if (readNamedOption(end, argv, i)) {
             continue;
         } else {
             std::cerr << "Option: " << arg << "\n";

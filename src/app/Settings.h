@@ -1,6 +1,7 @@
 #pragma once
 // The program's settings, its command line and its usage banner.
 
+#include <functional>
 #include <string>
 
 extern int winWidth;
@@ -88,8 +89,19 @@ bool answerInfoOption(int argc, char** argv);
 /// Whether "--check" is on the command line (the word after an option that takes a value is that
 /// value, never the option): looked for before GLUT, which a check never starts.
 bool checkOptionGiven(int argc, char** argv);
+/// Where the options end: the index of the first "--" (the word after an option that takes a
+/// value is that value), or argc. The program takes no words but options, so every word after
+/// "--" is reported and ignored, never read as an option, by getArgs and by GLUT alike.
+int optionsEnd(int argc, char** argv);
+/// Hands take only the words before "--" (as its own argc and argv, which it may shorten, as GLUT
+/// takes out its options), then puts the words from "--" on back after what it left.
+void withOptionsOnly(int& argc, char** argv, const std::function<void(int&, char**)>& take);
+/// Takes GLUT's own options out of argc and argv, as GLUT itself does when it starts: "-display"
+/// and "-geometry" with the word after each, "-iconic", "-direct", "-indirect", "-gldebug" and
+/// "-sync", up to "--". For a check of a recording, which never starts GLUT.
+void removeWindowSystemOptions(int& argc, char** argv);
 /// Whether the option name is on the command line as an option (the word after an option that
-/// takes a value is that value, never an option), looked for before GLUT starts.
+/// takes a value is that value, never an option) before "--", looked for before GLUT starts.
 bool optionGiven(int argc, char** argv, const char* name);
 /// Reads "-o <file>", "-v1", "-v2", "-v3", "--record <file>", "--replay <file>", "--frames <dir>",
 /// "--exit-at-end", "--check", "--gui-errors", "--headless" and "--fps <n>"; anything else is reported and

@@ -18,7 +18,6 @@
 #include "app/window/WindowSystem.h"
 #include "base/Utilities.h"
 #include "draw/MeshCache.h"
-#include "render/fixed/FixedRenderer.h"
 
 namespace {
 // Each frame starts when it is due at the frame cap (or at once when input waits, which GLUT
@@ -60,6 +59,8 @@ ErrorScreenHooks errorScreenHooks() {
 // --replay FILE --check: the recording read and refused as a replay refuses it, the scene set
 // up without GL, every frame stepped and compared.
 [[noreturn]] void checkRecording(int argc, char** argv) {
+    // GLUT, never started, would have taken its own options: they are no concern of a check.
+    removeWindowSystemOptions(argc, argv);
     getArgs(argc, argv);
     if (replayFileName.empty()) {
         error("--check works only with --replay", true);
@@ -76,14 +77,17 @@ ErrorScreenHooks errorScreenHooks() {
 // A replay that saves its frames needs no window: with no display to open one on, or with
 // --headless, it draws them off-screen.
 bool framesWithoutWindow(int argc, char** argv) {
-    return (optionGiven(argc, argv, "--headless") || !displayNamed(argc, argv)) &&
+    const bool display = displayNamed() || optionGiven(argc, argv, "-display");
+    return (optionGiven(argc, argv, "--headless") || !display) &&
            optionGiven(argc, argv, "--replay") && optionGiven(argc, argv, "--frames");
 }
 
 // --replay FILE --frames DIR off-screen: the start-up of a window's replay, in the same order and
 // with the same messages, and the same display pass, with no window system.
 [[noreturn]] void drawFramesWithoutWindow(int argc, char** argv) {
-    takeWindowSystemOptions(argc, argv);
+    // GLUT, never started, would have taken its own options: the command line means what it means
+    // with a window.
+    removeWindowSystemOptions(argc, argv);
     getArgs(argc, argv);
     prepareSession();
     // With no window to show the last frame in, the replay ends when it is over.
@@ -100,8 +104,8 @@ int main(int argc, char** argv) {
     takeSystemArguments(argc, argv);
     attachStartingConsole();
     setVersion(3);
-    // Every drawing unit speaks to the renderer: here, the fixed-function one.
-    useRenderer(fixedFunctionRenderer());
+    // Every drawing unit speaks to the renderer: the one of the window system.
+    useRenderer(programRenderer());
     // The frame step works on the program's scene: the four globals, bound here once.
     bindStepScene(sceneGlobals());
     // The display pass draws the same scene, handed to it as the step is.
@@ -121,8 +125,11 @@ int main(int argc, char** argv) {
     if (framesWithoutWindow(argc, argv)) {
         drawFramesWithoutWindow(argc, argv);
     }
-    // The window system takes the options it knows out of argc and argv before getArgs reads the rest.
-    startWindowSystem(argc, argv, winWidth, winHeight);
+    // The window system takes the options it knows out of argc and argv before getArgs reads the
+    // rest; what follows "--" is no option, for it either.
+    withOptionsOnly(argc, argv, [](int& options, char** words) {
+        startWindowSystem(options, words, winWidth, winHeight);
+    });
     getArgs(argc, argv);
     // A replay opens the window at its recorded size and version; a recording writes its header.
     prepareSession();

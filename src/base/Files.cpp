@@ -121,11 +121,64 @@ FileKind kindOfMode(mode_t mode) {
 // O_NONBLOCK: opening a FIFO with no writer returns at once instead of waiting for one.
 int openForReading(const std::string& path) { return openFile(path, O_RDONLY | O_NONBLOCK); }
 
+#ifdef __EMSCRIPTEN__
+// In a browser page the files are the page's own, in memory, and no other program can swap one
+// for another between the check and the open; there is no /proc to open the descriptor through.
+void reopenChecked(std::ifstream& in, int, const std::string& path, std::ios::openmode mode) {
+    in.open(path, mode);
+}
+#else
 // Opens into in the very inode that was checked, through the descriptor, not the name again.
 void reopenChecked(std::ifstream& in, int fd, const std::string&, std::ios::openmode mode) {
     in.open("/proc/self/fd/" + std::to_string(fd), mode);
 }
 #endif
+#endif
+#ifdef _WIN32
+// The errno that the C library's callers of this file expect for the last Windows error.
+void setErrnoFromLastError() {
+    switch (GetLastError()) {
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS: errno = EEXIST; break;
+    case ERROR_ACCESS_DENIED: errno = EACCES; break;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: errno = ENOENT; break;
+    case ERROR_DISK_FULL: errno = ENOSPC; break;
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SUPPORTED: errno = EPERM; break;
+    default: errno = EIO; break;
+    }
+}
+#endif
+
+// Failures of a hard link that say the file system takes none, not that the name is taken.
+bool linksRefused(int cause) {
+    return cause == EPERM || cause == EXDEV || cause == ENOSYS || cause == EOPNOTSUPP || cause == EMLINK;
+}
+
+// Failures of a rename without replacing that say the file system does not offer one.
+bool noReplaceNotOffered(int cause) { return cause == EINVAL || cause == ENOSYS || cause == EOPNOTSUPP; }
+
+// Copies every byte of the descriptor from into to; false with errno set when a read or a write fails.
+bool copyBytes(int from, int to) {
+    char buffer[1 << 16];
+    for (;;) {
+        const long long got = read(from, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got == 0;
+        }
+        for (long long done = 0; done < got;) {
+            const long long put = write(to, buffer + done, static_cast<unsigned>(got - done));
+            if (put < 0 && errno != EINTR) {
+                return false;
+            }
+            done += put > 0 ? put : 0;
+        }
+    }
+}
 } // namespace
 
 #ifdef _WIN32
@@ -155,15 +208,21 @@ bool linkNewName(const std::string& existing, const std::string& name) {
     if (CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) {
         return true;
     }
-    switch (GetLastError()) {
-    case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS: errno = EEXIST; break;
-    case ERROR_ACCESS_DENIED: errno = EACCES; break;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: errno = ENOENT; break;
-    case ERROR_DISK_FULL: errno = ENOSPC; break;
-    default: errno = EIO; break;
+    setErrnoFromLastError();
+    return false;
+}
+
+bool renameToNewName(const std::string& existing, const std::string& name) {
+    const std::wstring from = wideName(existing);
+    const std::wstring to = wideName(name);
+    if (from.empty() || to.empty()) {
+        return false;
     }
+    // Without MOVEFILE_REPLACE_EXISTING a name that is taken fails the move.
+    if (MoveFileExW(from.c_str(), to.c_str(), 0)) {
+        return true;
+    }
+    setErrnoFromLastError();
     return false;
 }
 
@@ -208,6 +267,19 @@ int createNewFile(const std::string& path) {
 bool linkNewName(const std::string& existing, const std::string& name) {
     return link(existing.c_str(), name.c_str()) == 0;
 }
+
+#ifdef __EMSCRIPTEN__
+// A browser page's file system has neither hard links nor a rename that refuses to replace: the
+// file is copied to its new name, created exclusively (moveToNewName).
+bool renameToNewName(const std::string&, const std::string&) {
+    errno = EINVAL;
+    return false;
+}
+#else
+bool renameToNewName(const std::string& existing, const std::string& name) {
+    return renameat2(AT_FDCWD, existing.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0;
+}
+#endif
 
 bool makeFolder(const std::string& path) { return mkdir(path.c_str(), 0777) == 0; }
 
@@ -340,4 +412,49 @@ std::string openFailureDetail(FileKind kind, int reason) {
         return std::string();
     }
     return std::string(": it is ") + describeFileKind(kind) + ", not a regular file";
+}
+
+bool copyToNewName(const std::string& existing, const std::string& name) {
+    const int from = openFile(existing, O_RDONLY);
+    if (from < 0) {
+        return false;
+    }
+    const int to = createNewFile(name);
+    if (to < 0) {
+        const int cause = errno;
+        close(from);
+        errno = cause;
+        return false;
+    }
+    bool copied = copyBytes(from, to);
+    int cause = errno;
+    close(from);
+    // A full disk may show only when the copy is closed.
+    if (close(to) != 0 && copied) {
+        copied = false;
+        cause = errno;
+    }
+    if (!copied) {
+        removeFile(name);
+        errno = cause;
+    }
+    return copied;
+}
+
+bool moveToNewName(const std::string& existing, const std::string& name) {
+    if (linkNewName(existing, name)) {
+        removeFile(existing);
+        return true;
+    }
+    if (!linksRefused(errno)) {
+        return false;
+    }
+    if (renameToNewName(existing, name)) {
+        return true;
+    }
+    if (!noReplaceNotOffered(errno) || !copyToNewName(existing, name)) {
+        return false;
+    }
+    removeFile(existing);
+    return true;
 }

@@ -22,6 +22,24 @@ int createNewFile(const std::string& path);
 /// a name that is taken fails with EEXIST and keeps what it names. False with errno set on failure.
 bool linkNewName(const std::string& existing, const std::string& name);
 
+/// Renames the file existing to name only while nothing has that name (renameat2 with
+/// RENAME_NOREPLACE; MoveFileExW without replacing on Windows): a name that is taken fails with
+/// EEXIST and keeps what it names; a file system that offers no such rename fails with EINVAL.
+/// False with errno set on failure.
+bool renameToNewName(const std::string& existing, const std::string& name);
+
+/// Creates name new (createNewFile: nothing there is followed or written through) and copies the
+/// bytes of existing into it; a copy that fails is removed. False with errno set on failure.
+bool copyToNewName(const std::string& existing, const std::string& name);
+
+/// Moves the whole file existing to name only while nothing has that name, on any file system: a
+/// hard link (linkNewName) where links are taken; where they are refused (vfat, exFAT, many
+/// network and FUSE file systems), a rename that refuses to replace (renameToNewName); where that
+/// too is not offered, a copy into name created new (copyToNewName). A name that is taken fails
+/// with EEXIST and keeps what it names. Afterwards existing is gone, unless it failed: it is then
+/// left for the caller. False with errno set on failure.
+bool moveToNewName(const std::string& existing, const std::string& name);
+
 /// Removes the file path names; false with errno set when it cannot.
 bool removeFile(const std::string& path);
 

@@ -66,6 +66,9 @@ std::string encodeHeader(const SessionHeader& header) {
     putU32(out, static_cast<std::uint32_t>(header.windowHeight));
     putStamp(out, header.objects);
     putStamp(out, header.sky);
+    if (header.formatVersion >= 3) {
+        putU32(out, static_cast<std::uint32_t>(header.frameRateCap));
+    }
     return out;
 }
 

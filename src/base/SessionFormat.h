@@ -10,14 +10,17 @@
 constexpr char SESSION_MAGIC[8] = {'N', 'I', 'M', 'B', 'R', 'E', 'C', '\n'};
 /// The format version that this program writes. It also names the rules that the recorded frames
 /// were stepped by: version 1 was written before a balloon fallen through the board was put back
-/// soon after; version 2 steps with that rule. Both are read.
-constexpr std::uint32_t SESSION_FORMAT_VERSION = 2;
+/// soon after; version 2 steps with that rule, and cuts every step to 0.1 s; version 3 also
+/// records the frame cap, whose long frames it takes whole, in sub-steps. All three are read.
+constexpr std::uint32_t SESSION_FORMAT_VERSION = 3;
 /// The oldest format version that this program reads.
 constexpr std::uint32_t SESSION_OLDEST_FORMAT_VERSION = 1;
 /// Largest payload of one block, in bytes; a larger length is damage.
 constexpr std::uint32_t SESSION_MAX_BLOCK = 16u << 20;
 /// Longest file name or program version kept in the header, in bytes.
 constexpr std::uint32_t SESSION_MAX_TEXT = 4096;
+/// Highest frame cap that a header may hold, in frames a second.
+constexpr int SESSION_MAX_FRAME_RATE_CAP = 1000;
 /// Largest window side that a header or a reshape may hold, in pixels (the X protocol's limit).
 constexpr int SESSION_MAX_WINDOW_SIDE = 32767;
 /// Largest distance of a recorded pointer position from the window's corner, in pixels, either
@@ -78,6 +81,9 @@ struct SessionHeader {
     int windowHeight = 600;
     FileStamp objects;
     FileStamp sky;
+    /// Frames a second the run was capped at, 0 for none (format 3 on; earlier formats were
+    /// stepped as if at the default cap, every step cut to 0.1 s).
+    int frameRateCap = 60;
 };
 
 /// A whole session as read from a file.

@@ -124,17 +124,19 @@ FileStamp readStamp(Cursor& in) {
 }
 
 // The header's payload after its format version; false if any field is out of its range.
-bool readHeaderFields(Cursor& in, SessionHeader& header) {
+bool readHeaderFields(Cursor& in, std::uint32_t version, SessionHeader& header) {
     header.programVersion = in.text();
     const std::uint32_t mode = in.u32();
     const std::uint32_t width = in.u32();
     const std::uint32_t height = in.u32();
     header.objects = readStamp(in);
     header.sky = readStamp(in);
+    const std::uint32_t cap = version >= 3 ? in.u32() : 60;
     if (!in.ok || !in.atEnd() || mode < 1 || mode > 3 || !validWindowSide(width) ||
-        !validWindowSide(height)) {
+        !validWindowSide(height) || cap > SESSION_MAX_FRAME_RATE_CAP) {
         return false;
     }
+    header.frameRateCap = static_cast<int>(cap);
     header.versionMode = static_cast<int>(mode);
     header.windowWidth = static_cast<int>(width);
     header.windowHeight = static_cast<int>(height);
@@ -177,6 +179,18 @@ public:
 
     /// The frame (from 1) found to hold more than SESSION_MAX_FRAME_EVENTS events; 0 while none.
     std::uint64_t tooManyEventsAt = 0;
+    /// Whether they were the events after the last frame, which the closing record follows.
+    bool tooManyAfterLastFrame = false;
+
+    /// Frames read so far, those handed on and dropped included.
+    std::uint64_t frames() const { return dropped + out.frames.size(); }
+    /// Drops the frames read so far and the events they hold; events that wait for their frame stay.
+    void drop() {
+        dropped += out.frames.size();
+        out.frames.clear();
+        out.events.erase(out.events.begin(), out.events.begin() + eventsUsed);
+        eventsUsed = 0;
+    }
 
     bool parse(const std::string& payload) {
         Cursor in(payload.data(), payload.size());
@@ -189,6 +203,11 @@ public:
             if (!parseRecord(in, kind, afterStep) || !in.ok) {
                 return false;
             }
+        }
+        // Too many events, and the block ends before a record says whose they are.
+        if (overflowing) {
+            tooManyEventsAt = frames() + 1;
+            return false;
         }
         return true;
     }
@@ -204,12 +223,19 @@ private:
             for (int i = 0; i < sessionFieldCount(event.kind); ++i) {
                 *fields[i] = static_cast<int>(in.u32());
             }
+            // Events beyond the limit are only counted, until the record after them says whether
+            // they belong to a frame or follow the last one.
             if (out.events.size() - eventsUsed >= SESSION_MAX_FRAME_EVENTS) {
-                tooManyEventsAt = out.frames.size() + 1;
-                return false;
+                overflowing = true;
+                return validEvent(event);
             }
             out.events.push_back(event);
             return validEvent(event);
+        }
+        if (overflowing) {
+            tooManyAfterLastFrame = kind == static_cast<std::uint8_t>(SessionRecord::End);
+            tooManyEventsAt = tooManyAfterLastFrame ? frames() : frames() + 1;
+            return false;
         }
         switch (static_cast<SessionRecord>(kind)) {
         case SessionRecord::Step: afterStep = true; return addFrame(in.u64());
@@ -220,7 +246,7 @@ private:
             out.frames.back().hasChecksum = true;
             out.frames.back().checksum = in.u32();
             return true;
-        case SessionRecord::End: out.closed = true; return in.u64() == out.frames.size();
+        case SessionRecord::End: out.closed = true; return in.u64() == frames();
         default: return false;
         }
     }
@@ -241,6 +267,8 @@ private:
 
     SessionRecording& out;
     std::uint32_t eventsUsed = 0;
+    bool overflowing = false;
+    std::uint64_t dropped = 0;
 };
 
 // Reads the header block after the magic; sets result when it is not a sound header of a
@@ -259,7 +287,7 @@ bool readHeader(ByteSource& source, SessionRecording& out, SessionReadResult& re
         result.version = version;
         return false;
     }
-    if (!in.ok || !readHeaderFields(in, out.header)) {
+    if (!in.ok || !readHeaderFields(in, version, out.header)) {
         result.status = SessionStatus::Damaged;
         return false;
     }
@@ -280,7 +308,10 @@ SessionReadResult classifyWithoutMagic(ByteSource& source) {
     return result;
 }
 
-SessionReadResult readFrom(ByteSource& source, SessionRecording& out) {
+using BlockHandler = std::function<void(const SessionRecording&)>;
+
+// Reads the session; with onBlock, each whole block's frames are handed to it and dropped.
+SessionReadResult readFrom(ByteSource& source, SessionRecording& out, const BlockHandler* onBlock = nullptr) {
     out = SessionRecording();
     std::string magic;
     if (source.read(sizeof SESSION_MAGIC, magic) < sizeof SESSION_MAGIC) {
@@ -296,28 +327,34 @@ SessionReadResult readFrom(ByteSource& source, SessionRecording& out) {
     RecordParser parser(out);
     std::string payload;
     for (;;) {
-        const std::size_t wholeFrames = out.frames.size();
+        const std::size_t kept = out.frames.size();
+        const std::uint64_t wholeFrames = parser.frames();
         const BlockRead read = readBlock(source, payload);
         if (read == BlockRead::None) {
             break;
         }
         // Nothing may follow the closing record.
         if (read == BlockRead::Whole && !out.closed && parser.parse(payload)) {
+            if (onBlock != nullptr) {
+                (*onBlock)(out);
+                parser.drop();
+            }
             continue;
         }
         // Only the frames of whole, sound blocks count.
-        out.frames.resize(wholeFrames);
+        out.frames.resize(kept);
         const bool cut = read == BlockRead::Short && !out.closed;
         result.status = parser.tooManyEventsAt != 0 ? SessionStatus::TooManyEvents
                         : cut                       ? SessionStatus::EndsEarly
                                                     : SessionStatus::Damaged;
+        result.afterLastFrame = parser.tooManyAfterLastFrame;
         result.frame = parser.tooManyEventsAt != 0 ? parser.tooManyEventsAt
                        : cut                       ? wholeFrames
                                                    : wholeFrames + 1;
         return result;
     }
     result.status = out.closed ? SessionStatus::Complete : SessionStatus::EndsEarly;
-    result.frame = out.frames.size();
+    result.frame = parser.frames();
     return result;
 }
 } // namespace
@@ -330,4 +367,9 @@ SessionReadResult readSession(const std::string& bytes, SessionRecording& out) {
 SessionReadResult readSession(std::istream& in, SessionRecording& out) {
     ByteSource source(in);
     return readFrom(source, out);
+}
+
+SessionReadResult readSessionInBlocks(std::istream& in, SessionRecording& out, const BlockHandler& onBlock) {
+    ByteSource source(in);
+    return readFrom(source, out, &onBlock);
 }

@@ -5,6 +5,7 @@
 #include "base/SessionFormat.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
@@ -26,6 +27,9 @@ struct SessionReadResult {
     std::uint64_t frame = 0;
     /// OtherVersion: the version the header names.
     std::uint32_t version = 0;
+    /// TooManyEvents: the events are those after the last frame (frame then counts the frames),
+    /// which the closing record follows, not those of a frame.
+    bool afterLastFrame = false;
 };
 
 /// Reads a whole session file from bytes into out. With Complete or EndsEarly, out holds the
@@ -36,3 +40,10 @@ SessionReadResult readSession(const std::string& bytes, SessionRecording& out);
 /// than the blocks' lengths ask for, and nothing past a block that is refused, so a file that is
 /// no recording is refused after its first few bytes, whatever its size.
 SessionReadResult readSession(std::istream& in, SessionRecording& out);
+/// The same, but holding no more than one block's frames at a time, whatever the file's length:
+/// after each whole, sound block, onBlock is handed out with the header and the frames of that
+/// block alone (their events with them, firstEvent counting from the block's first), which are
+/// then dropped. The result counts every frame of the file, as readSession's does; out keeps
+/// the header and, at the end, at most the frames of the block that failed.
+SessionReadResult readSessionInBlocks(std::istream& in, SessionRecording& out,
+                                      const std::function<void(const SessionRecording&)>& onBlock);

@@ -100,11 +100,14 @@ bool ViewVolume::windowRect(const Vector3d& lo, const Vector3d& hi, int rect[4])
         yMin = std::min(yMin, y);
         yMax = std::max(yMax, y);
     }
-    // Normalised device coordinates to window pixels, a pixel more on each side, within the viewport.
-    const double left = std::max<double>(viewport[0], std::floor(toWindow(0, xMin)) - 1.0);
-    const double bottom = std::max<double>(viewport[1], std::floor(toWindow(1, yMin)) - 1.0);
-    const double right = std::min<double>(viewport[0] + viewport[2], std::ceil(toWindow(0, xMax)) + 1.0);
-    const double top = std::min<double>(viewport[1] + viewport[3], std::ceil(toWindow(1, yMax)) + 1.0);
+    // Normalised device coordinates to window pixels, a pixel more on each side, within the viewport:
+    // a box far off to one side reaches beyond any int, and an empty rectangle stays at its edge.
+    const double xEnd = viewport[0] + viewport[2];
+    const double yEnd = viewport[1] + viewport[3];
+    const double left = std::min(xEnd, std::max<double>(viewport[0], std::floor(toWindow(0, xMin)) - 1.0));
+    const double bottom = std::min(yEnd, std::max<double>(viewport[1], std::floor(toWindow(1, yMin)) - 1.0));
+    const double right = std::max(left, std::min(xEnd, std::ceil(toWindow(0, xMax)) + 1.0));
+    const double top = std::max(bottom, std::min(yEnd, std::ceil(toWindow(1, yMax)) + 1.0));
     rect[0] = static_cast<int>(left);
     rect[1] = static_cast<int>(bottom);
     rect[2] = std::max(0, static_cast<int>(right - left));

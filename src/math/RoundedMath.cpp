@@ -166,6 +166,37 @@ double atan2Of(DD y, double x) {
     return add(DD{t, 0.0}, delta).hi;
 }
 
+// Below this power of two the angle y / x (x > 0) is worked out by tinyAngle: there the working in
+// double-double above loses its low part to underflow (results below about 1e-290 came out a unit
+// off, or 0 for the smallest), while tinyAngle is exact far above it.
+constexpr int TINY_ANGLE_EXPONENT = -900;
+
+/// atan2(y, x) for finite x > 0 and y with |y / x| below 2^TINY_ANGLE_EXPONENT. The angle is
+/// z - z^3 / 3 + ... for z = y / x: z^3 / 3 is so small a part of z that the angle rounds as z
+/// does, but for a z exactly halfway between two doubles (only among the smallest, subnormal
+/// results can a quotient of doubles be so), which the angle lies just short of: it rounds
+/// towards zero there, where the division rounds to even.
+double tinyAngle(double y, double x) {
+    const double q = y / x;
+    if (std::fabs(q) >= 0x1p-1022) {
+        return q;
+    }
+    // In units of half the smallest subnormal, 2^-1075: q is an even whole number there, and a
+    // halfway z one of its odd neighbours, if y is exactly that times x. Scaled so that both sides
+    // are normal doubles and the product is exact in two parts.
+    const int shift = std::ilogb(x);
+    const double scaledX = std::ldexp(x, -shift);
+    const double scaledY = std::ldexp(y, 1075 - shift);
+    const double units = std::ldexp(q, 1075);
+    for (const double halfway : {units - 1.0, units + 1.0}) {
+        const DD product = twoProduct(halfway, scaledX);
+        if (product.hi == scaledY && product.lo == 0.0) {
+            return std::copysign(std::ldexp(std::fabs(halfway) - 1.0, -1075), y);
+        }
+    }
+    return q;
+}
+
 } // namespace
 
 void useCorrectRounding(bool on) { roundCorrectly = on; }
@@ -200,6 +231,9 @@ double atan2(double y, double x) {
     // Zeros, infinities and not-a-numbers: the C standard fixes each result, so every library agrees.
     if (!roundCorrectly || !std::isfinite(x) || !std::isfinite(y) || x == 0.0 || y == 0.0) {
         return std::atan2(y, x);
+    }
+    if (x > 0.0 && std::ilogb(y) - std::ilogb(x) < TINY_ANGLE_EXPONENT) {
+        return tinyAngle(y, x);
     }
     // Scaled by a power of two (exactly) so that the products below neither overflow nor vanish.
     const int scale = -std::max(std::ilogb(x), std::ilogb(y));

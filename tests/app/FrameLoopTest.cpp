@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -40,26 +41,41 @@ TEST_F(FrameLoopTest, StepIsLimitedThenScaledBySpeedupCutIntoSubStepsAndFrozenBy
         bool paused;
         double simulated; // the step the balloon moves by
         int subSteps;     // the equal parts it is run in
+        int cap = 60;     // the frame cap, frames a second
     } cases[] = {
-        {0.05, 1.0, false, 0.05, 1},  {0.05, 2.0, false, 0.1, 2},
+        {0.05, 1.0, false, 0.05, 1},
+        {0.05, 2.0, false, 0.1, 2},
         {0.1, 1.0, false, 0.1, 1}, // exactly at the limit: unchanged
         {0.5, 1.0, false, 0.1, 1}, // a stall is cut to 0.1
         {0.5, 3.0, false, 0.3, 3}, // the factor applies after the limit
-        {0.05, 1.1, false, 0.055, 2}, {0.05, 0.5, false, 0.025, 1},
-        {0.05, 2.0, true, 0.0, 1},    {0.0, 1.0, false, 0.0, 1}, // the very first frame
+        {0.05, 1.1, false, 0.055, 2},
+        {0.05, 0.5, false, 0.025, 1},
+        {0.05, 2.0, true, 0.0, 1},
+        {0.0, 1.0, false, 0.0, 1}, // the very first frame
+        // Below 20 frames a second a frame takes up to two periods, in sub-steps of 0.1 at most.
+        {0.5, 1.0, false, 0.5, 5, 2},
+        {0.5, 3.0, false, 1.5, 15, 2},
+        {1.7, 1.0, false, 1.0, 10, 2},
+        {0.25, 1.0, false, 0.25, 3, 5},
+        {0.5, 1.0, false, 0.4, 4, 5},
+        {0.5, 1.0, false, 0.1, 1, 0},
+        {0.15, 1.0, false, 0.15, 2, 10},
+        {0.15, 1.0, false, 0.1, 1, 20},
     };
     for (const auto& c : cases) {
         balloon = Balloon(50.0, Vector3d(0.0, 0.0, 5000.0));
         speedupFactor = c.speedup;
         isPaused = c.paused;
+        frameStepLimit = frameStepLimitForCap(c.cap);
         advanceFrame(c.measured);
         // From rest, sub-step k of h starts at speed -50 k h: the fall is 25 h^2 n (n - 1).
         const double h = c.simulated / c.subSteps;
         const double fall = 25.0 * h * h * c.subSteps * (c.subSteps - 1);
         EXPECT_NEAR(balloon.velocity.z, -50.0 * c.simulated, 1e-12)
-            << c.measured << " s at x" << c.speedup << (c.paused ? ", paused" : "");
+            << c.measured << " s at x" << c.speedup << (c.paused ? ", paused" : "") << " at " << c.cap;
         testsupport::expectNear(balloon.position, Vector3d(0.0, 0.0, 5000.0 - fall), 1e-9);
     }
+    frameStepLimit = MAX_TIME_STEP;
 
     // A moving balloon travels by its velocity over the scaled step.
     balloon = Balloon(50.0, Vector3d(0.0, 0.0, 5000.0));
@@ -68,6 +84,40 @@ TEST_F(FrameLoopTest, StepIsLimitedThenScaledBySpeedupCutIntoSubStepsAndFrozenBy
     isPaused = false;
     advanceFrame(0.05);
     testsupport::expectNear(balloon.position, Vector3d(10.0, 0.0, 5000.0 - 0.125), 1e-9);
+}
+
+// A frame of half a second at a cap of 2 is the five frames of 0.1 s it stands for, bit for bit:
+// the cap changes how often the scene is drawn, not how it moves (here through a bounce).
+TEST_F(FrameLoopTest, ALongFrameAtALowCapMovesAsItsSubStepsWould) {
+    balloon = Balloon(50.0, Vector3d(0.0, 0.0, 60.0));
+    balloon.velocity = Vector3d(30.0, -20.0, -400.0);
+    const Balloon start = balloon;
+    frameStepLimit = frameStepLimitForCap(2);
+    for (int i = 0; i < 4; ++i) {
+        stepScene(0.5);
+    }
+    const Balloon whole = balloon;
+    balloon = start;
+    frameStepLimit = frameStepLimitForCap(60);
+    for (int i = 0; i < 20; ++i) {
+        stepScene(0.1);
+    }
+    EXPECT_EQ(std::memcmp(&whole.position, &balloon.position, sizeof whole.position), 0)
+        << whole.position.z << " " << balloon.position.z;
+    EXPECT_EQ(std::memcmp(&whole.velocity, &balloon.velocity, sizeof whole.velocity), 0);
+    EXPECT_NE(whole.position.z, start.position.z);
+    frameStepLimit = MAX_TIME_STEP;
+}
+
+TEST(FrameStepLimitTest, TwoFramePeriodsBelowTwentyFramesASecondElseATenth) {
+    const struct {
+        int cap;
+        double limit;
+    } cases[] = {{0, 0.1},       {1, 2.0},  {2, 1.0},  {5, 0.4},   {10, 0.2},
+                 {19, 2.0 / 19}, {20, 0.1}, {60, 0.1}, {1000, 0.1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(frameStepLimitForCap(c.cap), c.limit) << c.cap;
+    }
 }
 
 TEST(SubStepCountTest, CeilingOfTheFactorAboveOneElseOne) {

@@ -357,7 +357,7 @@ TEST(SessionOptionsTest, AreReadWithTheirNames) {
 
 // The options looked for before GLUT starts (--check, and --headless, --replay and --frames for
 // the frames drawn off-screen) are found as options only: the word after an option that takes a
-// value is that value. getArgs takes --headless as the flag it is.
+// value is that value, and no word after "--" is one. getArgs takes --headless as the flag it is.
 TEST(SessionOptionsTest, OptionsLookedForBeforeTheWindowSystemAreFoundAsOptionsOnly) {
     const struct {
         std::vector<std::string> words;
@@ -373,6 +373,8 @@ TEST(SessionOptionsTest, OptionsLookedForBeforeTheWindowSystemAreFoundAsOptionsO
         {{"nimbrel", "-geometry", "--check", "--check"}, "--check", true},
         {{"nimbrel", "-display", "--check"}, "--check", false},
         {{"nimbrel"}, "--replay", false},
+        // After "--" nothing is an option.
+        {{"nimbrel", "--replay", "r.nrec", "--", "--frames", "out"}, "--frames", false},
     };
     for (const auto& c : cases) {
         std::vector<std::string> words = c.words;
@@ -496,52 +498,174 @@ TEST(SessionOptionsDeathTest, ANameMissingAtTheEndOrEmptyStopsTheProgram) {
 
 // The pace of a replay and the rate of its saved frames: every value in range is taken, "max" plays
 // as fast as the machine draws, and anything else stops the program naming what was given.
-TEST(SessionOptionsTest, ReplaySpeedAndFrameRateTakeTheirRanges) {
-    const struct {
-        const char* speed;
-        double factor;
-        const char* rate;
-        int frames;
-    } cases[] = {{"0.25", 0.25, "1", 1},     {"1", 1.0, "60", 60},     {"2.5", 2.5, "24", 24},
-                 {"64", 64.0, "1000", 1000}, {"max", 0.0, "0030", 30}, {"6.4e1", 64.0, "+7", 7}};
-    for (const auto& c : cases) {
-        testsupport::resetGlobals();
-        std::vector<std::string> words = {"nimbrel", "--replay-speed", c.speed, "--frame-rate", c.rate};
-        std::vector<char*> argv = testsupport::argvOf(words);
-        getArgs(static_cast<int>(words.size()), argv.data());
-        EXPECT_EQ(replaySpeed, c.factor) << c.speed;
-        EXPECT_EQ(savedFrameRate, c.frames) << c.rate;
-        EXPECT_TRUE(replayPaceGiven());
-        EXPECT_TRUE(frameRateGiven());
+// --replay-speed, --frame-rate and --fps read their numbers alike: plain digits, a point between
+// digits for the replay's factor alone; no sign, blank, exponent, hex, inf or nan in any of them.
+struct NumberCase {
+    const char* text;
+    bool speed; // taken by --replay-speed (a factor from 0.25 to 64)
+    bool rate;  // taken by --frame-rate (a whole number from 1 to 1000)
+    bool cap;   // taken by --fps (a whole number from 0 to 1000)
+    double value;
+};
+
+const NumberCase NUMBER_CASES[] = {
+    {"1", true, true, true, 1.0},
+    {"60", true, true, true, 60.0},
+    {"0030", true, true, true, 30.0},
+    {"64", true, true, true, 64.0},
+    {"1000", false, true, true, 1000.0},
+    {"0", false, false, true, 0.0},
+    {"0.25", true, false, false, 0.25},
+    {"2.5", true, false, false, 2.5},
+    {"64.00", true, false, false, 64.0},
+    {"0.24", false, false, false, 0.0},
+    {"64.01", false, false, false, 0.0},
+    {"1001", false, false, false, 0.0},
+    {"0x10", false, false, false, 0.0},
+    {" 60", false, false, false, 0.0},
+    {"60 ", false, false, false, 0.0},
+    {"+4", false, false, false, 0.0},
+    {"-1", false, false, false, 0.0},
+    {"6e1", false, false, false, 0.0},
+    {"6.4e1", false, false, false, 0.0},
+    {"0x1p2", false, false, false, 0.0},
+    {".5", false, false, false, 0.0},
+    {"4.", false, false, false, 0.0},
+    {"inf", false, false, false, 0.0},
+    {"nan", false, false, false, 0.0},
+    {"1e400", false, false, false, 0.0},
+    {"fast", false, false, false, 0.0},
+    {"2x", false, false, false, 0.0},
+    {"99999999999999999999", false, false, false, 0.0},
+    {"0.00000000000000000000000001", false, false, false, 0.0},
+};
+
+// Reads the line "nimbrel OPTION TEXT" from the settings as at start-up.
+void readOption(const char* option, const char* text) {
+    testsupport::resetGlobals();
+    std::vector<std::string> words = {"nimbrel", option, text};
+    std::vector<char*> argv = testsupport::argvOf(words);
+    getArgs(static_cast<int>(words.size()), argv.data());
+}
+
+TEST(SessionOptionsTest, TheThreeNumberOptionsTakeTheSameForms) {
+    for (const NumberCase& c : NUMBER_CASES) {
+        if (c.speed) {
+            readOption("--replay-speed", c.text);
+            EXPECT_EQ(replaySpeed, c.value) << c.text;
+            EXPECT_TRUE(replayPaceGiven());
+        }
+        if (c.rate) {
+            readOption("--frame-rate", c.text);
+            EXPECT_EQ(savedFrameRate, static_cast<int>(c.value)) << c.text;
+            EXPECT_TRUE(frameRateGiven());
+        }
+        if (c.cap) {
+            readOption("--fps", c.text);
+            EXPECT_EQ(frameRateCap, static_cast<int>(c.value)) << c.text;
+        }
     }
+    readOption("--replay-speed", "max");
+    EXPECT_EQ(replaySpeed, 0.0);
     testsupport::resetGlobals();
     EXPECT_EQ(replaySpeed, 1.0);
     EXPECT_EQ(savedFrameRate, 60);
     EXPECT_FALSE(replayPaceGiven());
 }
 
-TEST(SessionOptionsDeathTest, AReplaySpeedOrFrameRateOutOfRangeStopsTheProgram) {
-    for (const char* speed : {"0.24", "64.01", "0", "-1", "fast", "2x", "nan", "inf", "1e400", "MAX"}) {
-        std::vector<std::string> words = {"nimbrel", "--replay-speed", speed};
-        std::vector<char*> argv = testsupport::argvOf(words);
-        EXPECT_EXIT(getArgs(static_cast<int>(words.size()), argv.data()), ::testing::ExitedWithCode(1),
-                    "^Error: --replay-speed takes a factor from 0\\.25 to 64, or max, not \"" +
-                        std::string(speed) + "\"\n$")
-            << speed;
-    }
-    for (const char* rate : {"0", "1001", "-5", "29.97", "sixty", "99999999999999999999"}) {
-        std::vector<std::string> words = {"nimbrel", "--frame-rate", rate};
-        std::vector<char*> argv = testsupport::argvOf(words);
-        EXPECT_EXIT(getArgs(static_cast<int>(words.size()), argv.data()), ::testing::ExitedWithCode(1),
-                    "^Error: --frame-rate takes a whole number of frames a second from 1 to 1000, not \"" +
-                        std::string(rate) + "\"\n$")
-            << rate;
+TEST(SessionOptionsDeathTest, ANumberOutOfItsFormsOrRangeStopsTheProgram) {
+    for (const NumberCase& c : NUMBER_CASES) {
+        const struct {
+            bool taken;
+            const char* option;
+            std::string message;
+        } options[] = {
+            {c.speed, "--replay-speed",
+             "^Error: --replay-speed takes a factor from 0\\.25 to 64, or max, not \""},
+            {c.rate, "--frame-rate",
+             "^Error: --frame-rate takes a whole number of frames a second from 1 to 1000, not \""},
+            {c.cap, "--fps",
+             "^Error: Option --fps needs a whole number of frames a second from 0 to 1000, not \""},
+        };
+        for (const auto& option : options) {
+            if (option.taken) {
+                continue;
+            }
+            std::vector<std::string> words = {"nimbrel", option.option, c.text};
+            std::vector<char*> argv = testsupport::argvOf(words);
+            std::string text = c.text;
+            for (std::string::size_type at = 0; (at = text.find_first_of(".+", at)) != std::string::npos;
+                 at += 2) {
+                text.insert(at, "\\");
+            }
+            EXPECT_EXIT(getArgs(static_cast<int>(words.size()), argv.data()), ::testing::ExitedWithCode(1),
+                        option.message + text + "\"\n$")
+                << option.option << " " << c.text;
+        }
     }
     // A word from the terminal is shown escaped.
     std::vector<std::string> words = {"nimbrel", "--frame-rate", "\x1b[2J"};
     std::vector<char*> argv = testsupport::argvOf(words);
     EXPECT_EXIT(getArgs(static_cast<int>(words.size()), argv.data()), ::testing::ExitedWithCode(1),
                 "not \"\\\\x1B\\[2J\"\n$");
+}
+
+} // namespace
+
+namespace {
+
+// "--" ends the options: nothing after it is read as one, by any of the readers of the line.
+TEST(OptionsEndTest, NothingAfterADoubleDashIsAnOption) {
+    const struct {
+        std::vector<std::string> words;
+        int end;
+    } cases[] = {
+        {{"nimbrel"}, 1},
+        {{"nimbrel", "-v1"}, 2},
+        {{"nimbrel", "--", "-v1"}, 1},
+        {{"nimbrel", "-v2", "--", "--", "-v1"}, 2},
+        {{"nimbrel", "-o", "--", "-v1"}, 4}, // the objects file's name
+        {{"nimbrel", "--fps", "30", "--"}, 3},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = c.words;
+        std::vector<char*> argv = testsupport::argvOf(words);
+        EXPECT_EQ(optionsEnd(static_cast<int>(words.size()), argv.data()), c.end) << words.size();
+    }
+    testsupport::resetGlobals();
+    std::vector<std::string> words = {"nimbrel", "-v2", "--", "-v1", "--check"};
+    std::vector<char*> argv = testsupport::argvOf(words);
+    EXPECT_FALSE(checkOptionGiven(static_cast<int>(words.size()), argv.data()));
+    testing::internal::CaptureStderr();
+    getArgs(static_cast<int>(words.size()), argv.data());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Warning: \"-v1\" ignored: the program reads no words after --\n"
+              "Warning: \"--check\" ignored: the program reads no words after --\n");
+    EXPECT_EQ(getVersion(), 2);
+    EXPECT_FALSE(checkReplay);
+}
+
+// A check never starts GLUT, so GLUT's options are taken out as GLUT would take them.
+TEST(OptionsEndTest, GlutsOptionsAndTheirValuesAreTakenOut) {
+    const struct {
+        std::vector<std::string> words;
+        std::vector<std::string> left;
+    } cases[] = {
+        {{"nimbrel", "-geometry", "100x100", "-display", ":0", "-iconic", "-v1"}, {"nimbrel", "-v1"}},
+        {{"nimbrel", "-direct", "-indirect", "-gldebug", "-sync", "--check"}, {"nimbrel", "--check"}},
+        // GLUT takes its options wherever they stand, also after "-o", and a last "-geometry".
+        {{"nimbrel", "-o", "-iconic", "-geometry"}, {"nimbrel", "-o"}},
+        {{"nimbrel", "--", "-iconic"}, {"nimbrel", "--", "-iconic"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> words = c.words;
+        std::vector<char*> argv = testsupport::argvOf(words);
+        int argc = static_cast<int>(words.size());
+        removeWindowSystemOptions(argc, argv.data());
+        std::vector<std::string> left(argv.begin(), argv.begin() + argc);
+        EXPECT_EQ(left, c.left) << c.words.size();
+        EXPECT_EQ(argv[argc], nullptr);
+    }
 }
 
 } // namespace

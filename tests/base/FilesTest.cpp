@@ -138,3 +138,73 @@ TEST(FileKindWords, EachKindHasWordsForMessages) {
 }
 
 } // namespace
+
+namespace {
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+using NewNameMove = bool (*)(const std::string&, const std::string&);
+
+struct NewNameCase {
+    const char* what;
+    NewNameMove move;
+    // Whether the file is still under its first name after a move that succeeded.
+    bool keepsExisting;
+};
+
+// Each way a whole file takes its final name: the hard link, the rename that never replaces, the
+// copy into a name created new, and the move that tries them in turn.
+const NewNameCase NEW_NAME_CASES[] = {
+    {"link", linkNewName, true},
+    {"rename", renameToNewName, false},
+    {"copy", copyToNewName, true},
+    {"move", moveToNewName, false},
+};
+
+TEST(NewNames, AFreeNameGetsTheWholeFile) {
+    for (const NewNameCase& c : NEW_NAME_CASES) {
+        testsupport::ScratchDir dir;
+        std::string bytes(200000, 'x');
+        bytes[123456] = '\0';
+        const std::string part = dir.write("f.part", bytes);
+        ASSERT_TRUE(c.move(part, dir.path("f"))) << c.what << ": " << std::strerror(errno);
+        EXPECT_EQ(contents(dir.path("f")), bytes) << c.what;
+        EXPECT_EQ(fs::exists(part), c.keepsExisting) << c.what;
+    }
+}
+
+// Nothing there is replaced or written through: a file, a link to a file of someone else's, a
+// dangling link (which a create that follows links would make), a FIFO.
+TEST(NewNames, ANameThatIsTakenFailsAndKeepsWhatItNames) {
+    for (const NewNameCase& c : NEW_NAME_CASES) {
+        for (const char* taken : {"file", "link", "dangling", "fifo"}) {
+            testsupport::ScratchDir dir;
+            const std::string part = dir.write("f.part", "new frame");
+            const std::string other = dir.write("other", "someone else's");
+            const std::string name = dir.path("f");
+            if (std::strcmp(taken, "file") == 0) {
+                dir.write("f", "an earlier frame");
+            } else if (std::strcmp(taken, "link") == 0) {
+                fs::create_symlink(other, name);
+            } else if (std::strcmp(taken, "dangling") == 0) {
+                fs::create_symlink(dir.path("planted"), name);
+            } else {
+                ASSERT_EQ(mkfifo(name.c_str(), 0600), 0);
+            }
+            errno = 0;
+            EXPECT_FALSE(c.move(part, name)) << c.what << " onto a " << taken;
+            EXPECT_EQ(errno, EEXIST) << c.what << " onto a " << taken;
+            EXPECT_EQ(contents(part), "new frame") << c.what << " onto a " << taken;
+            EXPECT_EQ(contents(other), "someone else's") << c.what << " onto a " << taken;
+            EXPECT_FALSE(fs::exists(dir.path("planted"))) << c.what << " onto a " << taken;
+            if (std::strcmp(taken, "file") == 0) {
+                EXPECT_EQ(contents(name), "an earlier frame") << c.what;
+            }
+        }
+    }
+}
+
+} // namespace

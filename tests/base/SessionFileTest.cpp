@@ -316,19 +316,95 @@ TEST(SessionFileTest, RecordsThatBreakARuleAreDamageDespiteTheirCrc) {
               SessionStatus::Complete);
 }
 
-TEST(SessionFileTest, FormatVersionsOneAndTwoAreReadAndOthersNamed) {
-    for (const std::uint32_t version : {0u, 1u, 2u, 3u, 0xFFFFFFFFu}) {
+TEST(SessionFileTest, FormatVersionsOneToThreeAreReadAndOthersNamed) {
+    for (const std::uint32_t version : {0u, 1u, 2u, 3u, 4u, 0xFFFFFFFFu}) {
         SessionHeader h = sampleHeader();
         h.formatVersion = version;
         SessionRecording r;
         const SessionReadResult result = readSession(fileOf(encodeHeader(h), {endRecord(0)}), r);
-        if (version == 1 || version == 2) {
+        if (version >= 1 && version <= 3) {
             EXPECT_EQ(result.status, SessionStatus::Complete) << version;
             EXPECT_EQ(r.header.formatVersion, version);
         } else {
             EXPECT_EQ(result.status, SessionStatus::OtherVersion) << version;
             EXPECT_EQ(result.version, version);
         }
+    }
+}
+
+// From format 3 the header holds the frame cap the run had (0 to 1000); earlier ones hold none,
+// and count as the default cap of 60.
+TEST(SessionFileTest, TheFrameCapIsInTheHeaderFromFormatThree) {
+    const struct {
+        std::uint32_t version;
+        int cap;
+        bool sound;
+        int readCap;
+    } cases[] = {{3, 2, true, 2},     {3, 0, true, 0},  {3, 1000, true, 1000},
+                 {3, 1001, false, 0}, {2, 2, true, 60}, {1, 2, true, 60}};
+    for (const auto& c : cases) {
+        SessionHeader h = sampleHeader();
+        h.formatVersion = c.version;
+        h.frameRateCap = c.cap;
+        SessionRecording r;
+        const SessionReadResult result = readSession(fileOf(encodeHeader(h), {endRecord(0)}), r);
+        EXPECT_EQ(result.status, c.sound ? SessionStatus::Complete : SessionStatus::Damaged) << c.cap;
+        if (c.sound) {
+            EXPECT_EQ(r.header.frameRateCap, c.readCap) << c.version << " " << c.cap;
+        }
+    }
+    // A format-2 header with a cap after it, or a format-3 one without, is damaged.
+    SessionHeader h = sampleHeader();
+    h.formatVersion = 3;
+    std::string three = encodeHeader(h);
+    SessionRecording r;
+    std::string two = three;
+    two[0] = 2;
+    EXPECT_EQ(readSession(fileOf(two, {endRecord(0)}), r).status, SessionStatus::Damaged);
+    three.resize(three.size() - 4);
+    EXPECT_EQ(readSession(fileOf(three, {endRecord(0)}), r).status, SessionStatus::Damaged);
+}
+
+// Read in blocks, a file hands over the frames and events that it gives read whole, block by
+// block, with the same outcome: whole, cut inside its last block, damaged in its last block.
+TEST(SessionFileTest, ReadInBlocksGivesWhatReadWholeGives) {
+    const std::string key = eventRecord(makeEvent(SessionRecord::Key, 'd', 1, 2));
+    const std::string frame = key + key + stepRecord(0.02) + checksumRecord(9);
+    const std::vector<std::string> blocks = {frame, key + frame + frame,
+                                             stepRecord(0.5) + key + endRecord(4)};
+    std::string whole = fileOf(headerWith(3, 800, 600), blocks);
+    std::string damaged = whole;
+    damaged[damaged.size() - 3] ^= 1;
+    for (const std::string& bytes : {whole, whole.substr(0, whole.size() - 5), damaged}) {
+        SessionRecording all;
+        const SessionReadResult expected = readSession(bytes, all);
+        std::istringstream in(bytes);
+        SessionRecording block;
+        std::vector<SessionFrame> frames;
+        std::vector<SessionEvent> events;
+        int handed = 0;
+        const SessionReadResult result = readSessionInBlocks(in, block, [&](const SessionRecording& b) {
+            ++handed;
+            for (SessionFrame f : b.frames) {
+                for (std::uint32_t i = 0; i < f.eventCount; ++i) {
+                    events.push_back(b.events[f.firstEvent + i]);
+                }
+                f.firstEvent = static_cast<std::uint32_t>(events.size() - f.eventCount);
+                frames.push_back(f);
+            }
+            EXPECT_LE(b.frames.size(), 2u) << "only one block's frames are held";
+        });
+        EXPECT_EQ(result.status, expected.status);
+        EXPECT_EQ(result.frame, expected.frame);
+        EXPECT_EQ(handed, expected.status == SessionStatus::Complete ? 3 : 2);
+        ASSERT_EQ(frames.size(), all.frames.size());
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            EXPECT_EQ(frames[i].step, all.frames[i].step) << i;
+            EXPECT_EQ(frames[i].eventCount, all.frames[i].eventCount) << i;
+            EXPECT_EQ(frames[i].firstEvent, all.frames[i].firstEvent) << i;
+            EXPECT_EQ(frames[i].hasChecksum, all.frames[i].hasChecksum) << i;
+        }
+        EXPECT_EQ(block.header.windowWidth, 800);
     }
 }
 
@@ -349,6 +425,13 @@ TEST(SessionFileTest, AFrameHoldsAtMostTheLimitOfEvents) {
         readSession(fileOf(headerWith(3, 800, 600), {step, over + step + endRecord(2)}), r);
     EXPECT_EQ(result.status, SessionStatus::TooManyEvents);
     EXPECT_EQ(result.frame, 2u);
+    EXPECT_FALSE(result.afterLastFrame);
+    // Too many after the last frame, before the closing record: named as such, after frame 2.
+    const SessionReadResult after =
+        readSession(fileOf(headerWith(3, 800, 600), {step, step + over + endRecord(2)}), r);
+    EXPECT_EQ(after.status, SessionStatus::TooManyEvents);
+    EXPECT_EQ(after.frame, 2u);
+    EXPECT_TRUE(after.afterLastFrame);
 
     testsupport::ScratchDir dir;
     SessionWriter w;

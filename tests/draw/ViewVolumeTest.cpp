@@ -145,8 +145,8 @@ TEST_P(ViewVolumeTest, ProjectedRadiusAtThePointLookedAt) {
     }
 }
 
-// A point at or behind the eye has no bounded size, and a box reaching behind it no rectangle.
-TEST(ViewVolumeBehindTheEye, UnboundedSizeAndNoRectangle) {
+// An 800 by 600 window seen from the origin along +y, in perspective.
+ViewVolume lookAlongY() {
     testsupport::ensureGlWindow();
     renderer().viewport(0, 0, 800, 600);
     renderer().matrixMode(MatrixStack::Projection);
@@ -155,7 +155,12 @@ TEST(ViewVolumeBehindTheEye, UnboundedSizeAndNoRectangle) {
     renderer().matrixMode(MatrixStack::ModelView);
     renderer().loadIdentity();
     renderer().lookAt(0, 0, 0, 0, 1000, 0, 0, 0, 1);
-    const ViewVolume volume = ViewVolume::current();
+    return ViewVolume::current();
+}
+
+// A point at or behind the eye has no bounded size, and a box reaching behind it no rectangle.
+TEST(ViewVolumeBehindTheEye, UnboundedSizeAndNoRectangle) {
+    const ViewVolume volume = lookAlongY();
     EXPECT_TRUE(std::isinf(volume.projectedRadius(Vector3d(0, -100, 0), 10.0)));
     EXPECT_TRUE(std::isinf(volume.projectedRadius(Vector3d(0, 0, 0), 10.0)));
     int rect[4];
@@ -164,6 +169,36 @@ TEST(ViewVolumeBehindTheEye, UnboundedSizeAndNoRectangle) {
     EXPECT_EQ(rect[3], 600);
     EXPECT_TRUE(volume.windowRect(Vector3d(-10, 990, -10), Vector3d(10, 1010, 10), rect));
     EXPECT_LT(rect[2], 100);
+}
+
+// A box just in front of the eye's plane but far off to a side (an obstacle of 1e30 units, say)
+// projects beyond any int: its rectangle is empty, at the viewport's edge it lies past.
+TEST(ViewVolumeFarOff, ABoxBeyondTheViewportGivesAnEmptyRectangleAtItsEdge) {
+    const ViewVolume volume = lookAlongY();
+    const struct {
+        Vector3d lo;
+        Vector3d hi;
+        int x;
+        int y;
+    } cases[] = {
+        {{-1e30, 100, -10}, {-1e29, 200, 10}, 0, -1},
+        {{1e29, 100, -10}, {1e30, 200, 10}, 800, -1},
+        {{-10, 100, 1e29}, {10, 200, 1e30}, -1, 600},
+        {{-10, 100, -1e30}, {10, 200, -1e29}, -1, 0},
+    };
+    for (const auto& c : cases) {
+        int rect[4];
+        ASSERT_TRUE(volume.windowRect(c.lo, c.hi, rect)) << c.lo;
+        EXPECT_TRUE(rect[2] == 0 || rect[3] == 0) << c.lo;
+        if (c.x >= 0) {
+            EXPECT_EQ(rect[0], c.x) << c.lo;
+            EXPECT_EQ(rect[2], 0) << c.lo;
+        }
+        if (c.y >= 0) {
+            EXPECT_EQ(rect[1], c.y) << c.lo;
+            EXPECT_EQ(rect[3], 0) << c.lo;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ViewVolumeTest,

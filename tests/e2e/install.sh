@@ -45,6 +45,8 @@ declare -A notice=([libglut]=freeglut [libpng16]=libpng [libz]=zlib [libGLU]=GLU
                    [libm]="The GNU C library" [libc]="The GNU C library")
 while read -r library; do
     name=${library%%.so*}
+    # The sanitizers' runtimes are the test tree's own, never installed by a package.
+    [ "${NIMBREL_SANITIZED:-0}" = 1 ] && [[ $name =~ ^lib(asan|ubsan)$ ]] && continue
     [ -n "${notice[$name]:-}" ] || fail "the program links $library, which LICENSES.txt names no notice for"
     grep -q "^${notice[$name]}" "$licences" || fail "LICENSES.txt holds no notice of ${notice[$name]} ($library)"
 done < <(objdump -p "$prefix/bin/nimbrel" | sed -n 's/^ *NEEDED *//p')

@@ -145,10 +145,10 @@ for position in 0 9 40 $((size / 2)) $((size - 1)); do
 done
 
 # --- another version, garbage, other data files -----------------------------------------------
-$TOOL set-version "$rec/run.nrec" "$E2E_TMP/v3.nrec" 3
-expect_refusal "format version 3" "$E2E_TMP/v3.nrec" \
-    '^Error: run.nrec is a recording of format version 3; this program reads versions 1 to 2$' --frames out
-expect_nothing_written "format version 3"
+$TOOL set-version "$rec/run.nrec" "$E2E_TMP/v4.nrec" 4
+expect_refusal "format version 4" "$E2E_TMP/v4.nrec" \
+    '^Error: run.nrec is a recording of format version 4; this program reads versions 1 to 3$' --frames out
+expect_nothing_written "format version 4"
 expect_refusal "a PNG file" "$rec/nimbrel-0001.png" '^Error: run.nrec is not a Nimbrel recording$' --frames out
 expect_nothing_written "a PNG file"
 : >"$E2E_TMP/empty.nrec"

@@ -16,6 +16,13 @@ the program's reader, for the whole-program tests of recording and replay.
     session_file.py strip-checksums FILE OUT     OUT: every checksum record taken out, CRCs mended
     session_file.py insert FILE OUT K N KIND V.. OUT: N events of KIND (K, P, M, V or R) with the
                                                  values V.. before frame K's step, CRCs mended
+    session_file.py append FILE OUT N KIND V..   OUT: N events of KIND after the last frame, before the
+                                                 closing record, CRCs mended
+    session_file.py set-step FILE OUT K SECONDS  OUT: frame K's step set to SECONDS, CRCs mended
+    session_file.py pad FILE OUT N SECONDS [B]   OUT: N more frames after the last, each of SECONDS with
+                                                 the last frame's checksum (the same state, for a run
+                                                 that ends paused in version 1), in new blocks of at
+                                                 most B frames (a million), the closing record mended
     session_file.py recorded-time FILE           the sum of the steps, the recorded time in seconds
     session_file.py frames-at FILE RATE          how many frames --frames saves at RATE a second:
                                                  every k from 1 with k / RATE at or before the
@@ -208,6 +215,46 @@ def main():
         event = kind + struct.pack(f"<{len(values)}i", *values)
         with open(sys.argv[3], "wb") as f:
             f.write(reframe(data, index, payload[:at] + event * count + payload[at:]))
+    elif command == "append":
+        count, kind = int(sys.argv[4]), sys.argv[5].encode()
+        values = [int(v) for v in sys.argv[6:]]
+        assert len(values) == FIELDS[kind], f"{kind!r} takes {FIELDS[kind]} values"
+        index = len(blocks(data)) - 1
+        payload = blocks(data)[index][1]
+        at = max(at for k, at, _ in records(payload) if k == b"E")
+        event = kind + struct.pack(f"<{len(values)}i", *values)
+        with open(sys.argv[3], "wb") as f:
+            f.write(reframe(data, index, payload[:at] + event * count + payload[at:]))
+    elif command == "set-step":
+        index, at = locate(data, int(sys.argv[4]), b"S")
+        payload = bytearray(blocks(data)[index][1])
+        payload[at + 1:at + 9] = struct.pack("<d", float(sys.argv[5]))
+        with open(sys.argv[3], "wb") as f:
+            f.write(reframe(data, index, bytes(payload)))
+    elif command == "pad":
+        count, step = int(sys.argv[4]), float(sys.argv[5])
+        per_block = int(sys.argv[6]) if len(sys.argv) > 6 else 1000000
+        found = blocks(data)
+        offset, last = found[-1]
+        checksum = next(v for k, _, v in reversed(list(records(last))) if k == b"C")[0]
+        frames = next(v for k, _, v in records(last) if k == b"E")[0]
+        # The last block up to its last frame's checksum; what follows (events after the last frame,
+        # the closing record) goes into a block after the padding.
+        end = max(at + 5 for k, at, _ in records(last) if k == b"C")
+        tail = last[end:last.rindex(b"E")] + b"E" + struct.pack("<Q", frames + count)
+        frame = b"S" + struct.pack("<d", step) + b"C" + struct.pack("<I", checksum)
+
+        def block(payload):
+            head = struct.pack("<I", len(payload))
+            return head + struct.pack("<I", zlib.crc32(head)) + payload + struct.pack("<I", zlib.crc32(payload))
+
+        with open(sys.argv[3], "wb") as f:
+            f.write(data[:offset] + block(last[:end]))
+            while count > 0:
+                n = min(count, per_block)
+                f.write(block(frame * n))
+                count -= n
+            f.write(block(tail))
     elif command in ("flip-checksum", "flip-step", "set-version"):
         if command == "set-version":
             header = bytearray(blocks(data)[0][1])

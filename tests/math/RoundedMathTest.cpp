@@ -84,6 +84,17 @@ const Atan2Case ATAN2_CASES[] = {
     {"PositiveZeroOverNegative", 0.0, -1.0, 0x1.921fb54442d18p+1},
     {"NegativeZeroOverNegative", -0.0, -1.0, -0x1.921fb54442d18p+1},
     {"ZeroOverZero", 0.0, 0.0, 0.0},
+    // Tiny angles, which the double-double working lost to underflow: the sign of a zero, the
+    // smallest subnormal, a unit in the last place.
+    {"TinyNegativeRoundsToMinusZero", -0x1p-1074, 1e22, -0.0},
+    {"SmallestSubnormalOverAQuarterTurn", 0x1p-1074, 0x1.921fb54442d18p+0, 0x1p-1074},
+    {"TinyNormalResult", 2.43e-304, 5897.15, 2.43e-304 / 5897.15},
+    {"TinyOverAHugeX", 1e-10, 1e300, 1e-310},
+    // Exactly halfway between the two smallest subnormals above one: the angle, just short of the
+    // quotient, rounds down; glibc gives the quotient rounded to even, 0x0.0000000000002p-1022.
+    {"HalfwayRoundsTowardsZero", 0x3p-1074, 2.0, 0x1p-1074},
+    {"NegativeHalfwayRoundsTowardsZero", -0x3p-1074, 2.0, -0x1p-1074},
+    {"HalfTheSmallestRoundsToZero", 0x1p-1074, 2.0, 0.0},
 };
 INSTANTIATE_TEST_SUITE_P(Table, RoundedAtan2, ::testing::ValuesIn(ATAN2_CASES),
                          [](const auto& info) { return std::string(info.param.test); });
@@ -118,6 +129,32 @@ TEST(RoundedMath, AgreesWithTheCLibraryToTheLastPlace) {
         ASSERT_TRUE(near(rounded::acos(u), std::acos(u))) << u;
         ASSERT_TRUE(near(rounded::atan2(y, x), std::atan2(y, x))) << y << " " << x;
     }
+}
+
+// Results far below 1e-290, against glibc, which rounds them correctly (but for a quotient exactly
+// halfway between two subnormals, see the table): ratios from 2^-1100 to 2^-900, subnormal and
+// normal results, either sign, x from tiny to huge. Other C libraries are not held to this.
+TEST(RoundedMath, TinyAnglesAgreeWithGlibc) {
+#ifndef __GLIBC__
+    GTEST_SKIP() << "the tiny angles are compared with glibc's";
+#else
+    std::mt19937_64 random(36);
+    std::uniform_real_distribution<double> mantissa(1.0, 2.0);
+    std::uniform_int_distribution<int> ratio(-1100, -900);
+    std::uniform_int_distribution<int> xExponent(-150, 1020);
+    int subnormal = 0;
+    for (int i = 0; i < 40000; ++i) {
+        const double x = std::ldexp(mantissa(random), xExponent(random));
+        const int exponent = std::max(ratio(random) + std::ilogb(x), -1074);
+        const double y = std::ldexp(mantissa(random), exponent) * (i % 2 == 0 ? 1.0 : -1.0);
+        volatile double vy = y;
+        volatile double vx = x;
+        const double expected = std::atan2(vy, vx);
+        subnormal += std::fabs(expected) < 0x1p-1022 ? 1 : 0;
+        ASSERT_EQ(bitsOf(rounded::atan2(y, x)), bitsOf(expected)) << std::hexfloat << y << " " << x;
+    }
+    EXPECT_GT(subnormal, 4000);
+#endif
 }
 
 } // namespace

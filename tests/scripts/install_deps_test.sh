@@ -33,7 +33,7 @@ test_asked=$(asked_for test)
 deb_asked=$(asked_for deb)
 [ "$run_asked" = "$(bash "$script" --list run | sort)" ] || fail "make run asks for: $run_asked"
 for tool in libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xdotool openbox wmctrl strace netpbm \
-            libnetpbm-dev xvfb imagemagick wine64 g++-mingw-w64-x86-64-posix; do
+            libnetpbm-dev xvfb imagemagick wine64 g++-mingw-w64-x86-64-posix emscripten chromium; do
     ! grep -qx "$tool" <<<"$run_asked" || fail "make run asks for the test tool $tool"
     grep -qx "$tool" <<<"$test_asked" || fail "make test does not ask for $tool"
 done

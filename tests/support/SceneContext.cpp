@@ -24,6 +24,7 @@ namespace {
 void resetShellSettings() {
     resetSettings();
     fallRespawnRule = true;
+    frameStepLimit = MAX_TIME_STEP;
     rounded::useCorrectRounding(true);
 }
 

@@ -7,11 +7,20 @@
 #include <cstring>
 
 namespace {
+bool endsWith(const std::string& name, const std::string& suffix) {
+    return name.size() >= suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// A saved frame, or one whose writing a killed replay left cut (frame-*.png.part): a later replay
+// would stop at its number halfway, so either refuses the folder before anything is replayed.
 bool isSavedFrameName(const std::string& name) {
     const std::string prefix = "frame-";
-    const std::string suffix = ".png";
-    return name.size() >= prefix.size() + suffix.size() && name.compare(0, prefix.size(), prefix) == 0 &&
-           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    if (name.compare(0, prefix.size(), prefix) != 0) {
+        return false;
+    }
+    const std::string rest = name.substr(prefix.size());
+    return endsWith(rest, ".png") || endsWith(rest, ".png.part");
 }
 
 // The first saved frame found in folder, or an empty string; false if it cannot be listed.

@@ -52,6 +52,7 @@ void start(const std::string& fileName) {
     header.versionMode = getVersion();
     header.windowWidth = winWidth;
     header.windowHeight = winHeight;
+    header.frameRateCap = frameRateCap;
     header.objects = stampOrStop(objectsFilePath(), "objects file");
     if (doSkyBox) {
         header.sky = stampOrStop(skyImagePath(), "sky image");

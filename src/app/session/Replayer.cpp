@@ -12,6 +12,7 @@
 #include "app/window/InputCodes.h"
 #include "app/window/ProgramWindow.h"
 #include "app/window/QuitWatch.h"
+#include "app/window/Rest.h"
 #include "app/window/WindowLimit.h"
 #include "app/window/WindowRequests.h"
 #include "base/Escape.h"
@@ -27,7 +28,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <thread>
 #include <vector>
 
 namespace replayer {
@@ -40,11 +40,19 @@ using Clock = std::chrono::steady_clock;
 // draw, and the longest it sleeps while the next frame is not due yet.
 constexpr std::chrono::milliseconds CATCH_UP_BUDGET(16);
 constexpr std::chrono::milliseconds LONGEST_WAIT(WAITING_SLEEP_MS);
+// Latest that a paced frame is shown, in seconds after the replay's start: about a century. The
+// clock counts in 64-bit nanoseconds, which a recorded time above about 292 years (any finite
+// step is read) would overflow; a frame due that late is as good as never due.
+constexpr double LATEST_DUE_SECONDS = 3.2e9;
 
 // What a replay keeps from its preparation to its end.
 struct ReplayState {
     SessionRecording recording;
     SessionReadResult readResult;
+    // Whether any frame holds a checksum (a check, which holds no frames, counts them as it reads).
+    bool checksummed = false;
+    // A check reads the file again as it steps its frames.
+    std::string fileName;
     bool replaying = false;
     // Checking with no window: nothing is asked of the window system.
     bool windowless = false;
@@ -78,17 +86,37 @@ double recordedStepSource() { return replay.recordedStep; }
 double recordedTime() { return replay.nextFrame == 0 ? 0.0 : replay.frameEndTimes[replay.nextFrame - 1]; }
 double totalTime() { return replay.frameEndTimes.empty() ? 0.0 : replay.frameEndTimes.back(); }
 double savedInstant(long long k) { return static_cast<double>(k) / savedFrameRate; }
+// Largest number a saved frame may have: far beyond any replay, and within a long long.
+constexpr double LAST_SAVED_FRAME = 1e15;
 
-// Reads the file block by block: a file that is no recording is refused after its first bytes.
-void readFile(const std::string& fileName) {
-    std::ifstream in;
+// Opens the recording as a regular file, or refuses it.
+void openRecording(std::ifstream& in, const std::string& fileName) {
     const FileKind kind = openRegularFile(in, fileName, std::ios::binary);
     if (kind != FileKind::Regular) {
         refuse("Cannot replay " + fileName + ": " +
                (kind == FileKind::Missing ? std::string("it does not exist")
                                           : std::string("it is ") + describeFileKind(kind)));
     }
-    replay.readResult = readSession(in, replay.recording);
+}
+
+bool hasChecksum(const SessionFrame& frame) { return frame.hasChecksum; }
+
+// Reads the file block by block: a file that is no recording is refused after its first bytes. A
+// check keeps no frames, only whether any holds a checksum: it steps them straight from the file.
+void readFile(const std::string& fileName) {
+    std::ifstream in;
+    openRecording(in, fileName);
+    if (checkReplay) {
+        const auto note = [](const SessionRecording& block) {
+            replay.checksummed =
+                replay.checksummed || std::any_of(block.frames.begin(), block.frames.end(), hasChecksum);
+        };
+        replay.readResult = readSessionInBlocks(in, replay.recording, note);
+    } else {
+        replay.readResult = readSession(in, replay.recording);
+        replay.checksummed =
+            std::any_of(replay.recording.frames.begin(), replay.recording.frames.end(), hasChecksum);
+    }
     if (in.bad()) {
         refuse("Cannot replay " + fileName + ": it cannot be read");
     }
@@ -106,6 +134,11 @@ void checkReadResult(const std::string& fileName) {
     case SessionStatus::Damaged:
         refuse("Recording damaged at frame " + std::to_string(replay.readResult.frame));
     case SessionStatus::TooManyEvents:
+        if (replay.readResult.afterLastFrame) {
+            refuse("Cannot replay " + fileName + ": more than " + std::to_string(SESSION_MAX_FRAME_EVENTS) +
+                   " input events follow its last frame (frame " + std::to_string(replay.readResult.frame) +
+                   "), more than a frame of a recording may hold");
+        }
         refuse("Cannot replay " + fileName + ": frame " + std::to_string(replay.readResult.frame) +
                " holds more than " + std::to_string(SESSION_MAX_FRAME_EVENTS) +
                " input events, the most that a frame of a recording may hold");
@@ -116,9 +149,7 @@ void checkReadResult(const std::string& fileName) {
     case SessionStatus::NotARecording: refuse(fileName + " is not a Nimbrel recording");
     }
     // A replay that compares nothing would say it replayed the run without knowing.
-    const auto checked = [](const SessionFrame& frame) { return frame.hasChecksum; };
-    if (!replay.recording.frames.empty() &&
-        std::none_of(replay.recording.frames.begin(), replay.recording.frames.end(), checked)) {
+    if (replay.readResult.frame != 0 && !replay.checksummed) {
         refuse("Cannot replay " + fileName + ": it holds no checksums, so the replay could check nothing");
     }
 }
@@ -142,7 +173,13 @@ void sayF12() {
     std::cout << "Frame " << replay.nextFrame << " was saved with F12 during the recording";
     if (!framesDirName.empty()) {
         const double t = recordedTime();
-        long long k = std::max(1LL, static_cast<long long>(std::floor(t * savedFrameRate)));
+        // A recorded time too long for a frame number falls after every frame that can be saved.
+        const double first = std::floor(t * savedFrameRate);
+        if (!(first < LAST_SAVED_FRAME)) {
+            std::cout << "; it falls after the last saved frame" << std::endl;
+            return;
+        }
+        long long k = std::max(1LL, static_cast<long long>(first));
         while (savedInstant(k) < t) {
             ++k;
         }
@@ -200,16 +237,16 @@ void applyEvent(const SessionEvent& e) {
     }
 }
 
-// The next frame: its events, its recorded step and the check of its checksum. False when a quit
-// that waits (or a signal) stopped it between two events; the next call goes on from there.
-bool replayFrame() {
-    const SessionFrame& frame = replay.recording.frames[replay.nextFrame];
+// A frame of events: its events (those from nextEvent on), its recorded step and the check of
+// its checksum. False when a quit that waits (or a signal) stopped it between two events; the
+// next call goes on from there.
+bool playFrame(const SessionFrame& frame, const std::vector<SessionEvent>& events) {
     for (; replay.nextEvent < frame.eventCount; ++replay.nextEvent) {
         endOnCaughtSignal();
         if (quitPending()) {
             return false;
         }
-        applyEvent(replay.recording.events[frame.firstEvent + replay.nextEvent]);
+        applyEvent(events[frame.firstEvent + replay.nextEvent]);
     }
     replay.nextEvent = 0;
     replay.recordedStep = frame.step;
@@ -224,6 +261,9 @@ bool replayFrame() {
     }
     return true;
 }
+
+// The next frame of the recording held whole.
+bool replayFrame() { return playFrame(replay.recording.frames[replay.nextFrame], replay.recording.events); }
 
 // Whether the frame just replayed asked the window for a size: the window then gets the time to
 // take it before the next drawing.
@@ -267,9 +307,9 @@ void finish() {
     replay.over = true;
     replayHeld = false;
     if (replay.readResult.status == SessionStatus::EndsEarly) {
-        refuse("Recording ends after " + std::to_string(replay.recording.frames.size()) + " frames");
+        refuse("Recording ends after " + std::to_string(replay.readResult.frame) + " frames");
     }
-    std::cout << "Replayed " << replay.recording.frames.size() << " frames" << std::endl;
+    std::cout << "Replayed " << replay.readResult.frame << " frames" << std::endl;
     if (exitAtEnd) {
         std::exit(0);
     }
@@ -280,7 +320,7 @@ void finish() {
 
 void noRedisplay() {}
 
-void waitAWhile() { std::this_thread::sleep_for(LONGEST_WAIT); }
+void waitAWhile() { restFor(LONGEST_WAIT); }
 
 // --frames: steps the frames up to the next saved instant, as fast as they go, and has the state
 // then drawn and saved.
@@ -311,13 +351,14 @@ void idlePaced() {
     }
     bool stepped = false;
     while (replay.nextFrame < replay.recording.frames.size()) {
-        const Clock::time_point due =
-            replay.shownFrom + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                   replay.frameEndTimes[replay.nextFrame] / replaySpeed));
+        const double dueSeconds =
+            std::min(replay.frameEndTimes[replay.nextFrame] / replaySpeed, LATEST_DUE_SECONDS);
+        const Clock::time_point due = replay.shownFrom + std::chrono::duration_cast<Clock::duration>(
+                                                             std::chrono::duration<double>(dueSeconds));
         const Clock::time_point now = Clock::now();
         if (now < due) {
             if (!stepped) {
-                std::this_thread::sleep_for(std::min<Clock::duration>(due - now, LONGEST_WAIT));
+                restFor(std::min<Clock::duration>(due - now, LONGEST_WAIT));
             }
             return;
         }
@@ -340,6 +381,10 @@ void prepare(const std::string& fileName) {
     readFile(fileName);
     checkReadResult(fileName);
     const SessionHeader& header = replay.recording.header;
+    if (header.formatVersion < 2 && !replaysLibraryMathRecordings()) {
+        refuse("Cannot replay " + fileName + " here: it is a recording of format version 1, stepped with the "
+               "C library's own sines, which only the desktop program (nimbrel on Linux or Windows) replays");
+    }
     if (header.programVersion != PROGRAM_VERSION) {
         error(fileName + " was recorded by Nimbrel " + escapeBytes(header.programVersion) +
                   " and this is Nimbrel " + PROGRAM_VERSION + ": the replay may diverge",
@@ -353,14 +398,17 @@ void prepare(const std::string& fileName) {
     if (!framesDirName.empty() && !prepareFramesFolder(framesDirName, why)) {
         refuse("Cannot save the frames: the folder " + framesDirName + " " + why);
     }
+    replay.fileName = fileName;
     double time = 0.0;
     replay.frameEndTimes.reserve(replay.recording.frames.size());
     for (const SessionFrame& frame : replay.recording.frames) {
         time += frame.step;
         replay.frameEndTimes.push_back(time);
     }
-    // The frames are stepped by the rules the file was recorded under.
+    // The frames are stepped by the rules the file was recorded under: before format 3 every
+    // step was cut to MAX_TIME_STEP, whatever the cap.
     fallRespawnRule = header.formatVersion >= 2;
+    frameStepLimit = header.formatVersion >= 3 ? frameStepLimitForCap(header.frameRateCap) : MAX_TIME_STEP;
     // The first format was recorded with the system's own sines and cosines; later ones with the
     // correctly rounded ones that every system shares.
     rounded::useCorrectRounding(header.formatVersion >= 2);
@@ -417,9 +465,17 @@ void idle() {
 void check() {
     replay.windowless = true;
     postRedisplay = noRedisplay;
-    while (replay.nextFrame < replay.recording.frames.size()) {
-        replayFrame();
-    }
+    // Straight from the file, a block's frames at a time, so that a check of any length holds no
+    // more than one block; the file was found sound as a whole when it was read first.
+    std::ifstream in;
+    openRecording(in, replay.fileName);
+    SessionRecording block;
+    const auto play = [](const SessionRecording& frames) {
+        for (const SessionFrame& frame : frames.frames) {
+            playFrame(frame, frames.events);
+        }
+    };
+    readSessionInBlocks(in, block, play);
     finish();
     std::exit(0);
 }

@@ -19,6 +19,8 @@ bool record(SessionRecord kind, int a, int b, int c = 0, int d = 0) {
 } // namespace
 
 void prepareSession() {
+    // A live run's long frames at a low cap are taken whole; a replay sets its recording's rule.
+    frameStepLimit = frameStepLimitForCap(frameRateCap);
     if (!recordFileName.empty() && !replayFileName.empty()) {
         error("Cannot record and replay at once: give --record or --replay", true);
     }

@@ -185,12 +185,11 @@ bool writeFrameFile(const std::string& fileName, std::string& why) {
         why = written;
         return false;
     }
-    // The whole file takes its name only if nothing has it: a link fails on a name that is taken
-    // rather than replace what is there.
-    const bool linked = linkNewName(part, fileName);
-    const int cause = errno;
-    removeFile(part);
-    if (!linked) {
+    // The whole file takes its name only if nothing has it: a link, or where links are refused
+    // a rename or a copy that never replace, fails on a name that is taken.
+    if (!moveToNewName(part, fileName)) {
+        const int cause = errno;
+        removeFile(part);
         why = cause == EEXIST ? fileName + " exists already" : std::strerror(cause);
         return false;
     }

@@ -5,15 +5,10 @@
 
 #include "app/window/WindowLimit.h"
 
-/// Whether a display is named for the window system to open a window on: DISPLAY set and not
-/// empty, or GLUT's -display option on the command line. Always true where the system has no
-/// other kind of display (Windows).
-bool displayNamed(int argc, char** argv);
-
-/// Takes GLUT's own options out of argc and argv, as startWindowSystem does, where no window
-/// system is started to read them: -display and -geometry with the word after each, -direct,
-/// -indirect, -iconic, -gldebug and -sync. A replay's window size is the recorded one anyway.
-void takeWindowSystemOptions(int& argc, char** argv);
+/// Whether the environment names a display for the window system to open a window on (DISPLAY
+/// set and not empty); GLUT's -display option, which names one too, is the command line's to tell.
+/// Always true where the system has no other kind of display (Windows).
+bool displayNamed();
 
 /// Opens the off-screen context, current afterwards, with a buffer of width x height pixels
 /// (within the renderer's largest viewport) to draw into. Fatal when none can be had, saying why.

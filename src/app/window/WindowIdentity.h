@@ -22,8 +22,12 @@ void sendWindowNames(const std::string& title);
 /// _NET_SUPPORTING_WM_CHECK when the window it names no longer exists, as a window manager that
 /// was killed leaves it; GLUT would stop on it with an X error. A living window manager's is never
 /// touched, nor anything else. Does nothing when the display cannot be opened (GLUT reports that).
-/// Returns whether it removed one.
+/// Returns whether it removed one. Its connection stays open until releaseStartConnection: an X
+/// server that ends or resets with its last client (xinit, Xvfb -terminate, Xvfb's default reset)
+/// would otherwise be gone, or refusing, when GLUT opens its own.
 bool removeStaleWindowManagerCheck(const char* displayName);
+/// Closes the connection that removeStaleWindowManagerCheck kept, once GLUT has its own.
+void releaseStartConnection();
 
 /// Whether a window manager runs that takes full-screen requests: the root window's
 /// _NET_SUPPORTING_WM_CHECK names a window that exists and _NET_SUPPORTED lists

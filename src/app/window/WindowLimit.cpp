@@ -2,10 +2,11 @@
 // the same on every window system; the window's size as the system has it is in each system's folder.
 #include "app/window/WindowLimit.h"
 
+#include "app/window/Rest.h"
+
 #include "render/Renderer.h"
 
 #include <chrono>
-#include <thread>
 
 namespace {
 // How long a frame that cannot be drawn waits before it returns, in milliseconds: the display
@@ -46,7 +47,7 @@ bool clearWithinDrawableWindow(unsigned buffers) {
     // seen at its reshape, which fits it back. Nothing holds the window system: a program stopped
     // here (a debugger, Ctrl-Z) must not stop the desktop with it.
     if (drawingHeldBack() || tooLargeToDraw(drawnSize.width, drawnSize.height)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
+        restFor(std::chrono::milliseconds(HELD_FRAME_WAIT_MS));
         return false;
     }
     renderer().clear(buffers);

@@ -2,11 +2,11 @@
 
 #include "app/window/WindowGeometry.h"
 #include "app/window/WindowIdentity.h"
+#include "render/fixed/FixedRenderer.h"
 
 #include <GL/freeglut.h>
 
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 // Settles the start window from -geometry (geometry, read before GLUT took it out of the command
@@ -27,20 +27,13 @@ void settleStartWindow(const char* geometry, int& width, int& height) {
 }
 } // namespace
 
-const char* glutOptionValue(int argc, char** argv, const char* option) {
-    const char* text = nullptr;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], option) == 0) {
-            text = argv[++i];
-        }
-    }
-    return text;
-}
+const Renderer& programRenderer() { return fixedFunctionRenderer(); }
 
 void startWindowSystem(int& argc, char** argv, int& width, int& height) {
     const char* geometry = glutOptionValue(argc, argv, "-geometry");
     removeStaleWindowManagerCheck(glutOptionValue(argc, argv, "-display"));
     glutInit(&argc, argv);
+    releaseStartConnection();
     settleStartWindow(geometry, width, height);
 }
 

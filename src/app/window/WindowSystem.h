@@ -3,6 +3,7 @@
 // -geometry, the program's window opened, and the loop that hands events to the program.
 
 #include "app/window/ProgramWindow.h"
+#include "render/Renderer.h"
 
 #include <string>
 
@@ -18,6 +19,10 @@ struct ProgramCallbacks {
     /// Called when the window is closed, with the drawn window current, before the process ends.
     void (*close)() = nullptr;
 };
+
+/// The renderer that draws into this window system's windows: GL's fixed-function pipeline on
+/// the desktop, WebGL2 in a browser page.
+const Renderer& programRenderer();
 
 /// Starts the window system, which takes the options it knows (-geometry, -display, ...) out of
 /// argc and argv, and settles the start window: at START_WINDOW's place and width by height, or

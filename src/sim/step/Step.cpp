@@ -25,12 +25,19 @@ struct StepState {
 StepState step;
 StepScene bound;
 
-// Collisions are resolved before the balloon moves. The speed factor stretches the step that the
-// simulation sees, not the measured one; above 1 the stretched step is cut into sub-steps no
-// longer than the measured one, so that a fast animation is as stable as a normal one.
+// Sub-steps of at most MAX_TIME_STEP that a frame's limited step dt is cut into.
+int timeSubStepCount(double dt) {
+    // frameStepLimit keeps dt within a few MAX_TIME_STEP, so the count fits an int.
+    return dt > MAX_TIME_STEP ? static_cast<int>(std::ceil(dt / MAX_TIME_STEP)) : 1;
+}
+
+// Collisions are resolved before the balloon moves. A frame longer than MAX_TIME_STEP (at a low
+// frame cap) is cut into equal sub-steps no longer than that. The speed factor stretches the step
+// that the simulation sees, not the measured one; above 1 the stretched step is cut into sub-steps
+// no longer than the measured one, so that a fast animation is as stable as a normal one.
 void simulate(const StepScene& scene, double dt) {
     const double speedupFactor = *scene.speedupFactor;
-    const int n = subStepCount(speedupFactor);
+    const int n = subStepCount(speedupFactor) * timeSubStepCount(dt);
     const double subStep = dt * speedupFactor / n;
     Balloon& balloon = *scene.balloon;
     for (int i = 0; i < n; ++i) {
@@ -121,6 +128,13 @@ bool fallenThrough(const StepScene& scene, double simulated) {
 
 bool fallRespawnRule = true;
 void (*fellThroughHook)() = nullptr;
+double frameStepLimit = MAX_TIME_STEP;
+
+double frameStepLimitForCap(int frameRateCap) {
+    // Two frame periods, so that a frame a little late at the cap is still taken whole.
+    const double twoFrames = frameRateCap > 0 ? 2.0 / frameRateCap : 0.0;
+    return twoFrames > MAX_TIME_STEP ? twoFrames : MAX_TIME_STEP;
+}
 
 void bindStepScene(const StepScene& scene) { bound = scene; }
 
@@ -181,7 +195,7 @@ void stepScene(double measuredStep) {
     const StepScene& scene = steppedScene();
     Balloon& balloon = *scene.balloon;
     step.lastMeasuredStep = measuredStep;
-    const double dt = measuredStep > MAX_TIME_STEP ? MAX_TIME_STEP : measuredStep;
+    const double dt = measuredStep > frameStepLimit ? frameStepLimit : measuredStep;
     bool fell = false;
     if (!*scene.isPaused) {
         step.history.push(captureFrameState());

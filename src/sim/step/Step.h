@@ -28,8 +28,18 @@ void bindStepScene(const StepScene& scene);
 /// The scene the step works on; fatal when none has been bound.
 const StepScene& steppedScene();
 
-/// Longest step handed to the simulation, in seconds; a longer frame is cut to it.
+/// Longest step that the simulation takes at once, in seconds: a longer frame is taken in equal
+/// sub-steps no longer than this.
 constexpr double MAX_TIME_STEP = 0.1;
+
+/// Longest measured step that a frame takes, in seconds; a longer one (a stall: the window dragged,
+/// the machine busy) is cut to it. MAX_TIME_STEP unless the frame cap (frames a second, 0 for none)
+/// is below 20: then two of its frame periods, so that the cap changes only how often the scene
+/// is drawn, never how fast it moves.
+double frameStepLimitForCap(int frameRateCap);
+/// The limit that stepScene applies: frameStepLimitForCap of the program's cap; a replay sets the
+/// one its recording was made with (MAX_TIME_STEP for recordings of formats 1 and 2).
+extern double frameStepLimit;
 
 /// Simulated seconds after which a balloon fallen through the board is put back at its start.
 constexpr double FALL_RESPAWN_SECONDS = 2.0;
@@ -79,13 +89,14 @@ bool sameFrameState(const FrameState& a, const FrameState& b);
 std::uint32_t frameStateChecksum(const FrameState& state);
 
 /// Advances the scene by one frame for a measured step in seconds: the step is limited to
-/// MAX_TIME_STEP and, unless paused, scaled by speedupFactor and run as subStepCount equal
-/// sub-steps of collisions and motion; a balloon whose centre has left the sky box, or is caught
-/// inside the solid board, is put back at its start at rest, and so is one that has been wholly
-/// below the board and falling for FALL_RESPAWN_SECONDS of simulated time (fallRespawnRule),
-/// which fellThroughHook is told; the camera follows the balloon and
-/// zooms, even while paused. Unless paused, the state before the frame is kept for stepping back
-/// and the frame is counted; a paused frame only moves the camera and keeps its number.
+/// frameStepLimit and, unless paused, cut into equal sub-steps of at most MAX_TIME_STEP, each
+/// scaled by speedupFactor and run as subStepCount equal sub-steps of collisions and motion; a
+/// balloon whose centre has left the sky box, or is caught inside the solid board, is put back at
+/// its start at rest, and so is one that has been wholly below the board and falling for
+/// FALL_RESPAWN_SECONDS of simulated time (fallRespawnRule), which fellThroughHook is told; the
+/// camera follows the balloon and zooms, even while paused. Unless paused, the state before the
+/// frame is kept for stepping back and the frame is counted; a paused frame only moves the camera
+/// and keeps its number.
 void stepScene(double measuredStep);
 
 /// Frames stepped since start-up (or since the state last restored was captured).

@@ -57,4 +57,14 @@ TEST(FramesFolderTest, SavedFramesOrAFileInTheWayAreRefused) {
     EXPECT_EQ(why, "holds saved frames already (frame-000042.png); empty it or name another folder");
 }
 
+// A replay killed while it wrote a frame leaves it cut under frame-*.png.part; a later replay
+// would stop at that frame's number halfway, so the folder is refused before anything is replayed.
+TEST(FramesFolderTest, APartLeftByAKilledReplayIsRefused) {
+    testsupport::ScratchDir dir;
+    dir.write("frame-000050.png.part", "cut");
+    std::string why;
+    EXPECT_FALSE(prepareFramesFolder(dir.path(), why));
+    EXPECT_EQ(why, "holds saved frames already (frame-000050.png.part); empty it or name another folder");
+}
+
 } // namespace

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -17,53 +16,11 @@ bool redisplayAsked = false;
     error("Cannot draw the frames with no window: " + why, true);
     std::exit(1);
 }
-
-// GLUT's options, and whether each takes the word after it.
-struct WindowSystemOption {
-    const char* name;
-    bool takesValue;
-};
-constexpr WindowSystemOption GLUT_OPTIONS[] = {
-    {"-display", true}, {"-geometry", true}, {"-direct", false}, {"-indirect", false},
-    {"-iconic", false}, {"-gldebug", false}, {"-sync", false},
-};
-
-// How many words the window-system option at argv[i] takes up: 0 when it is none.
-int windowSystemWords(int argc, char** argv, int i) {
-    for (const WindowSystemOption& option : GLUT_OPTIONS) {
-        if (std::strcmp(argv[i], option.name) == 0) {
-            return option.takesValue && i + 1 < argc ? 2 : 1;
-        }
-    }
-    return 0;
-}
 } // namespace
 
-bool displayNamed(int argc, char** argv) {
+bool displayNamed() {
     const char* display = std::getenv("DISPLAY");
-    if (display != nullptr && display[0] != '\0') {
-        return true;
-    }
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-display") == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void takeWindowSystemOptions(int& argc, char** argv) {
-    int kept = 1;
-    for (int i = 1; i < argc;) {
-        const int words = windowSystemWords(argc, argv, i);
-        if (words > 0) {
-            i += words;
-            continue;
-        }
-        argv[kept++] = argv[i++];
-    }
-    argc = kept;
-    argv[argc] = nullptr;
+    return display != nullptr && display[0] != '\0';
 }
 
 void openHeadlessWindow(int width, int height) {

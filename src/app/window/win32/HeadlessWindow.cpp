@@ -12,9 +12,7 @@ namespace {
 }
 } // namespace
 
-bool displayNamed(int, char**) { return true; }
-
-void takeWindowSystemOptions(int&, char**) {}
+bool displayNamed() { return true; }
 
 void openHeadlessWindow(int, int) { noHeadless(); }
 

@@ -122,6 +122,8 @@ bool removeStaleWindowManagerCheck(const char*) {
     return false;
 }
 
+void releaseStartConnection() {}
+
 bool windowManagerDoesFullScreen() {
     // The system takes freeglut's full-screen request (a window without a frame, as large as the
     // screen) whenever there is a window.

@@ -139,7 +139,19 @@ bool windowGone(::Display* connection, ::Window window) {
 }
 } // namespace
 
+namespace {
+::Display* startConnection = nullptr;
+} // namespace
+
+void releaseStartConnection() {
+    if (startConnection != nullptr) {
+        XCloseDisplay(startConnection);
+        startConnection = nullptr;
+    }
+}
+
 bool removeStaleWindowManagerCheck(const char* displayName) {
+    releaseStartConnection();
     ::Display* connection = XOpenDisplay(displayName);
     if (connection == nullptr) {
         return false;
@@ -156,7 +168,10 @@ bool removeStaleWindowManagerCheck(const char* displayName) {
             removed = true;
         }
     }
-    XCloseDisplay(connection);
+    // Done at the server before GLUT asks for the mark, while the connection stays open for
+    // GLUT's sake.
+    XSync(connection, False);
+    startConnection = connection;
     return removed;
 }
 
