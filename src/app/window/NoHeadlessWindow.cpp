@@ -1,4 +1,5 @@
-// Windows has no off-screen window: every run has the desktop to open its window on.
+// The off-screen window where there is none (Windows, the browser): every run has a desktop or a
+// page to open its window on.
 #include "app/window/HeadlessWindow.h"
 
 #include "base/Utilities.h"
@@ -7,7 +8,7 @@
 
 namespace {
 [[noreturn]] void noHeadless() {
-    error("--headless works only on Linux: on Windows the frames are drawn in a window", true);
+    error("--headless works only on Linux: here a replay draws its frames in its window", true);
     std::exit(1);
 }
 } // namespace
