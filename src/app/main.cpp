@@ -78,8 +78,8 @@ ErrorScreenHooks errorScreenHooks() {
 // --headless, it draws them off-screen.
 bool framesWithoutWindow(int argc, char** argv) {
     const bool display = displayNamed() || optionGiven(argc, argv, "-display");
-    return (optionGiven(argc, argv, "--headless") || !display) &&
-           optionGiven(argc, argv, "--replay") && optionGiven(argc, argv, "--frames");
+    return (optionGiven(argc, argv, "--headless") || !display) && optionGiven(argc, argv, "--replay") &&
+           optionGiven(argc, argv, "--frames");
 }
 
 // --replay FILE --frames DIR off-screen: the start-up of a window's replay, in the same order and

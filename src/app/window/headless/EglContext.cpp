@@ -48,9 +48,17 @@ EGLint configValue(EGLConfig config, EGLint attribute) {
 // The first of EGL's choices whose buffers are exactly those of the window: EGL counts a larger
 // buffer as matching a request for at least so many bits.
 bool chooseConfig() {
-    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                             EGL_RED_SIZE, COLOR_BITS, EGL_GREEN_SIZE, COLOR_BITS, EGL_BLUE_SIZE, COLOR_BITS,
-                             EGL_DEPTH_SIZE, DEPTH_BITS, EGL_STENCIL_SIZE, STENCIL_BITS, EGL_NONE};
+    // The attributes in their pairs of name and value.
+    // clang-format off
+    const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,
+                             EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
+                             EGL_RED_SIZE, COLOR_BITS,
+                             EGL_GREEN_SIZE, COLOR_BITS,
+                             EGL_BLUE_SIZE, COLOR_BITS,
+                             EGL_DEPTH_SIZE, DEPTH_BITS,
+                             EGL_STENCIL_SIZE, STENCIL_BITS,
+                             EGL_NONE};
+    // clang-format on
     EGLint count = 0;
     if (!eglChooseConfig(egl.display, wanted, nullptr, 0, &count) || count <= 0) {
         return false;
@@ -78,7 +86,8 @@ EGLSurface makeSurface(int width, int height) {
 bool openDisplay(std::string& why) {
     // The platform is a client extension: asked of no display.
     if (!hasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless")) {
-        why = "EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless; Mesa's libegl-mesa0 has it)";
+        why =
+            "EGL offers no surfaceless platform (EGL_MESA_platform_surfaceless; Mesa's libegl-mesa0 has it)";
         return false;
     }
     egl.display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
@@ -109,7 +118,8 @@ bool makeContext(int width, int height, std::string& why) {
         return false;
     }
     egl.surface = makeSurface(width, height);
-    if (egl.surface == EGL_NO_SURFACE || !eglMakeCurrent(egl.display, egl.surface, egl.surface, egl.context)) {
+    if (egl.surface == EGL_NO_SURFACE ||
+        !eglMakeCurrent(egl.display, egl.surface, egl.surface, egl.context)) {
         why = "EGL cannot make a buffer of " + std::to_string(width) + " x " + std::to_string(height) +
               " pixels to draw into";
         return false;
