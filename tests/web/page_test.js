@@ -7,7 +7,9 @@
 // and passes --check in the page; a recording named by its URL is fetched and checked; a recording of the first format
 // is refused, naming the desktop program; a recording picked with the file button replays; a
 // recording made in the page comes out as a download (checked on Linux after this script), and
-// so does a frame saved with F12.
+// so does a frame saved with F12. Then the same folder opened from a file (file://), where the page
+// may fetch nothing: it plays with the options of its query, a key moves the balloon, a picked
+// recording replays, and a recording named in the query is refused with the message that says why.
 //
 // Usage: node tests/web/page_test.js SERVED_DIR OUT_DIR
 //   SERVED_DIR holds the page (dist/web) and the recordings linux.nrec, windows.nrec, format1.nrec;
@@ -112,6 +114,19 @@ function noPageErrors(page, what) {
   }
 }
 
+// Once the picture is at rest, act must change the middle of it within a second.
+async function changesThePicture(page, what, act) {
+  const before = await stillPicture(page);
+  if (before === null) {
+    fail('the picture did not come to rest in 20 s, before: ' + what);
+    return;
+  }
+  await act();
+  await page.waitForTimeout(1000);
+  const moved = changedInMiddle(before, await canvasPixels(page));
+  moved > 500 ? ok(what + ' (' + moved + ' pixels changed)') : fail(what + ': ' + moved + ' pixels changed');
+}
+
 const TITLE = /^Tevrin - Nimbrel\(v3\) \(FPS: [0-9]+\.[0-9]{6}\)$/;
 
 // The time each frame callback of the page takes, measured around requestAnimationFrame.
@@ -149,15 +164,7 @@ async function playing(browser, base) {
     ['d moves the balloon', async () => { for (let i = 0; i < 5; ++i) await page.keyboard.press('d'); }],
   ];
   for (const [what, act] of inputs) {
-    const before = await stillPicture(page);
-    if (before === null) {
-      fail('the picture did not come to rest in 20 s, before: ' + what);
-      continue;
-    }
-    await act();
-    await page.waitForTimeout(1000);
-    const moved = changedInMiddle(before, await canvasPixels(page));
-    moved > 500 ? ok(what + ' (' + moved + ' pixels changed)') : fail(what + ': ' + moved + ' pixels changed');
+    await changesThePicture(page, what, act);
   }
   // f asks the browser for full screen on the canvas, f again leaves it; the canvas follows the page.
   await page.keyboard.press('f');
@@ -229,18 +236,61 @@ async function checking(browser, base, words, status, line, what) {
   await page.close();
 }
 
-async function picking(browser, base) {
+async function picking(browser, base, where) {
+  where = where || '';
   const page = await open(browser, base, '--exit-at-end');
   await waitFor(page, () => /FPS/.test(document.title), 'the page starts');
   await page.setInputFiles('#pick', path.join(servedDir, 'linux.nrec'));
   const frames = process.env.LINUX_FRAMES;
   if (await waitFor(page, () => window.nimbrelPage.status === 0, 'a picked recording replays', 60000)) {
     const printed = await page.evaluate(() => window.nimbrelPage.printed);
-    printed.includes('Replayed ' + frames + ' frames') ? ok('a recording picked with the file button replays')
+    printed.includes('Replayed ' + frames + ' frames') ? ok(where + 'a recording picked with the file button replays: "Replayed ' + frames + ' frames"')
                                                        : fail('the picked replay said ' + printed.slice(-2).join(' | '));
   }
-  noPageErrors(page, 'picking');
+  noPageErrors(page, where + 'picking');
   await page.close();
+}
+
+// The page opened from a file, where it may fetch nothing: it plays from nimbrel-file.js, takes the
+// options of its query, and replays a picked recording; a recording its query names beside it is
+// refused with a message on the page and in the console that names the file and the ways around.
+async function fromFile(browser, base) {
+  const page = await open(browser, base, '-v1');
+  if (await waitFor(page, () => /FPS: [1-9]/.test(document.title), 'the page opened from a file starts')) {
+    const title = await page.title();
+    /^Tevrin - Nimbrel\(v1\) \(FPS: [0-9]+\.[0-9]{6}\)$/.test(title)
+      ? ok('opened from a file with ?args=-v1, the title is "' + title + '"')
+      : fail('opened from a file with ?args=-v1, the title is "' + title + '"');
+    await changesThePicture(page, 'opened from a file, d moves the balloon',
+                            async () => { for (let i = 0; i < 5; ++i) await page.keyboard.press('d'); });
+  }
+  noPageErrors(page, 'opened from a file');
+  await page.close();
+  await picking(browser, base, 'opened from a file, ');
+
+  const named = await open(browser, base, '--replay linux.nrec --exit-at-end');
+  const errors = [];
+  named.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  const said = "Nimbrel cannot read linux.nrec: this page was opened from a file (file://), and the browser lets such a page " +
+               'read no file beside it. Serve this folder with a web server, for example: python3 -m http.server -d dist/web, ' +
+               'and open the page from there; or drop the recording onto this page, or pick it with the button, to replay it.';
+  if (await waitFor(named, () => document.getElementById('message').style.display === 'block',
+                    'the page opened from a file shows a message for the recording its query names')) {
+    const shown = await named.evaluate(() => document.getElementById('message').textContent);
+    await named.waitForTimeout(200);
+    shown === said && errors.includes(said)
+      ? ok('opened from a file, a recording named in the query is refused on the page and in the console: "' + said + '"')
+      : fail('opened from a file, the named recording: the page shows "' + shown + '", the console said ' + JSON.stringify(errors));
+  }
+  await named.setInputFiles('#pick', path.join(servedDir, 'linux.nrec'));
+  if (await waitFor(named, () => window.nimbrelPage.status === 0, 'the refused page replays a picked recording', 60000)) {
+    const printed = await named.evaluate(() => window.nimbrelPage.printed);
+    printed.includes('Replayed ' + process.env.LINUX_FRAMES + ' frames')
+      ? ok('opened from a file, after the refusal, a recording picked with the file button replays')
+      : fail('the picked replay after the refusal said ' + printed.slice(-2).join(' | '));
+  }
+  noPageErrors(named, 'opened from a file with a recording named');
+  await named.close();
 }
 
 async function recording(browser, base) {
@@ -300,6 +350,9 @@ async function recording(browser, base) {
                    'a recording of the first format in the page');
     await picking(browser, base);
     await recording(browser, base);
+    const started = Date.now();
+    await fromFile(browser, 'file://' + path.resolve(servedDir));
+    console.log('     the page opened from a file: ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
   } catch (e) {
     fail('the page test stopped: ' + e.stack);
   } finally {
