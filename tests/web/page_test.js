@@ -43,11 +43,18 @@ function startServer() {
   });
 }
 
-// Opens the page with the query's words; collects the page errors.
-async function open(browser, base, words, viewport) {
-  const page = await browser.newPage({ viewport: viewport || { width: 640, height: 480 }, acceptDownloads: true });
+// Collects a page's errors and the last part of the URL of every file it asks for.
+function watch(page) {
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
+  page.asked = [];
+  page.on('request', (r) => page.asked.push(r.url().replace(/^.*\//, '')));
+  return page;
+}
+
+// Opens the page with the query's words.
+async function open(browser, base, words, viewport) {
+  const page = watch(await browser.newPage({ viewport: viewport || { width: 640, height: 480 }, acceptDownloads: true }));
   const query = words ? '?args=' + encodeURIComponent(words) : '';
   await page.goto(base + '/index.html' + query);
   return page;
@@ -140,9 +147,7 @@ const FRAME_TIMER = `
   });`;
 
 async function playing(browser, base) {
-  const page = await browser.newPage({ viewport: { width: 640, height: 480 } });
-  page.errors = [];
-  page.on('pageerror', (e) => page.errors.push(e.message));
+  const page = watch(await browser.newPage({ viewport: { width: 640, height: 480 } }));
   await page.addInitScript(FRAME_TIMER);
   await page.goto(base + '/index.html');
   if (await waitFor(page, () => /FPS: [1-9]/.test(document.title), 'the title shows a frame rate')) {
@@ -184,6 +189,10 @@ async function playing(browser, base) {
   fs.writeFileSync(path.join(outDir, 'timing.txt'),
                    'frames ' + times.length + ', median frame callback ' + median.toFixed(2) + ' ms, 90th percentile ' +
                    times[Math.floor(times.length * 0.9)].toFixed(2) + ' ms, title ' + rate + ' FPS at 640x480\n');
+  // Served, the page fetches the wasm and the data files, and never the script of the page opened from a file.
+  const asked = page.asked;
+  asked.includes('nimbrel.wasm') && asked.includes('skybox-clouds.bmp') && !asked.includes('nimbrel-file.js')
+    ? ok('served, the page fetches its wasm and data, not nimbrel-file.js') : fail('served, the page asked for ' + asked.join(' '));
   noPageErrors(page, 'playing');
   await page.close();
 }
@@ -264,6 +273,9 @@ async function fromFile(browser, base) {
     await changesThePicture(page, 'opened from a file, d moves the balloon',
                             async () => { for (let i = 0; i < 5; ++i) await page.keyboard.press('d'); });
   }
+  const asked = page.asked.slice().sort().join(' ');
+  asked === 'index.html?args=-v1 nimbrel-file.js nimbrel.js page.js'
+    ? ok('opened from a file, the page loads only ' + asked) : fail('opened from a file, the page asked for ' + asked);
   noPageErrors(page, 'opened from a file');
   await page.close();
   await picking(browser, base, 'opened from a file, ');
