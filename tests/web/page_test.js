@@ -43,10 +43,13 @@ function startServer() {
   });
 }
 
-// Collects a page's errors and the last part of the URL of every file it asks for.
+// Collects a page's errors, the errors it writes to the console, and the last part of the URL of
+// every file it asks for.
 function watch(page) {
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
+  page.consoleErrors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.consoleErrors.push(m.text()); });
   page.asked = [];
   page.on('request', (r) => page.asked.push(r.url().replace(/^.*\//, '')));
   return page;
@@ -245,24 +248,24 @@ async function checking(browser, base, words, status, line, what) {
   await page.close();
 }
 
-async function picking(browser, base, where) {
-  where = where || '';
+async function picking(browser, base) {
   const page = await open(browser, base, '--exit-at-end');
   await waitFor(page, () => /FPS/.test(document.title), 'the page starts');
   await page.setInputFiles('#pick', path.join(servedDir, 'linux.nrec'));
   const frames = process.env.LINUX_FRAMES;
   if (await waitFor(page, () => window.nimbrelPage.status === 0, 'a picked recording replays', 60000)) {
     const printed = await page.evaluate(() => window.nimbrelPage.printed);
-    printed.includes('Replayed ' + frames + ' frames') ? ok(where + 'a recording picked with the file button replays: "Replayed ' + frames + ' frames"')
+    printed.includes('Replayed ' + frames + ' frames') ? ok('a recording picked with the file button replays: "Replayed ' + frames + ' frames"')
                                                        : fail('the picked replay said ' + printed.slice(-2).join(' | '));
   }
-  noPageErrors(page, where + 'picking');
+  noPageErrors(page, 'picking');
   await page.close();
 }
 
-// The page opened from a file, where it may fetch nothing: it plays from nimbrel-file.js, takes the
-// options of its query, and replays a picked recording; a recording its query names beside it is
-// refused with a message on the page and in the console that names the file and the ways around.
+// The page opened from a file, where it may fetch nothing: it plays from nimbrel-file.js, loads
+// nothing else, and takes the options of its query; a recording its query names beside it is
+// refused with a message on the page and in the console that names the file and the ways around,
+// and a recording picked with the file button then replays.
 async function fromFile(browser, base) {
   const page = await open(browser, base, '-v1');
   if (await waitFor(page, () => /FPS: [1-9]/.test(document.title), 'the page opened from a file starts')) {
@@ -278,31 +281,44 @@ async function fromFile(browser, base) {
     ? ok('opened from a file, the page loads only ' + asked) : fail('opened from a file, the page asked for ' + asked);
   noPageErrors(page, 'opened from a file');
   await page.close();
-  await picking(browser, base, 'opened from a file, ');
 
-  const named = await open(browser, base, '--replay linux.nrec --exit-at-end');
-  const errors = [];
-  named.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
-  const said = "Nimbrel cannot read linux.nrec: this page was opened from a file (file://), and the browser lets such a page " +
-               'read no file beside it. Serve this folder with a web server, for example: python3 -m http.server -d dist/web, ' +
-               'and open the page from there; or drop the recording onto this page, or pick it with the button, to replay it.';
-  if (await waitFor(named, () => document.getElementById('message').style.display === 'block',
-                    'the page opened from a file shows a message for the recording its query names')) {
-    const shown = await named.evaluate(() => document.getElementById('message').textContent);
-    await named.waitForTimeout(200);
-    shown === said && errors.includes(said)
-      ? ok('opened from a file, a recording named in the query is refused on the page and in the console: "' + said + '"')
-      : fail('opened from a file, the named recording: the page shows "' + shown + '", the console said ' + JSON.stringify(errors));
-  }
+  const because = "this page was opened from a file (file://), and the browser lets such a page read no file beside it. " +
+                  'Serve this folder with a web server, for example: python3 -m http.server -d dist/web, and open the page from there';
+  const objects = await refusedFromFile(browser, base, '-o Resources/objects.txt.bak', 'an objects file',
+                                        'Nimbrel cannot read Resources/objects.txt.bak: ' + because + '.');
+  await objects.close();
+  const named = await refusedFromFile(browser, base, '--replay linux.nrec --exit-at-end', 'a recording',
+                                      'Nimbrel cannot read linux.nrec: ' + because +
+                                      '; or drop the recording onto this page, or pick it with the button, to replay it.');
   await named.setInputFiles('#pick', path.join(servedDir, 'linux.nrec'));
   if (await waitFor(named, () => window.nimbrelPage.status === 0, 'the refused page replays a picked recording', 60000)) {
     const printed = await named.evaluate(() => window.nimbrelPage.printed);
     printed.includes('Replayed ' + process.env.LINUX_FRAMES + ' frames')
-      ? ok('opened from a file, after the refusal, a recording picked with the file button replays')
+      ? ok('opened from a file, after the refusal, a recording picked with the file button replays: "Replayed ' +
+           process.env.LINUX_FRAMES + ' frames"')
       : fail('the picked replay after the refusal said ' + printed.slice(-2).join(' | '));
   }
-  noPageErrors(named, 'opened from a file with a recording named');
+  noPageErrors(named, 'opened from a file, picking after the refusal');
   await named.close();
+}
+
+// The page opened from a file with words that name a file beside it: the message on the page and in
+// the console must be said, and the program not started. Returns the page, still open.
+async function refusedFromFile(browser, base, words, what, said) {
+  const page = await open(browser, base, words);
+  if (await waitFor(page, () => document.getElementById('message').style.display === 'block',
+                    'the page opened from a file shows a message for ' + what + ' its query names')) {
+    const shown = await page.evaluate(() => document.getElementById('message').textContent);
+    await page.waitForTimeout(200);
+    const started = await page.evaluate(() => window.nimbrelPage.instance !== null);
+    shown === said && page.consoleErrors.includes(said) && !started
+      ? ok('opened from a file, ' + what + ' named in the query is refused on the page and in the console, nothing started: "' +
+           said + '"')
+      : fail('opened from a file, ' + what + ' named: the page shows "' + shown + '", the console said ' +
+             JSON.stringify(page.consoleErrors) + ', the program ' + (started ? 'started' : 'did not start'));
+  }
+  noPageErrors(page, 'opened from a file with ' + what + ' named');
+  return page;
 }
 
 async function recording(browser, base) {
