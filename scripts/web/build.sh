@@ -25,10 +25,13 @@ emcmake cmake -S . -B "$build" -DNIMBREL_WEB_DEPS="$deps" -DCMAKE_BUILD_TYPE=Rel
 cmake --build "$build" -j "$jobs" --target step_trace nimbrel nimbrel_node
 echo "Built for the browser in $(($(date +%s) - deps_done)) s"
 
-# The page: index.html and its script, the program, and the data it fetches beside it.
+# The page: index.html and its script, the program, and the data it fetches beside it when served.
 out=dist/web
 rm -rf "$out"
 mkdir -p "$out/Resources"
 cp src/app/window/web/page/index.html src/app/window/web/page/page.js "$build/nimbrel.js" "$build/nimbrel.wasm" "$out/"
 cp "$linux_build/Resources/objects.txt" "$linux_build/Resources/skybox-clouds.bmp" "$out/Resources/"
-echo "Wrote $out: $(du -sb "$out" | cut -f1) bytes ($(stat -c %s "$out/nimbrel.wasm") of them the program's wasm)"
+# The same wasm and data in one script, which the page loads only when opened from a file.
+python3 scripts/web/embed.py "$out/nimbrel-file.js" "$out" nimbrel.wasm Resources/objects.txt Resources/skybox-clouds.bmp
+echo "Wrote $out: $(du -sb "$out" | cut -f1) bytes ($(stat -c %s "$out/nimbrel.wasm") of them the program's wasm," \
+    "$(stat -c %s "$out/nimbrel-file.js") the script of the page opened from a file)"

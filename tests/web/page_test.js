@@ -7,7 +7,9 @@
 // and passes --check in the page; a recording named by its URL is fetched and checked; a recording of the first format
 // is refused, naming the desktop program; a recording picked with the file button replays; a
 // recording made in the page comes out as a download (checked on Linux after this script), and
-// so does a frame saved with F12.
+// so does a frame saved with F12. Then the same folder opened from a file (file://), where the page
+// may fetch nothing: it plays with the options of its query, a key moves the balloon, a picked
+// recording replays, and a recording named in the query is refused with the message that says why.
 //
 // Usage: node tests/web/page_test.js SERVED_DIR OUT_DIR
 //   SERVED_DIR holds the page (dist/web) and the recordings linux.nrec, windows.nrec, format1.nrec;
@@ -41,11 +43,21 @@ function startServer() {
   });
 }
 
-// Opens the page with the query's words; collects the page errors.
-async function open(browser, base, words, viewport) {
-  const page = await browser.newPage({ viewport: viewport || { width: 640, height: 480 }, acceptDownloads: true });
+// Collects a page's errors, the errors it writes to the console, and the last part of the URL of
+// every file it asks for.
+function watch(page) {
   page.errors = [];
   page.on('pageerror', (e) => page.errors.push(e.message));
+  page.consoleErrors = [];
+  page.on('console', (m) => { if (m.type() === 'error') page.consoleErrors.push(m.text()); });
+  page.asked = [];
+  page.on('request', (r) => page.asked.push(r.url().replace(/^.*\//, '')));
+  return page;
+}
+
+// Opens the page with the query's words.
+async function open(browser, base, words, viewport) {
+  const page = watch(await browser.newPage({ viewport: viewport || { width: 640, height: 480 }, acceptDownloads: true }));
   const query = words ? '?args=' + encodeURIComponent(words) : '';
   await page.goto(base + '/index.html' + query);
   return page;
@@ -112,6 +124,19 @@ function noPageErrors(page, what) {
   }
 }
 
+// Once the picture is at rest, act must change the middle of it within a second.
+async function changesThePicture(page, what, act) {
+  const before = await stillPicture(page);
+  if (before === null) {
+    fail('the picture did not come to rest in 20 s, before: ' + what);
+    return;
+  }
+  await act();
+  await page.waitForTimeout(1000);
+  const moved = changedInMiddle(before, await canvasPixels(page));
+  moved > 500 ? ok(what + ' (' + moved + ' pixels changed)') : fail(what + ': ' + moved + ' pixels changed');
+}
+
 const TITLE = /^Tevrin - Nimbrel\(v3\) \(FPS: [0-9]+\.[0-9]{6}\)$/;
 
 // The time each frame callback of the page takes, measured around requestAnimationFrame.
@@ -125,9 +150,7 @@ const FRAME_TIMER = `
   });`;
 
 async function playing(browser, base) {
-  const page = await browser.newPage({ viewport: { width: 640, height: 480 } });
-  page.errors = [];
-  page.on('pageerror', (e) => page.errors.push(e.message));
+  const page = watch(await browser.newPage({ viewport: { width: 640, height: 480 } }));
   await page.addInitScript(FRAME_TIMER);
   await page.goto(base + '/index.html');
   if (await waitFor(page, () => /FPS: [1-9]/.test(document.title), 'the title shows a frame rate')) {
@@ -149,15 +172,7 @@ async function playing(browser, base) {
     ['d moves the balloon', async () => { for (let i = 0; i < 5; ++i) await page.keyboard.press('d'); }],
   ];
   for (const [what, act] of inputs) {
-    const before = await stillPicture(page);
-    if (before === null) {
-      fail('the picture did not come to rest in 20 s, before: ' + what);
-      continue;
-    }
-    await act();
-    await page.waitForTimeout(1000);
-    const moved = changedInMiddle(before, await canvasPixels(page));
-    moved > 500 ? ok(what + ' (' + moved + ' pixels changed)') : fail(what + ': ' + moved + ' pixels changed');
+    await changesThePicture(page, what, act);
   }
   // f asks the browser for full screen on the canvas, f again leaves it; the canvas follows the page.
   await page.keyboard.press('f');
@@ -177,6 +192,10 @@ async function playing(browser, base) {
   fs.writeFileSync(path.join(outDir, 'timing.txt'),
                    'frames ' + times.length + ', median frame callback ' + median.toFixed(2) + ' ms, 90th percentile ' +
                    times[Math.floor(times.length * 0.9)].toFixed(2) + ' ms, title ' + rate + ' FPS at 640x480\n');
+  // Served, the page fetches the wasm and the data files, and never the script of the page opened from a file.
+  const asked = page.asked;
+  asked.includes('nimbrel.wasm') && asked.includes('skybox-clouds.bmp') && !asked.includes('nimbrel-file.js')
+    ? ok('served, the page fetches its wasm and data, not nimbrel-file.js') : fail('served, the page asked for ' + asked.join(' '));
   noPageErrors(page, 'playing');
   await page.close();
 }
@@ -236,11 +255,70 @@ async function picking(browser, base) {
   const frames = process.env.LINUX_FRAMES;
   if (await waitFor(page, () => window.nimbrelPage.status === 0, 'a picked recording replays', 60000)) {
     const printed = await page.evaluate(() => window.nimbrelPage.printed);
-    printed.includes('Replayed ' + frames + ' frames') ? ok('a recording picked with the file button replays')
+    printed.includes('Replayed ' + frames + ' frames') ? ok('a recording picked with the file button replays: "Replayed ' + frames + ' frames"')
                                                        : fail('the picked replay said ' + printed.slice(-2).join(' | '));
   }
   noPageErrors(page, 'picking');
   await page.close();
+}
+
+// The page opened from a file, where it may fetch nothing: it plays from nimbrel-file.js, loads
+// nothing else, and takes the options of its query; a recording its query names beside it is
+// refused with a message on the page and in the console that names the file and the ways around,
+// and a recording picked with the file button then replays.
+async function fromFile(browser, base) {
+  const page = await open(browser, base, '-v1');
+  if (await waitFor(page, () => /FPS: [1-9]/.test(document.title), 'the page opened from a file starts')) {
+    const title = await page.title();
+    /^Tevrin - Nimbrel\(v1\) \(FPS: [0-9]+\.[0-9]{6}\)$/.test(title)
+      ? ok('opened from a file with ?args=-v1, the title is "' + title + '"')
+      : fail('opened from a file with ?args=-v1, the title is "' + title + '"');
+    await changesThePicture(page, 'opened from a file, d moves the balloon',
+                            async () => { for (let i = 0; i < 5; ++i) await page.keyboard.press('d'); });
+  }
+  const asked = page.asked.slice().sort().join(' ');
+  asked === 'index.html?args=-v1 nimbrel-file.js nimbrel.js page.js'
+    ? ok('opened from a file, the page loads only ' + asked) : fail('opened from a file, the page asked for ' + asked);
+  noPageErrors(page, 'opened from a file');
+  await page.close();
+
+  const because = "this page was opened from a file (file://), and the browser lets such a page read no file beside it. " +
+                  'Serve this folder with a web server, for example: python3 -m http.server -d dist/web, and open the page from there';
+  const objects = await refusedFromFile(browser, base, '-o Resources/objects.txt.bak', 'an objects file',
+                                        'Nimbrel cannot read Resources/objects.txt.bak: ' + because + '.');
+  await objects.close();
+  const named = await refusedFromFile(browser, base, '--replay linux.nrec --exit-at-end', 'a recording',
+                                      'Nimbrel cannot read linux.nrec: ' + because +
+                                      '; or drop the recording onto this page, or pick it with the button, to replay it.');
+  await named.setInputFiles('#pick', path.join(servedDir, 'linux.nrec'));
+  if (await waitFor(named, () => window.nimbrelPage.status === 0, 'the refused page replays a picked recording', 60000)) {
+    const printed = await named.evaluate(() => window.nimbrelPage.printed);
+    printed.includes('Replayed ' + process.env.LINUX_FRAMES + ' frames')
+      ? ok('opened from a file, after the refusal, a recording picked with the file button replays: "Replayed ' +
+           process.env.LINUX_FRAMES + ' frames"')
+      : fail('the picked replay after the refusal said ' + printed.slice(-2).join(' | '));
+  }
+  noPageErrors(named, 'opened from a file, picking after the refusal');
+  await named.close();
+}
+
+// The page opened from a file with words that name a file beside it: the message on the page and in
+// the console must be said, and the program not started. Returns the page, still open.
+async function refusedFromFile(browser, base, words, what, said) {
+  const page = await open(browser, base, words);
+  if (await waitFor(page, () => document.getElementById('message').style.display === 'block',
+                    'the page opened from a file shows a message for ' + what + ' its query names')) {
+    const shown = await page.evaluate(() => document.getElementById('message').textContent);
+    await page.waitForTimeout(200);
+    const started = await page.evaluate(() => window.nimbrelPage.instance !== null);
+    shown === said && page.consoleErrors.includes(said) && !started
+      ? ok('opened from a file, ' + what + ' named in the query is refused on the page and in the console, nothing started: "' +
+           said + '"')
+      : fail('opened from a file, ' + what + ' named: the page shows "' + shown + '", the console said ' +
+             JSON.stringify(page.consoleErrors) + ', the program ' + (started ? 'started' : 'did not start'));
+  }
+  noPageErrors(page, 'opened from a file with ' + what + ' named');
+  return page;
 }
 
 async function recording(browser, base) {
@@ -300,6 +378,9 @@ async function recording(browser, base) {
                    'a recording of the first format in the page');
     await picking(browser, base);
     await recording(browser, base);
+    const started = Date.now();
+    await fromFile(browser, 'file://' + path.resolve(servedDir));
+    console.log('     the page opened from a file: ' + ((Date.now() - started) / 1000).toFixed(1) + ' s');
   } catch (e) {
     fail('the page test stopped: ' + e.stack);
   } finally {

@@ -88,7 +88,7 @@ check "a recording of the first format" tests/e2e/fixtures/fell-off-format1.nrec
     "Error: Cannot replay run.nrec here: it is a recording of format version 1, stepped with the C library's own sines, which only the desktop program (nimbrel on Linux or Windows) replays"
 
 echo "== the page in headless chromium"
-# The page and the recordings it is asked to play, served from one folder.
+# The page and the recordings it is asked to play, in one folder: served, and opened as files.
 served=$log/served
 mkdir -p "$served" "$log/page"
 cp -r dist/web/. "$served/"
@@ -98,7 +98,7 @@ cp tests/e2e/fixtures/fell-off-format1.nrec "$served/format1.nrec"
 LINUX_FRAMES=$linux_frames WINDOWS_FRAMES=$windows_frames timeout 600 node tests/web/page_test.js "$served" "$log/page" \
     >"$log/page.txt" 2>&1
 page_status=$?
-grep -E '^(ok|FAIL)' "$log/page.txt"
+grep -E '^(ok|FAIL)|^     the page opened from a file: ' "$log/page.txt"
 passed=$((passed + $(grep -c '^ok' "$log/page.txt")))
 failed=$((failed + $(grep -c '^FAIL' "$log/page.txt")))
 if [ "$page_status" -ne 0 ] && ! grep -q '^FAIL' "$log/page.txt"; then

@@ -4,11 +4,19 @@
 // page (or by their URL) into the program's file system first. What the program prints goes to
 // the browser's console line by line; a recording dropped on the page or picked with the button
 // is replayed by a new run of the program.
+//
+// Opened from a file (file://), the page may fetch nothing: it loads nimbrel-file.js, which holds
+// the wasm and the data files, by a script tag instead, and refuses the files the query names
+// beside it, saying so, while a recording dropped or picked still replays.
 'use strict';
 
 // The options that name a file the program reads.
 const FILE_OPTIONS = ['--replay', '-o'];
 const DATA_FILES = ['Resources/objects.txt', 'Resources/skybox-clouds.bmp'];
+const WASM = 'nimbrel.wasm';
+const FROM_FILE = window.location.protocol === 'file:';
+const EMBEDDED_SCRIPT = 'nimbrel-file.js';
+const SERVE_HINT = 'Serve this folder with a web server, for example: python3 -m http.server -d dist/web';
 
 const page = {
   instance: null,
@@ -31,6 +39,39 @@ async function fetchBytes(url) {
   return new Uint8Array(await response.arrayBuffer());
 }
 
+// The files of nimbrel-file.js, unpacked once: name to bytes.
+let embedded = null;
+
+function loadScript(src) {
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onload = resolve;
+    script.onerror = () => reject(new Error('could not load ' + src + ' beside the page'));
+    document.head.appendChild(script);
+  });
+}
+
+async function gunzip(base64) {
+  const packed = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
+}
+
+async function embeddedFiles() {
+  if (embedded === null) {
+    if (!window.nimbrelEmbedded) {
+      await loadScript(EMBEDDED_SCRIPT);
+    }
+    const files = new Map();
+    for (const [name, base64] of Object.entries(window.nimbrelEmbedded)) {
+      files.set(name, await gunzip(base64));
+    }
+    embedded = files;
+  }
+  return embedded;
+}
+
 // The name a fetched file takes in the program's file system: its own path beside the page, or
 // the last part of its URL.
 function localName(word) {
@@ -41,17 +82,30 @@ function localName(word) {
   return word;
 }
 
-// Fetches what the words name; returns the words with URLs replaced by local names, and the files.
+// What the page says of a file the query names beside a page opened from a file.
+function refusal(option, word) {
+  return 'Nimbrel cannot read ' + word + ': this page was opened from a file (file://), and the browser ' +
+         'lets such a page read no file beside it. ' + SERVE_HINT + ', and open the page from there' +
+         (option === '--replay' ? '; or drop the recording onto this page, or pick it with the button, to replay it.' : '.');
+}
+
+// Fetches what the words name; returns the words with URLs replaced by local names, the files, and
+// what could not be read from a page opened from a file (the words' options and names).
 async function gatherFiles(words, given) {
   const files = new Map(given);
   for (const name of DATA_FILES) {
-    files.set(name, await fetchBytes(name));
+    files.set(name, FROM_FILE ? (await embeddedFiles()).get(name) : await fetchBytes(name));
   }
+  const refused = [];
   const out = words.slice();
   for (let i = 0; i + 1 < out.length; ++i) {
     if (FILE_OPTIONS.includes(out[i]) && !files.has(out[i + 1])) {
       const word = out[i + 1];
       const name = localName(word);
+      if (FROM_FILE && !/^https?:\/\//i.test(word)) {
+        refused.push(refusal(out[i], word));
+        continue;
+      }
       try {
         files.set(name, await fetchBytes(word));
       } catch (e) {
@@ -61,7 +115,7 @@ async function gatherFiles(words, given) {
       out[i + 1] = name;
     }
   }
-  return { words: out, files };
+  return { words: out, files, refused };
 }
 
 function writeFiles(FS, files) {
@@ -102,8 +156,14 @@ async function run(words, given) {
   try {
     gathered = await gatherFiles(words, given || []);
   } catch (e) {
-    showMessage('Nimbrel could not fetch its data: ' + e.message +
-                '\nServe this folder with a web server, for example: python3 -m http.server -d dist/web');
+    showMessage('Nimbrel could not ' + (FROM_FILE ? 'load' : 'fetch') + ' its data: ' + e.message + '\n' + SERVE_HINT);
+    return;
+  }
+  if (gathered.refused.length > 0) {
+    for (const line of gathered.refused) {
+      console.error(line);
+    }
+    showMessage(gathered.refused.join('\n'));
     return;
   }
   const note = (line, isError) => {
@@ -117,6 +177,8 @@ async function run(words, given) {
   };
   page.instance = await createNimbrel({
     canvas,
+    // From a file the wasm comes from nimbrel-file.js, which spares the program its fetch.
+    wasmBinary: FROM_FILE ? (await embeddedFiles()).get(WASM) : undefined,
     print: (line) => note(line, false),
     printErr: (line) => note(line, true),
     onExit: (status) => {
