@@ -14,26 +14,7 @@ libpng_version=1.6.39
 compiler_version=$(emcc --version | sed -n '1s/.* \([0-9][0-9.]*\) .*/\1/p')
 # Anything that changes the built libraries changes the folder's name.
 key=zlib-$zlib_version-libpng-$libpng_version-emcc-$compiler_version-$(cat "$0" "$root/scripts/source-packages.sh" | sha256sum | cut -c1-12)
-cache=${NIMBREL_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nimbrel/web-deps}
-prefix=$cache/$key
-
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-mkdir -p "$cache"
-work=$(mktemp -d "$cache/.build.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-staging=$work/prefix
-log=$work/log
-started=$(date +%s)
-
-fail() {
-    echo "web build-deps: $1 (the log follows)" >&2
-    tail -n 40 "$log" >&2
-    exit 1
-}
+open_deps_cache "web build-deps" "${NIMBREL_WEB_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nimbrel/web-deps}" "$key"
 
 echo "Fetching the source packages of zlib $zlib_version and libpng $libpng_version"
 why=$(fetch_source_packages "$work/apt" "$log" zlib libpng1.6 2>&1) || fail "$why"

@@ -17,26 +17,7 @@ toolchain=$root/cmake/mingw-w64-x86_64.cmake
 # Anything that changes the built libraries changes the folder's name.
 key=freeglut-$freeglut_version-libpng-$libpng_version-gtest-$gtest_version-gcc-$compiler_version
 key=$key-$(cat "$toolchain" "$0" "$root/scripts/source-packages.sh" | sha256sum | cut -c1-12)
-cache=${NIMBREL_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nimbrel/windows-deps}
-prefix=$cache/$key
-
-if [ -f "$prefix/.complete" ]; then
-    echo "$prefix"
-    exit 0
-fi
-
-mkdir -p "$cache"
-work=$(mktemp -d "$cache/.build.XXXXXX")
-trap 'rm -rf "$work"' EXIT
-staging=$work/prefix
-log=$work/log
-started=$(date +%s)
-
-fail() {
-    echo "build-deps: $1 (the log follows)" >&2
-    tail -n 40 "$log" >&2
-    exit 1
-}
+open_deps_cache "build-deps" "${NIMBREL_WINDOWS_DEPS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/nimbrel/windows-deps}" "$key"
 
 echo "Fetching the source packages of freeglut $freeglut_version and libpng $libpng_version"
 why=$(fetch_source_packages "$work/apt" "$log" freeglut libpng1.6 2>&1) || fail "$why"

@@ -15,15 +15,7 @@ log=$(mktemp -d "${TMPDIR:-/tmp}/nimbrel-windows-tests.XXXXXX")
 trap 'rm -rf "$log"' EXIT
 wine_runner="bash $root/scripts/windows/wine.sh $root/$windows_build/wineprefix"
 
-passed=0
-failed=0
-count() { if [ "$1" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi; }
-summary() {
-    local total=$((passed + failed)) percent=100
-    [ "$total" -eq 0 ] || percent=$((passed * 100 / total))
-    echo
-    echo "$percent% tests passed, $failed tests failed out of $total"
-}
+. "$root/scripts/stage-counts.sh"
 
 echo "== the Windows build"
 bash scripts/windows/install-deps.sh

@@ -16,15 +16,7 @@ log=$(mktemp -d "${TMPDIR:-/tmp}/nimbrel-web-tests.XXXXXX")
 trap 'rm -rf "$log"' EXIT
 . scripts/web/env.sh
 
-passed=0
-failed=0
-count() { if [ "$1" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi; }
-summary() {
-    local total=$((passed + failed)) percent=100
-    [ "$total" -eq 0 ] || percent=$((passed * 100 / total))
-    echo
-    echo "$percent% tests passed, $failed tests failed out of $total"
-}
+. scripts/stage-counts.sh
 
 echo "== the browser build"
 bash scripts/web/install-deps.sh
