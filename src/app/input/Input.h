@@ -18,9 +18,6 @@ constexpr double MAX_SPEEDUP = 1000.0;
 /// starts, four times the start camera's base distance (units). The closest is twice the
 /// balloon's radius, so that the eye never enters it.
 constexpr double MAX_ZOOM_DISTANCE = 8000.0;
-/// freeglut reports a notch of the mouse wheel as a press and release of these buttons.
-constexpr int WHEEL_UP_BUTTON = 3;
-constexpr int WHEEL_DOWN_BUTTON = 4;
 
 /// Letter, digit and symbol keys; "." and "," step one frame forwards and back while paused.
 /// The pointer position is not used. Any key, here or below, takes the start hint away

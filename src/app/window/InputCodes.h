@@ -14,3 +14,6 @@ constexpr int SPECIAL_KEY_DOWN = 103;
 constexpr int MOUSE_LEFT_BUTTON = 0;
 constexpr int MOUSE_RIGHT_BUTTON = 2;
 constexpr int MOUSE_BUTTON_DOWN = 0;
+/// freeglut reports a notch of the mouse wheel as a press and release of these buttons.
+constexpr int WHEEL_UP_BUTTON = 3;
+constexpr int WHEEL_DOWN_BUTTON = 4;

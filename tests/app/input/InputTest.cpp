@@ -1,6 +1,7 @@
 #include "app/ui/Display.h"
 #include "app/FrameLoop.h"
 #include "app/input/Input.h"
+#include "app/window/InputCodes.h"
 #include "app/ui/Overlay.h"
 #include "app/Scene.h"
 #include "app/Settings.h"

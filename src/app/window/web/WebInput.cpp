@@ -1,5 +1,6 @@
 // The page's keyboard, mouse and wheel events as freeglut on the desktop reports them, so that a
 // recording made in the page replays on the desktop and the other way.
+#include "app/window/InputCodes.h"
 #include "app/window/ProgramWindow.h"
 #include "app/window/web/WebCanvas.h"
 
@@ -146,9 +147,10 @@ EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void*) {
     const double perNotch[] = {100.0, 3.0, 1.0};
     const unsigned mode = e->deltaMode <= 2 ? e->deltaMode : 0;
     wheelRest += e->deltaY / perNotch[mode];
-    // freeglut reports a notch up as button 3 pressed and released, a notch down as button 4.
+    // freeglut reports a notch up as the wheel-up button pressed and released, a notch down as
+    // the wheel-down button.
     while (std::fabs(wheelRest) >= 1.0) {
-        const int button = wheelRest < 0 ? 3 : 4;
+        const int button = wheelRest < 0 ? WHEEL_UP_BUTTON : WHEEL_DOWN_BUTTON;
         wheelRest += wheelRest < 0 ? 1.0 : -1.0;
         kept.push_back({EventKind::Button, button, 0, pointerX, pointerY});
         kept.push_back({EventKind::Button, button, 1, pointerX, pointerY});
